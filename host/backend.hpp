@@ -1,0 +1,48 @@
+// The narrow surface a host backend implements: show the HostScreen through its colour table,
+// wait for the next retrace, hand over scan codes, write the stops' text, wait for a key.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace biosrt {
+
+inline constexpr int kHostWidth = 320;
+inline constexpr int kHostHeight = 200;
+
+// 320 x 200 bytes, 320 a row; each byte an index into the host colour table.
+using HostScreen = std::array<uint8_t, kHostWidth * kHostHeight>;
+
+struct HostColour {
+    uint8_t red = 0;  // 6-bit intensities, 0-63
+    uint8_t green = 0;
+    uint8_t blue = 0;
+    bool operator==(const HostColour&) const = default;
+};
+using HostColourTable = std::array<HostColour, 256>;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Graphics mode shows the HostScreen; text mode shows the text console and ends what a
+    // window shows.
+    virtual void set_graphics_mode(bool graphics) = 0;
+    // Called once a tick, right after the screen output and the colour upload.
+    virtual void present(const HostScreen& screen, const HostColourTable& colours) = 0;
+    // Returns once the next retrace has begun.
+    virtual void wait_retrace() = 0;
+    // Appends the set-1 scan code bytes that arrived since the last call, in order.
+    virtual void take_scan_codes(std::vector<uint8_t>& codes) = 0;
+    // Waits until at least one scan code byte arrives and appends what arrived; false when
+    // no key will ever come (a headless run must never hang).
+    virtual bool wait_scan_codes(std::vector<uint8_t>& codes) = 0;
+    // The stops' text console.
+    virtual void write_text(std::string_view text) = 0;
+    // The user asked the program to end (window closed, Ctrl+C); checked after every tick.
+    virtual bool end_requested() { return false; }
+};
+
+}  // namespace biosrt

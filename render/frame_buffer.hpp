@@ -1,0 +1,38 @@
+// The composition buffer: 160 rows with an 8-pixel margin around the 224 x 144 picture, in a
+// 2bpp form (one byte a pixel, 240 a row) and a 4bpp form (colour byte and flag byte, 256
+// pixels a row). One storage area serves both forms.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace biosrt {
+
+inline constexpr uint8_t kMaskBit = 0x40;
+inline constexpr uint8_t kLayer2Bit = 0x80;
+
+struct FrameBuffer {
+    static constexpr int kRows = 160;
+    static constexpr int kMargin = 8;
+    static constexpr int kPitch2bpp = 240;  // bytes a row, one byte a pixel
+    static constexpr int kPitch4bpp = 512;  // bytes a row, two bytes a pixel
+    static constexpr std::size_t kBytes2bpp = kRows * kPitch2bpp;
+    static constexpr std::size_t kBytes4bpp = kRows * kPitch4bpp;
+
+    // Zero at start: the first tick shows an all-zero picture.
+    std::array<uint8_t, kBytes4bpp> bytes{};
+
+    // The byte of buffer pixel (column, row) in the 2bpp form.
+    uint8_t* pixel_2bpp(int column, int row) { return &bytes[row * kPitch2bpp + column]; }
+    const uint8_t* pixel_2bpp(int column, int row) const {
+        return &bytes[row * kPitch2bpp + column];
+    }
+    // The colour byte of buffer pixel (column, row) in the 4bpp form; the flag byte follows.
+    uint8_t* pixel_4bpp(int column, int row) { return &bytes[row * kPitch4bpp + 2 * column]; }
+    const uint8_t* pixel_4bpp(int column, int row) const {
+        return &bytes[row * kPitch4bpp + 2 * column];
+    }
+};
+
+}  // namespace biosrt

@@ -1,0 +1,34 @@
+// One runtime instance: owns every piece of the console's state and the four service groups.
+// Tests build a fresh one per case; the C entry table binds to one process-wide instance.
+#pragma once
+
+#include <cstdint>
+
+#include "display/display_state.hpp"
+#include "render/frame_buffer.hpp"
+#include "service/groups.hpp"
+#include "service/service_group.hpp"
+
+namespace biosrt {
+
+class VirtualPc;
+
+struct Runtime {
+    explicit Runtime(VirtualPc& pc);
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    VirtualPc& pc;
+    DisplayState display;
+    FrameBuffer frame_buffer;
+
+    uint32_t tick_count = 0;
+    uint16_t key_poll_count = 0;
+
+    ServiceGroup display_group{"display", display_slots()};
+    ServiceGroup key_group{"key", key_slots()};
+    ServiceGroup system_group{"system", system_slots()};
+    ServiceGroup clock_group{"clock", clock_slots()};
+};
+
+}  // namespace biosrt

@@ -1,0 +1,34 @@
+// The dispatcher shared by the four service groups.
+#include "service/service_group.hpp"
+
+namespace biosrt {
+
+void dispatch(Runtime& runtime, ServiceGroup& group, ServiceRegisters& regs,
+              const CallerBuffers& buffers) {
+    const uint16_t caller_ds = regs.ds;
+    const uint16_t caller_es = regs.es;
+    group.block = regs;
+
+    const uint8_t function = group.block.ah();
+    if (function < group.slots.size()) {
+        const ServiceSlot& slot = group.slots[function];
+        if (slot.handler != nullptr) {
+            // The handler sees AX and BX exactly as the caller set them.
+            group.block.ax = regs.ax;
+            group.block.bx = regs.bx;
+            ServiceCall call{group.block, buffers};
+            slot.handler(runtime, call);
+        }
+    }
+
+    regs.ax = group.block.ax;
+    regs.bx = group.block.bx;
+    regs.cx = group.block.cx;
+    regs.dx = group.block.dx;
+    regs.si = group.block.si;
+    regs.di = group.block.di;
+    regs.ds = caller_ds;
+    regs.es = caller_es;
+}
+
+}  // namespace biosrt

@@ -1,0 +1,47 @@
+// A service group: named slots of handlers, one ServiceRegisters block, and the dispatcher
+// that every group shares.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "service/service_registers.hpp"
+
+namespace biosrt {
+
+struct Runtime;
+
+// What DS:DX, DS:SI and ES:SI address in the caller's memory. A null pointer means the
+// caller gave no buffer there; a service then neither reads nor writes through it.
+struct CallerBuffers {
+    void* ds_dx = nullptr;
+    void* ds_si = nullptr;
+    void* es_si = nullptr;
+};
+
+// A handler reads its inputs from the group's block and the caller's buffers, and writes its
+// results only into the block (AX, and DX for a second word).
+struct ServiceCall {
+    ServiceRegisters& regs;
+    const CallerBuffers& buffers;
+};
+
+using ServiceHandler = void (*)(Runtime& runtime, ServiceCall& call);
+
+struct ServiceSlot {
+    const char* name;
+    ServiceHandler handler;  // nullptr: an empty slot
+};
+
+struct ServiceGroup {
+    const char* name;
+    std::span<const ServiceSlot> slots;
+    ServiceRegisters block{};
+};
+
+// Saves the caller's registers in the group's block, runs the slot's handler and hands back
+// AX, BX, CX, DX, SI and DI from the block; DS and ES keep the caller's values.
+void dispatch(Runtime& runtime, ServiceGroup& group, ServiceRegisters& regs,
+              const CallerBuffers& buffers = {});
+
+}  // namespace biosrt
