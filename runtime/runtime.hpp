@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "display/display_state.hpp"
+#include "input/keyboard.hpp"
 #include "render/frame_buffer.hpp"
 #include "service/groups.hpp"
 #include "service/service_group.hpp"
@@ -21,6 +22,7 @@ struct Runtime {
     VirtualPc& pc;
     DisplayState display;
     FrameBuffer frame_buffer;
+    Keyboard keyboard;
 
     uint32_t tick_count = 0;
     uint16_t key_poll_count = 0;

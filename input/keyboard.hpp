@@ -1,0 +1,67 @@
+// The keyboard hook and button mapping: scan codes from the host's keyboard-intercept chain
+// become bits of the live KeyWord through the active KeyMap; the frame tick latches it.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "host/virtual_pc.hpp"
+
+namespace biosrt {
+
+// KeyWord bits.
+inline constexpr uint16_t BUTTON_1 = 0x0002;
+inline constexpr uint16_t BUTTON_2 = 0x0004;
+inline constexpr uint16_t BUTTON_3 = 0x0008;
+inline constexpr uint16_t BUTTON_A_UP = 0x0010;
+inline constexpr uint16_t BUTTON_A_RIGHT = 0x0020;
+inline constexpr uint16_t BUTTON_A_DOWN = 0x0040;
+inline constexpr uint16_t BUTTON_A_LEFT = 0x0080;
+inline constexpr uint16_t BUTTON_B_UP = 0x0100;
+inline constexpr uint16_t BUTTON_B_RIGHT = 0x0200;
+inline constexpr uint16_t BUTTON_B_DOWN = 0x0400;
+inline constexpr uint16_t BUTTON_B_LEFT = 0x0800;
+inline constexpr uint16_t BUTTON_QUIT = 0x8000;
+
+// Positions 1-12 hold make codes, 13-24 the break codes of the same keys, 25 the end mark.
+// Index 0 of the array is position 1.
+using KeyMap = std::array<uint8_t, 25>;
+
+extern const KeyMap kHorizontalKeyMap;
+extern const KeyMap kVerticalKeyMap;
+
+// RuntimeFlags bit 1: the quit bit does not end the program.
+inline constexpr uint8_t kFlagKeepRunningOnQuit = 0x02;
+
+class Keyboard final : public KeyboardIntercept {
+public:
+    // The hook itself: one scan code byte of the intercept chain, handed on afterwards.
+    void intercept(uint8_t scan_code) override;
+
+    // Puts the hook at the front of the chain (never in front of itself) and clears the live
+    // KeyWord; remove puts the saved handler back, and does nothing before any install.
+    void install(VirtualPc& pc);
+    void remove(VirtualPc& pc);
+
+    // Takes at most one waiting key out of the BIOS buffer and returns the live KeyWord.
+    uint16_t keyboard_read(VirtualPc& pc);
+
+    // Eleven scan codes into positions 1-11 (make) and 13-23 (break) of the active KeyMap.
+    void set_key_map(const uint8_t* codes);
+
+    uint16_t live_key_word() const { return live_.load(); }
+    uint16_t get_last_scan_code() const { return last_scan_code_.load(); }
+    const KeyMap& active_key_map() const { return active_; }
+
+    uint16_t latched_key_word = 0;
+    std::atomic<uint8_t> runtime_flags{1};
+
+private:
+    std::atomic<uint16_t> live_{0};
+    std::atomic<uint8_t> last_scan_code_{0};
+    KeyMap active_ = kHorizontalKeyMap;
+    KeyboardIntercept* previous_ = nullptr;
+};
+
+}  // namespace biosrt
