@@ -46,6 +46,7 @@ SdlBackendResult create_sdl_backend(const SdlOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         result.failure = SdlBackendResult::Failure::no_display;
         result.message = std::string("cannot start SDL video: ") + SDL_GetError();
+        SDL_Quit();
         return result;
     }
     std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
