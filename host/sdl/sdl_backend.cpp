@@ -34,6 +34,19 @@ int shown_height(bool square_pixels) {
     return square_pixels ? kHostHeight : kHostHeight * 6 / 5;
 }
 
+// The whole vertical factor that goes with horizontal factor k: the one closest to the shape.
+int integer_factor_y(int k, bool square_pixels) {
+    return square_pixels ? k : (k * 6 + 2) / 5;
+}
+
+// The window's size for a scale: the shape times the scale, or whole factors per axis.
+SDL_Point window_size(int scale, const SdlOptions& options) {
+    if (options.integer_scale) {
+        return {kHostWidth * scale, kHostHeight * integer_factor_y(scale, options.square_pixels)};
+    }
+    return {kHostWidth * scale, shown_height(options.square_pixels) * scale};
+}
+
 }  // namespace
 
 SdlBackendResult create_sdl_backend(const SdlOptions& options) {
@@ -83,27 +96,28 @@ SdlBackend::~SdlBackend() {
 }
 
 bool SdlBackend::open_window(std::string& error) {
-    const int shape_w = kHostWidth;
-    const int shape_h = shown_height(options_.square_pixels);
     int scale = options_.scale;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
         // A window larger than the desktop would open partly off screen.
-        while (scale > 1 && (shape_w * scale > usable.w || shape_h * scale > usable.h)) {
+        while (scale > 1 && (window_size(scale, options_).x > usable.w ||
+                             window_size(scale, options_).y > usable.h)) {
             --scale;
         }
     }
+    const SDL_Point size = window_size(scale, options_);
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    window_ = SDL_CreateWindow("biosrt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               shape_w * scale, shape_h * scale, flags);
+    window_ = SDL_CreateWindow("biosrt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                               size.y, flags);
     if (window_ == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, shape_w, shape_h);
+    const SDL_Point smallest = window_size(1, options_);
+    SDL_SetWindowMinimumSize(window_, smallest.x, smallest.y);
     Uint32 renderer_flags = SDL_RENDERER_TARGETTEXTURE;
     if (options_.vsync) {
         renderer_flags |= SDL_RENDERER_PRESENTVSYNC;
@@ -236,10 +250,10 @@ void SdlBackend::draw() {
     if (options_.integer_scale) {
         // Whole factors per axis, the vertical one rounded to keep the shape closest.
         for (int k = kMaxScale * 4; k >= 1; --k) {
-            const int ky = options_.square_pixels ? k : (k * 6 + 2) / 5;
+            const int ky = integer_factor_y(k, options_.square_pixels);
             if ((kHostWidth * k <= out_w && kHostHeight * ky <= out_h) || k == 1) {
                 factor_x = k;
-                factor_y = std::max(ky, 1);
+                factor_y = ky;
                 break;
             }
         }
