@@ -134,7 +134,14 @@ bool SdlBackend::open_window(std::string& error) {
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer_, &info);
     targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_DisplayMode mode;
+    if (options_.vsync &&
+        SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
+        mode.refresh_rate > 0) {
+        // The clock still paces the ticks, as some renderers only pretend to wait for the
+        // display; at the display's own rate each flip waits for the retrace just ahead.
+        retrace_ = RetraceClock(mode.refresh_rate);
+    }
     picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  kHostWidth, kHostHeight);
     if (picture_ == nullptr) {
@@ -171,6 +178,7 @@ void SdlBackend::close_window() {
     }
     SDL_ShowCursor(SDL_ENABLE);
     shown_ = false;
+    have_last_ = false;
 }
 
 void SdlBackend::set_graphics_mode(bool graphics) {
@@ -197,6 +205,13 @@ void SdlBackend::present(const HostScreen& screen, const HostColourTable& colour
     if (picture_ == nullptr || !shown_) {
         return;
     }
+    // A picture that did not change is not drawn again: a still screen costs next to nothing.
+    if (have_last_ && !redraw_ && screen == last_screen_ && colours == last_colours_) {
+        return;
+    }
+    last_screen_ = screen;
+    last_colours_ = colours;
+    have_last_ = true;
     for (std::size_t i = 0; i < colours.size(); ++i) {
         lookup_[i] = 0xFF000000u | expand(colours[i].red) << 16 | expand(colours[i].green) << 8 |
                      expand(colours[i].blue);
@@ -215,7 +230,6 @@ void SdlBackend::present(const HostScreen& screen, const HostColourTable& colour
     }
     SDL_UnlockTexture(picture_);
     draw();
-    presented_ = true;
 }
 
 bool SdlBackend::fit_intermediate(int factor_x, int factor_y) {
@@ -276,7 +290,8 @@ void SdlBackend::draw() {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    if (targets_ && fit_intermediate(factor_x, factor_y) &&
+    const bool whole = target.w == kHostWidth * factor_x && target.h == kHostHeight * factor_y;
+    if (!whole && targets_ && fit_intermediate(factor_x, factor_y) &&
         SDL_SetRenderTarget(renderer_, intermediate_) == 0) {
         // Nearest-neighbour by whole factors first, so every picture pixel grows alike; the
         // remaining step to the window's size is small and smoothed.
@@ -292,12 +307,7 @@ void SdlBackend::draw() {
 
 void SdlBackend::wait_retrace() {
     pump_events();
-    if (vsync_ && presented_) {
-        // Presenting already waited for the display's retrace.
-    } else {
-        RetraceClock::wait_until(retrace_.next_after(RetraceClock::Clock::now()));
-    }
-    presented_ = false;
+    RetraceClock::wait_until(retrace_.next_after(RetraceClock::Clock::now()));
     ++retraces_;
 }
 
