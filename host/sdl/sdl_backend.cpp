@@ -422,9 +422,11 @@ void SdlBackend::handle(const SDL_Event& event) {
             redraw_ = true;
             break;
         case SDL_RENDER_DEVICE_RESET: {
+            // The textures went with the device; a new window brings new ones.
+            const bool shown = shown_;
             std::string error;
             close_window();
-            if (open_window(error)) {
+            if (open_window(error) && shown) {
                 SDL_ShowWindow(window_);
                 shown_ = true;
             }
