@@ -71,17 +71,41 @@ using ShadeMap = std::array<uint8_t, 8>;
 using ShadePalettes = std::array<std::array<uint8_t, 4>, 16>;
 
 inline constexpr FixedColours kFixedColours = {{
-    {0, 0, 0, 0},    {56, 0, 0, 0},   {56, 24, 0, 0},  {56, 56, 0, 0},
-    {24, 56, 0, 0},  {0, 56, 0, 0},   {0, 56, 24, 0},  {0, 56, 56, 0},
-    {0, 24, 56, 0},  {0, 0, 56, 0},   {24, 0, 56, 0},  {56, 0, 56, 0},
-    {56, 0, 24, 0},  {16, 16, 16, 0}, {32, 32, 32, 0}, {56, 56, 56, 0},
+    {0, 0, 0, 0},
+    {56, 0, 0, 0},
+    {56, 24, 0, 0},
+    {56, 56, 0, 0},
+    {24, 56, 0, 0},
+    {0, 56, 0, 0},
+    {0, 56, 24, 0},
+    {0, 56, 56, 0},
+    {0, 24, 56, 0},
+    {0, 0, 56, 0},
+    {24, 0, 56, 0},
+    {56, 0, 56, 0},
+    {56, 0, 24, 0},
+    {16, 16, 16, 0},
+    {32, 32, 32, 0},
+    {56, 56, 56, 0},
 }};
 
 inline constexpr ShadeRgbTable kInitialShadeRgb = {{
-    {28, 36, 26, 0}, {26, 33, 24, 0}, {24, 31, 22, 0}, {22, 28, 21, 0},
-    {20, 26, 19, 0}, {18, 24, 17, 0}, {16, 21, 15, 0}, {14, 19, 14, 0},
-    {13, 16, 12, 0}, {11, 14, 10, 0}, {9, 12, 8, 0},   {7, 9, 7, 0},
-    {5, 7, 5, 0},    {3, 4, 3, 0},    {1, 2, 1, 0},    {0, 0, 0, 0},
+    {28, 36, 26, 0},
+    {26, 33, 24, 0},
+    {24, 31, 22, 0},
+    {22, 28, 21, 0},
+    {20, 26, 19, 0},
+    {18, 24, 17, 0},
+    {16, 21, 15, 0},
+    {14, 19, 14, 0},
+    {13, 16, 12, 0},
+    {11, 14, 10, 0},
+    {9, 12, 8, 0},
+    {7, 9, 7, 0},
+    {5, 7, 5, 0},
+    {3, 4, 3, 0},
+    {1, 2, 1, 0},
+    {0, 0, 0, 0},
 }};
 
 struct DisplayState {
@@ -117,7 +141,7 @@ struct DisplayState {
     // The 2bpp pixel form serves ColourModes 0 and 1, the 4bpp form every other value.
     bool uses_4bpp_form() const { return colour_mode != 0 && colour_mode != 1; }
 
-private:
+  private:
     static constexpr ShadePalettes initial_shade_palettes() {
         ShadePalettes palettes{};
         for (auto& palette : palettes) {
