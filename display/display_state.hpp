@@ -24,11 +24,15 @@ using ScreenMap = std::array<uint16_t, kMapCells>;
 struct SpriteEntry {
     uint16_t position = 0;  // low byte x, high byte y
     uint16_t tile = 0;      // SpriteTileWord
+
+    bool operator==(const SpriteEntry&) const = default;
 };
 
 struct ScrollPosition {
     uint16_t x = 0;
     uint16_t y = 0;
+
+    bool operator==(const ScrollPosition&) const = default;
 };
 
 inline constexpr uint16_t kOverrideUnchanged = 0xFFFF;
@@ -39,6 +43,8 @@ struct LineOverride {
     uint16_t layer1_y = 0;
     uint16_t layer2_x = 0;
     uint16_t layer2_y = 0;
+
+    bool operator==(const LineOverride&) const = default;
 };
 
 // right and bottom are exclusive and were added modulo 256 when the window was set.
@@ -47,6 +53,8 @@ struct ScreenWindow {
     uint8_t top = 0;
     uint8_t right = 0;
     uint8_t bottom = 0;
+
+    bool operator==(const ScreenWindow&) const = default;
 };
 
 // Red, green, blue as 6-bit intensities, and a spare byte that nothing reads.
@@ -55,6 +63,8 @@ struct RgbEntry {
     uint8_t green = 0;
     uint8_t blue = 0;
     uint8_t spare = 0;
+
+    bool operator==(const RgbEntry&) const = default;
 };
 
 // ControlWord bits.
@@ -140,6 +150,8 @@ struct DisplayState {
 
     // The 2bpp pixel form serves ColourModes 0 and 1, the 4bpp form every other value.
     bool uses_4bpp_form() const { return colour_mode != 0 && colour_mode != 1; }
+
+    bool operator==(const DisplayState&) const = default;
 
   private:
     static constexpr ShadePalettes initial_shade_palettes() {
