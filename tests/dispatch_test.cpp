@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <vector>
 
 #include "display/window_services.hpp"
@@ -59,6 +60,10 @@ struct ReturnCase {
     uint16_t ax;  // expected AX
     uint16_t dx;  // expected DX
 };
+
+void PrintTo(const ReturnCase& c, std::ostream* out) {
+    *out << c.service;
+}
 
 class DisplayReturnTest : public ::testing::TestWithParam<ReturnCase> {};
 

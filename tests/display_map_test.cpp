@@ -2,6 +2,7 @@
 // single-cell read, and blocks that reach past cell 1023.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "display_fixture.hpp"
@@ -46,6 +47,10 @@ const WalkCase kWalkCases[] = {
     {"WidthZero", 5, 5, 0, 3, {}},
     {"HeightZero", 5, 5, 3, 0, {}},
 };
+
+void PrintTo(const WalkCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // Each map cell starts as its own index plus a marker, so a read shows which cell it took.
 constexpr uint16_t initial_cell(int layer, int index) {
@@ -103,7 +108,8 @@ TEST_P(MapWalkTest, SetReadsTheBufferInWalkOrder) {
 }
 
 TEST_P(MapWalkTest, GetWritesTheBufferInWalkOrder) {
-    f.disp("DISP_GET_MAP_BLOCK", block_regs(0), buffer);
+    const ServiceRegisters out = f.disp("DISP_GET_MAP_BLOCK", block_regs(0), buffer);
+    EXPECT_EQ(out.ax, make_word(0, testing::display_function("DISP_GET_MAP_BLOCK")));
     const std::vector<int>& cells = GetParam().cells;
     for (std::size_t k = 0; k < cells.size(); ++k) {
         const uint16_t cell = cells[k] == kDropped ? 0 : initial_cell(0, cells[k]);

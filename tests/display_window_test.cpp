@@ -1,6 +1,8 @@
 // Windows (edges that wrap past 255), scroll positions and line overrides.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "display/line_overrides.hpp"
 #include "display_fixture.hpp"
 
@@ -26,6 +28,13 @@ constexpr WindowServices kLayer2{"DISP_SET_LAYER2_WINDOW", "DISP_GET_LAYER2_WIND
                                  &DisplayState::layer2_window, &DisplayState::sprite_window};
 constexpr WindowServices kSprite{"DISP_SET_SPRITE_WINDOW", "DISP_GET_SPRITE_WINDOW",
                                  &DisplayState::sprite_window, &DisplayState::layer2_window};
+
+void PrintTo(const WindowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+void PrintTo(const WindowServices& s, std::ostream* out) {
+    *out << s.set;
+}
 
 class WindowTest : public ::testing::TestWithParam<std::tuple<WindowServices, WindowCase>> {};
 
@@ -80,6 +89,10 @@ struct OverrideCase {
     uint8_t active, line;
     int changed_line;  // -1: no entry changes
 };
+
+void PrintTo(const OverrideCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LineOverrideTest : public ::testing::TestWithParam<OverrideCase> {};
 
