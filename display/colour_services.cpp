@@ -7,7 +7,8 @@
 namespace biosrt {
 namespace {
 
-// The RGB entry that palette and colour address in the current mode, or null in mode 0.
+// The RGB entry that palette and colour address in the current mode; null in a mode without
+// palette tables (0, or a value above 3).
 template <typename State>
 auto palette_entry(State& state, uint16_t palette, uint16_t colour)
     -> decltype(&state.rgb_2bpp[0]) {

@@ -11,8 +11,9 @@
 //   single-cell read (width and height both 0).
 // - Shade palettes above 15: a set changes nothing, a get returns 0.
 // - ColourMode values above 3: set_colour_mode ignores them and the mode stays as it was, so
-//   the renderer only ever meets modes 0-3.
+//   no service leaves the renderer a mode outside 0-3.
 // - Tile numbers 512 and above end every tile loop.
+// - A null caller buffer is no buffer: nothing is read from it or written through it.
 #pragma once
 
 #include <algorithm>
