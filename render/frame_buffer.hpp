@@ -49,6 +49,9 @@ struct PixelLayout<PixelForm::k2bpp> {
     static constexpr int kStride = 1;      // bytes from one pixel to the next
     static constexpr int kFlagOffset = 0;  // the marks share the pixel byte
     static constexpr int kPaletteShift = 2;
+    static constexpr uint8_t kColourBits = 0x03;  // what the transparency test looks at
+    // 1 where colour 0 is drawn like any other colour: palettes 0-3 and 8-11.
+    static constexpr uint8_t colour0_drawn(unsigned palette) { return (palette & 4) == 0 ? 1 : 0; }
 };
 
 template <>
@@ -57,6 +60,9 @@ struct PixelLayout<PixelForm::k4bpp> {
     static constexpr int kStride = 2;
     static constexpr int kFlagOffset = 1;  // the flag byte follows the colour byte
     static constexpr int kPaletteShift = 4;
+    static constexpr uint8_t kColourBits = 0x0F;
+    // Colour 0 is transparent in every palette.
+    static constexpr uint8_t colour0_drawn(unsigned) { return 0; }
 };
 
 // The first byte of buffer pixel (column, row) in the given form.
