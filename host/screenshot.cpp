@@ -53,8 +53,7 @@ ScreenColours screen_colours(const DisplayState& state) {
             for (int i = 0; i < 64; ++i) {
                 colours[0x40 + i] = shade_colour(state, state.shade_palettes[i / 4][i % 4]);
             }
-            // The ColourMode-0 background value shows the background shade, as on screen,
-            // rather than the shade of palette 4 colour 0 that it also encodes.
+            // Chosen: the ColourMode-0 background shows in the background shade, as on screen.
             colours[0x50] = shade_colour(state, static_cast<uint8_t>(state.control >> 8));
             break;
     }
@@ -66,9 +65,8 @@ ScreenColours screen_colours(const DisplayState& state) {
     return colours;
 }
 
-// The host index the screen output gives picture pixel (column, row). ColourModes above 3 are
-// read in the 4bpp form, as the frame tick composes them, and shown through the ColourMode-0
-// colours, as the colour upload loads them.
+// The host index the screen output gives picture pixel (column, row).
+// Chosen: ColourModes above 3 read the 4bpp form and show ColourMode-0 colours, as on screen.
 uint8_t screen_index(const DisplayState& state, const FrameBuffer& frame, int column, int row) {
     const int x = FrameBuffer::kMargin + column;
     const int y = FrameBuffer::kMargin + row;
