@@ -11,10 +11,12 @@ using testing::RuntimeFixture;
 
 constexpr HostColour kUntouched{1, 2, 3};
 
-HostColour host(const RgbEntry& e) { return {e.red, e.green, e.blue}; }
+HostColour host(const RgbEntry& e) {
+    return {e.red, e.green, e.blue};
+}
 
 class ColourUploadTest : public ::testing::Test {
-protected:
+  protected:
     ColourUploadTest() {
         f.pc.colours.fill(kUntouched);
         for (int i = 0; i < 256; ++i) {
@@ -93,7 +95,8 @@ TEST_F(ColourUploadTest, FourBppModesFillTheWholeTable) {
         f.pc.colours.fill(kUntouched);
         upload();
         for (int i = 0; i < 256; ++i) {
-            EXPECT_EQ(colours()[i], host(display().rgb_4bpp[i])) << "mode " << mode << " entry " << i;
+            EXPECT_EQ(colours()[i], host(display().rgb_4bpp[i]))
+                << "mode " << mode << " entry " << i;
         }
     }
 }

@@ -16,7 +16,7 @@ using testing::TestBackend;
 
 // Logs what reaches the host, and whether the keyboard hook was still in place at each step.
 class StepLog : public TestBackend {
-public:
+  public:
     void set_graphics_mode(bool graphics) override {
         TestBackend::set_graphics_mode(graphics);
         log(graphics ? "graphics" : "text mode");
@@ -33,7 +33,7 @@ public:
     VirtualPc* pc = nullptr;
     std::vector<std::string> steps;
 
-private:
+  private:
     void log(const std::string& step) {
         const bool hooked = pc != nullptr && pc->keyboard_intercept() != &pc->bios_handler();
         steps.push_back(step + (hooked ? " (hooked)" : ""));
@@ -109,11 +109,10 @@ TEST_P(TickCountStartTest, PacksTheTimeOfDay) {
     EXPECT_EQ(f.runtime.tick_count, GetParam().ticks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Times, TickCountStartTest,
-    ::testing::Values(ClockCase{{2024, 5, 6, 1, 13, 45, 30, 25}, 0x0D2D1E19},
-                      ClockCase{{2024, 5, 6, 1, 0, 0, 0, 0}, 0x00000000},
-                      ClockCase{{2024, 5, 6, 1, 23, 59, 59, 99}, 0x173B3B63}));
+INSTANTIATE_TEST_SUITE_P(Times, TickCountStartTest,
+                         ::testing::Values(ClockCase{{2024, 5, 6, 1, 13, 45, 30, 25}, 0x0D2D1E19},
+                                           ClockCase{{2024, 5, 6, 1, 0, 0, 0, 0}, 0x00000000},
+                                           ClockCase{{2024, 5, 6, 1, 23, 59, 59, 99}, 0x173B3B63}));
 
 TEST(RuntimeStartTest, KeepsTheActiveKeyMapAndTheLayout) {
     Fixture f;

@@ -42,7 +42,9 @@ uint8_t expected_index(Form form, int c, int r) {
     return form == Form::k2bpp ? static_cast<uint8_t>((value & 0x3F) | 0x40) : value;
 }
 
-void put(HostScreen& screen, int x, int y, uint8_t value) { screen[y * kHostWidth + x] = value; }
+void put(HostScreen& screen, int x, int y, uint8_t value) {
+    screen[y * kHostWidth + x] = value;
+}
 
 // The screen the placement rules give, over a screen of kUntouched; `dropped` is the column
 // residue (c AND 7) that layout 1 leaves out.
