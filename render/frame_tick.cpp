@@ -18,9 +18,9 @@ void tick_frame(Runtime& runtime) {
     // The FrameBuffer still holds the previous composition: it goes out first, in the
     // colours of the DisplayState as it is now.
     if (runtime.display.uses_4bpp_form()) {
-        output_frame_4bpp(runtime.screen_output, runtime.frame_buffer, pc.screen);
+        output_frame<PixelForm::k4bpp>(runtime.screen_output, runtime.frame_buffer, pc.screen);
     } else {
-        output_frame_2bpp(runtime.screen_output, runtime.frame_buffer, pc.screen);
+        output_frame<PixelForm::k2bpp>(runtime.screen_output, runtime.frame_buffer, pc.screen);
     }
     upload_colour_table(runtime.display, pc);
     pc.present();

@@ -16,7 +16,7 @@ constexpr uint8_t kUntouched = 0xEE;
 constexpr int kColumns = 224;
 constexpr int kRows = 144;
 
-enum class Form { k2bpp, k4bpp };
+using Form = PixelForm;
 
 // A picture in which neighbouring pixels differ, with both flag bits set in the 2bpp form
 // and a flag byte that must never be read in the 4bpp form.
@@ -83,9 +83,9 @@ HostScreen expected_screen(Form form, int layout, int dropped) {
 
 void output(Form form, ScreenOutput& out, const FrameBuffer& frame, HostScreen& screen) {
     if (form == Form::k2bpp) {
-        output_frame_2bpp(out, frame, screen);
+        output_frame<PixelForm::k2bpp>(out, frame, screen);
     } else {
-        output_frame_4bpp(out, frame, screen);
+        output_frame<PixelForm::k4bpp>(out, frame, screen);
     }
 }
 
@@ -235,7 +235,7 @@ TEST(OutputLayoutTest, NewFrameStaysUntilTheNextOutput) {
     RuntimeFixture f;
     Runtime& rt = f.runtime;
     const FrameBuffer frame = test_picture(Form::k2bpp);
-    output_frame_2bpp(rt.screen_output, frame, f.pc.screen);
+    output_frame<PixelForm::k2bpp>(rt.screen_output, frame, f.pc.screen);
     set_output_layout(rt.screen_output, rt.keyboard, f.pc.screen, 1, nullptr);
     EXPECT_EQ(f.pc.screen, expected_frame(1)) << "the picture area is cleared at once";
 }
