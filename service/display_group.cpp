@@ -1,6 +1,7 @@
 // The display group's slot table.
 #include <array>
 
+#include "render/screen_output.hpp"
 #include "service/groups.hpp"
 
 namespace biosrt {
@@ -36,8 +37,8 @@ constexpr std::array<ServiceSlot, kDisplaySlotCount> kDisplaySlots = {{
     {"DISP_GET_SHADE_PALETTE", nullptr},
     {"DISP_SET_SHADE_MAP", nullptr},
     {"DISP_GET_SHADE_MAP", nullptr},
-    {"DISP_SET_ORIENTATION", nullptr},
-    {"DISP_GET_ORIENTATION", nullptr},
+    {"DISP_SET_ORIENTATION", disp_set_orientation_service},
+    {"DISP_GET_ORIENTATION", disp_get_orientation_service},
     {"DISP_SLOT_1F", nullptr},
     {"DISP_SLOT_20", nullptr},
     {"DISP_SLOT_21", nullptr},
