@@ -8,31 +8,35 @@
 namespace biosrt {
 namespace {
 
-constexpr int kColumns = 224;
-constexpr int kRows = 144;
+constexpr int kColumns = FrameBuffer::kVisibleWidth;
+constexpr int kRows = FrameBuffer::kVisibleHeight;
 
-// Host byte = (FrameBuffer byte AND 3Fh) OR 40h; the mask and layer-2 bits never show.
-struct Form2bpp {
-    static constexpr int kPitch = FrameBuffer::kPitch2bpp;
-    static constexpr int kStep = 1;
-    static uint8_t host_index(uint8_t byte) { return static_cast<uint8_t>((byte & 0x3F) | 0x40); }
-    static bool drops(int column, uint8_t phase) { return ((column + 1) & 7) == (phase & 7); }
-};
+// 2bpp: host byte = (FrameBuffer byte AND 3Fh) OR 40h, the mask and layer-2 bits never
+// show. 4bpp: host byte = the colour byte; the flag byte is not read.
+template <PixelForm Form>
+uint8_t host_index(uint8_t byte) {
+    if constexpr (Form == PixelForm::k2bpp) {
+        return static_cast<uint8_t>((byte & 0x3F) | 0x40);
+    } else {
+        return byte;
+    }
+}
 
-// Host byte = the colour byte; the flag byte is not read.
-struct Form4bpp {
-    static constexpr int kPitch = FrameBuffer::kPitch4bpp;
-    static constexpr int kStep = 2;
-    static uint8_t host_index(uint8_t byte) { return byte; }
-    static bool drops(int column, uint8_t phase) {
+// Layout 1 leaves out one column of every aligned group of eight.
+template <PixelForm Form>
+bool drops(int column, uint8_t phase) {
+    if constexpr (Form == PixelForm::k2bpp) {
+        return ((column + 1) & 7) == (phase & 7);
+    } else {
         return (column & 7) == ((phase & 1) != 0 ? 6 : 2);
     }
-};
+}
 
-template <typename Form>
+template <PixelForm Form>
 const uint8_t* picture_pixel(const FrameBuffer& frame, int column, int row) {
-    return frame.bytes.data() + (FrameBuffer::kMargin + row) * Form::kPitch +
-           (FrameBuffer::kMargin + column) * Form::kStep;
+    using Layout = PixelLayout<Form>;
+    return frame.bytes.data() + (FrameBuffer::kMargin + row) * Layout::kPitch +
+           (FrameBuffer::kMargin + column) * Layout::kStride;
 }
 
 uint8_t* host_pixel(HostScreen& screen, int x, int y) {
@@ -40,58 +44,42 @@ uint8_t* host_pixel(HostScreen& screen, int x, int y) {
 }
 
 // Turned layouts: picture column `column` becomes one host row, picture row r at x + r.
-template <typename Form>
+template <PixelForm Form>
 void copy_column(const FrameBuffer& frame, int column, uint8_t* destination) {
     const uint8_t* source = picture_pixel<Form>(frame, column, 0);
     for (int row = 0; row < kRows; ++row) {
-        destination[row] = Form::host_index(source[row * Form::kPitch]);
+        destination[row] = host_index<Form>(source[row * PixelLayout<Form>::kPitch]);
     }
 }
 
-template <typename Form>
+template <PixelForm Form>
 void output_upright(const FrameBuffer& frame, HostScreen& screen) {
     for (int row = 0; row < kRows; ++row) {
         const uint8_t* source = picture_pixel<Form>(frame, 0, row);
         uint8_t* destination = host_pixel(screen, 48, 28 + row);
         for (int column = 0; column < kColumns; ++column) {
-            destination[column] = Form::host_index(source[column * Form::kStep]);
+            destination[column] = host_index<Form>(source[column * PixelLayout<Form>::kStride]);
         }
     }
 }
 
-template <typename Form>
+template <PixelForm Form>
 void output_dropping_columns(uint8_t phase, const FrameBuffer& frame, HostScreen& screen) {
     int y = 2;
     for (int column = kColumns - 1; column >= 0; --column) {
-        if (!Form::drops(column, phase)) {
+        if (!drops<Form>(column, phase)) {
             copy_column<Form>(frame, column, host_pixel(screen, 88, y++));
         }
     }
 }
 
-template <typename Form>
+template <PixelForm Form>
 void output_two_panels(const FrameBuffer& frame, HostScreen& screen) {
     for (int column = kColumns - 1; column >= 80; --column) {
         copy_column<Form>(frame, column, host_pixel(screen, 8, 279 - column));
     }
     for (int column = 143; column >= 0; --column) {
         copy_column<Form>(frame, column, host_pixel(screen, 168, 143 - column));
-    }
-}
-
-template <typename Form>
-void output_frame(ScreenOutput& output, const FrameBuffer& frame, HostScreen& screen) {
-    switch (get_output_layout(output)) {
-        case 0:
-            output_upright<Form>(frame, screen);
-            break;
-        case 1:
-            output.column_drop_phase = static_cast<uint8_t>(output.column_drop_phase ^ 5);
-            output_dropping_columns<Form>(output.column_drop_phase, frame, screen);
-            break;
-        default:
-            output_two_panels<Form>(frame, screen);
-            break;
     }
 }
 
@@ -107,13 +95,24 @@ void vertical_line(HostScreen& screen, int x, int top, int bottom) {
 
 }  // namespace
 
-void output_frame_2bpp(ScreenOutput& output, const FrameBuffer& frame, HostScreen& screen) {
-    output_frame<Form2bpp>(output, frame, screen);
+template <PixelForm Form>
+void output_frame(ScreenOutput& output, const FrameBuffer& frame, HostScreen& screen) {
+    switch (get_output_layout(output)) {
+        case 0:
+            output_upright<Form>(frame, screen);
+            break;
+        case 1:
+            output.column_drop_phase = static_cast<uint8_t>(output.column_drop_phase ^ 5);
+            output_dropping_columns<Form>(output.column_drop_phase, frame, screen);
+            break;
+        default:
+            output_two_panels<Form>(frame, screen);
+            break;
+    }
 }
 
-void output_frame_4bpp(ScreenOutput& output, const FrameBuffer& frame, HostScreen& screen) {
-    output_frame<Form4bpp>(output, frame, screen);
-}
+template void output_frame<PixelForm::k2bpp>(ScreenOutput&, const FrameBuffer&, HostScreen&);
+template void output_frame<PixelForm::k4bpp>(ScreenOutput&, const FrameBuffer&, HostScreen&);
 
 void draw_screen_frame(const ScreenOutput& output, HostScreen& screen) {
     screen.fill(0);

@@ -21,9 +21,9 @@ struct ScreenOutput {
 };
 
 // The picture of the previous composition onto the picture area(s) of the current layout;
-// nothing else of the HostScreen is written.
-void output_frame_2bpp(ScreenOutput& output, const FrameBuffer& frame, HostScreen& screen);
-void output_frame_4bpp(ScreenOutput& output, const FrameBuffer& frame, HostScreen& screen);
+// nothing else of the HostScreen is written. Instantiated for both pixel forms.
+template <PixelForm Form>
+void output_frame(ScreenOutput& output, const FrameBuffer& frame, HostScreen& screen);
 
 // Clears the whole HostScreen and draws the border of the current layout.
 void draw_screen_frame(const ScreenOutput& output, HostScreen& screen);
