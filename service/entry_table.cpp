@@ -4,6 +4,8 @@
 
 #include <biosrt/biosrt.h>
 
+#include <cstdlib>
+
 #include "display/colour_services.hpp"
 #include "display/line_overrides.hpp"
 #include "display/tile_patterns.hpp"
@@ -314,14 +316,14 @@ void sys_wait_frames(uint16_t frames) {
 
 void exit_program(void) {
     if (bound_runtime == nullptr) {
-        biosrt::end_process(0);
+        std::exit(0);  // no runtime to stop: just end the process
     }
     biosrt::exit_path(*bound_runtime);
 }
 
 void fatal_stop(const char* text) {
     if (bound_runtime == nullptr) {
-        biosrt::end_process(0);
+        std::exit(0);  // no runtime to stop: just end the process
     }
     biosrt::fatal_stop(*bound_runtime, text);
 }
