@@ -9,6 +9,7 @@
 #include "display/sprite_services.hpp"
 #include "display/tile_patterns.hpp"
 #include "display/window_services.hpp"
+#include "render/screen_output.hpp"
 #include "runtime/runtime.hpp"
 #include "service/groups.hpp"
 
@@ -189,8 +190,8 @@ constexpr std::array<ServiceSlot, kDisplaySlotCount> kDisplaySlots = {{
     {"DISP_GET_SHADE_PALETTE", get_shade_palette_service},
     {"DISP_SET_SHADE_MAP", set_shade_map_service},
     {"DISP_GET_SHADE_MAP", get_shade_map_service},
-    {"DISP_SET_ORIENTATION", nullptr},
-    {"DISP_GET_ORIENTATION", nullptr},
+    {"DISP_SET_ORIENTATION", disp_set_orientation_service},
+    {"DISP_GET_ORIENTATION", disp_get_orientation_service},
     {"DISP_SLOT_1F", do_nothing},
     {"DISP_SLOT_20", return_zero},
     {"DISP_SLOT_21", nullptr},
