@@ -3,8 +3,8 @@
 // outside them. Left to the implementer, chosen so a caller loses only the part out of range:
 // - Sprite numbers 128 and above: a set changes nothing, a get returns 0.
 // - A sprite block writes the records that fall on sprites 0-127 and reads no other record.
-// - The sprite range is stored as given; the renderer draws only the sprites drawn_sprites()
-//   leaves, those of the range that exist.
+// - The sprite range is stored as given; the sprite pass draws only the sprites of it that exist
+//   (render/sprites.cpp).
 // - A map block writes its cells up to cell 1023; cells past it are dropped on a write and read
 //   back as 0 (single-cell read included). The caller's buffer keeps its layout either way.
 // - A map block of width 0 or height 0 touches no cell and no buffer byte, except the
@@ -16,7 +16,6 @@
 // - A null caller buffer is no buffer: nothing is read from it or written through it.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
 #include "display/display_state.hpp"
@@ -40,18 +39,6 @@ constexpr bool is_colour_mode(uint16_t mode) {
 }
 constexpr bool is_tile(uint32_t tile) {
     return tile < kTileCount;
-}
-
-// The sprites [begin, end) of a stored range that exist; drawn from end - 1 down to begin.
-struct SpriteSpan {
-    uint16_t begin;
-    uint16_t end;
-};
-
-constexpr SpriteSpan drawn_sprites(uint16_t first, uint16_t count) {
-    const uint32_t begin = std::min<uint32_t>(first, kSpriteCount);
-    const uint32_t end = std::min<uint32_t>(uint32_t{first} + count, kSpriteCount);
-    return {static_cast<uint16_t>(begin), static_cast<uint16_t>(end)};
 }
 
 }  // namespace biosrt

@@ -112,9 +112,6 @@ TEST(DispatchTest, CallersDsAndEsSurviveEveryDisplaySlot) {
     DisplayFixture f;
     std::vector<uint8_t> buffer(8192);
     for (int function = 0; function <= 0xFF; ++function) {
-        if (function == 0x1D || function == 0x1E) {
-            continue;  // the orientation slots are tested with the output layouts
-        }
         ServiceRegisters in{0x0000, 0x0001, 0x0101, 0x1111, 0x2222, 0x3333, 0xD5D5, 0xE5E5};
         in.set_ah(static_cast<uint8_t>(function));
         const ServiceRegisters out =

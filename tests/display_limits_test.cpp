@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "display/colour_services.hpp"
-#include "display/limits.hpp"
 #include "display/tile_patterns.hpp"
 #include "display_fixture.hpp"
+#include "render/frame_buffer.hpp"
+#include "render/sprites.hpp"
 
 namespace biosrt {
 namespace {
@@ -81,29 +82,48 @@ INSTANTIATE_TEST_SUITE_P(Blocks, SpriteBlockLimitTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct RangeCase {
+    const char* name;
     uint16_t first, count;
-    SpriteSpan drawn;
+    uint16_t drawn_first, drawn_count;  // the part of the range that exists
 };
+
+void PrintTo(const RangeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SpriteRangeLimitTest : public ::testing::TestWithParam<RangeCase> {};
 
+// Every sprite shows tile 1 at its own place, so a sprite drawn or missed changes the picture.
 TEST_P(SpriteRangeLimitTest, StoredAsGivenAndDrawnOnlyWhereSpritesExist) {
     const RangeCase& c = GetParam();
     DisplayFixture f;
+    std::fill_n(f.display.tiles.begin() + kTilePixels, kTilePixels, 1);
+    for (int n = 0; n < kSpriteCount; ++n) {
+        f.display.sprites[n] = {make_word(static_cast<uint8_t>(n), static_cast<uint8_t>(n)), 1};
+    }
     f.disp("DISP_SET_SPRITE_RANGE", {.bx = c.first, .cx = c.count});
     EXPECT_EQ(f.display.sprite_first, c.first);
     EXPECT_EQ(f.display.sprite_count, c.count);
-    const SpriteSpan drawn = drawn_sprites(f.display.sprite_first, f.display.sprite_count);
-    EXPECT_EQ(drawn.begin, c.drawn.begin);
-    EXPECT_EQ(drawn.end, c.drawn.end);
+
+    auto drawn = std::make_unique<FrameBuffer>();
+    draw_sprites<PixelForm::k2bpp>(f.display, *drawn);
+    DisplayState existing = f.display;
+    existing.sprite_first = c.drawn_first;
+    existing.sprite_count = c.drawn_count;
+    auto expected = std::make_unique<FrameBuffer>();
+    draw_sprites<PixelForm::k2bpp>(existing, *expected);
+    EXPECT_EQ(drawn->bytes, expected->bytes);
+    const bool any_drawn =
+        std::any_of(drawn->bytes.begin(), drawn->bytes.end(), [](uint8_t b) { return b != 0; });
+    EXPECT_EQ(any_drawn, c.drawn_count != 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, SpriteRangeLimitTest,
-                         ::testing::Values(RangeCase{4, 4, {4, 8}}, RangeCase{0, 128, {0, 128}},
-                                           RangeCase{120, 20, {120, 128}},
-                                           RangeCase{200, 5, {128, 128}},
-                                           RangeCase{0xFFFF, 0xFFFF, {128, 128}},
-                                           RangeCase{5, 0, {5, 5}}));
+                         ::testing::Values(RangeCase{"RunsPast127", 120, 20, 120, 8},
+                                           RangeCase{"HugeCount", 3, 0xFFFF, 3, 125},
+                                           RangeCase{"StartsAt200", 200, 5, 0, 0},
+                                           RangeCase{"AllFFFF", 0xFFFF, 0xFFFF, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShadePaletteLimitTest, PastPalette15SetChangesNothingAndGetReturnsZero) {
     DisplayFixture f;
