@@ -135,6 +135,13 @@ TEST(KeyboardTest, ClientCodeLosesBitSevenForMakeAndGainsItForBreak) {
     EXPECT_EQ(run.tick(), 0);
 }
 
+TEST(KeyboardTest, NoTableLeavesTheActiveMap) {
+    HeadlessRun run;
+    run.runtime.keyboard.set_key_map(kVerticalKeyMap.data());
+    run.runtime.keyboard.set_key_map(nullptr);
+    EXPECT_EQ(run.runtime.keyboard.active_key_map(), kVerticalKeyMap);
+}
+
 class ZeroCodeTest : public ::testing::TestWithParam<uint8_t> {};
 
 TEST_P(ZeroCodeTest, EndsTheSearchSoBitsStickAndQuitIsLost) {
