@@ -115,6 +115,10 @@ struct LatencyCase {
     uint8_t host_base;   // host index = base + background value
 };
 
+std::ostream& operator<<(std::ostream& os, const LatencyCase& p) {
+    return os << "colour mode " << p.colour_mode;
+}
+
 class LatencyTest : public ::testing::TestWithParam<LatencyCase> {};
 
 TEST_P(LatencyTest, PictureReachesTheScreenOneTickAfterItIsComposed) {
@@ -181,6 +185,10 @@ struct QuitCase {
     uint8_t flags;
     bool ends;
 };
+
+std::ostream& operator<<(std::ostream& os, const QuitCase& p) {
+    return os << "RuntimeFlags " << int{p.flags};
+}
 
 class QuitTest : public ::testing::TestWithParam<QuitCase> {};
 

@@ -158,12 +158,17 @@ TEST_P(ZeroCodeTest, EndsTheSearchSoBitsStickAndQuitIsLost) {
     EXPECT_EQ(run.tick(), BUTTON_A_UP | BUTTON_A_DOWN);
 }
 
-INSTANTIATE_TEST_SUITE_P(ZeroAndEighty, ZeroCodeTest, ::testing::Values(0x00, 0x80));
+INSTANTIATE_TEST_SUITE_P(ZeroAndEighty, ZeroCodeTest, ::testing::Values(0x00, 0x80),
+                         [](const auto& info) { return info.param == 0 ? "Code00" : "Code80"; });
 
 struct HandOnCase {
     uint8_t flags;
     bool typed;
 };
+
+std::ostream& operator<<(std::ostream& os, const HandOnCase& p) {
+    return os << "RuntimeFlags " << int{p.flags};
+}
 
 class HandOnTest : public ::testing::TestWithParam<HandOnCase> {};
 
