@@ -107,6 +107,22 @@ void reserved_entry_3(void);
 /* text ends with '$', which is not shown. */
 BIOSRT_NORETURN void fatal_stop(const char *text);
 
+/* ---- For the client's start-up code and its own wrappers ---- */
+
+/* The 256 bytes of the program segment prefix: the command tail (the arguments that are not
+ * host options, each behind one blank) has its length at offset 80h, its text from 81h on and
+ * a carriage return behind it. The start-up code takes its two start words from 82h and 84h. */
+const void *biosrt_program_segment_prefix(void);
+/* The runtime start with the client's two start words. */
+void biosrt_start_runtime(uint16_t first_word, uint16_t second_word);
+/* The three operations on the display state that need no service. */
+void biosrt_clear_tiles(void);
+uint16_t biosrt_get_colour_model(void);
+void biosrt_set_mono_model(void);
+/* Direct console input: the waiting character (0 first for an extended key, then its scan
+ * code), or -1 when none is waiting. Never waits. */
+int biosrt_console_input(void);
+
 /* ---- Direct runtime routines ---- */
 
 void set_colour_mode(uint16_t mode);

@@ -1,0 +1,56 @@
+// What the display services do with inputs the DisplayState has no room for. Every service
+// keeps the effects that fall inside the tables and drops the rest; nothing reads or writes
+// outside them. Left to the implementer, chosen so a caller loses only the part out of range:
+// - Sprite numbers 128 and above: a set changes nothing, a get returns 0.
+// - A sprite block writes the records that fall on sprites 0-127 and reads no other record.
+// - The sprite range is stored as given; the renderer draws only the sprites drawn_sprites()
+//   leaves, those of the range that exist.
+// - A map block writes its cells up to cell 1023; cells past it are dropped on a write and read
+//   back as 0 (single-cell read included). The caller's buffer keeps its layout either way.
+// - A map block of width 0 or height 0 touches no cell and no buffer byte, except the
+//   single-cell read (width and height both 0).
+// - Shade palettes above 15: a set changes nothing, a get returns 0.
+// - ColourMode values above 3: set_colour_mode ignores them and the mode stays as it was, so
+//   the renderer only ever meets modes 0-3.
+// - Tile numbers 512 and above end every tile loop.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "display/display_state.hpp"
+
+namespace biosrt {
+
+inline constexpr int kShadePaletteCount = 16;
+inline constexpr uint16_t kLastColourMode = 3;
+
+constexpr bool is_sprite(uint32_t sprite) {
+    return sprite < kSpriteCount;
+}
+constexpr bool is_map_cell(uint32_t index) {
+    return index < kMapCells;
+}
+constexpr bool is_shade_palette(uint16_t palette) {
+    return palette < kShadePaletteCount;
+}
+constexpr bool is_colour_mode(uint16_t mode) {
+    return mode <= kLastColourMode;
+}
+constexpr bool is_tile(uint32_t tile) {
+    return tile < kTileCount;
+}
+
+// The sprites [begin, end) of a stored range that exist; drawn from end - 1 down to begin.
+struct SpriteSpan {
+    uint16_t begin;
+    uint16_t end;
+};
+
+constexpr SpriteSpan drawn_sprites(uint16_t first, uint16_t count) {
+    const uint32_t begin = std::min<uint32_t>(first, kSpriteCount);
+    const uint32_t end = std::min<uint32_t>(uint32_t{first} + count, kSpriteCount);
+    return {static_cast<uint16_t>(begin), static_cast<uint16_t>(end)};
+}
+
+}  // namespace biosrt
