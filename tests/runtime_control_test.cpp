@@ -101,6 +101,11 @@ struct ClockCase {
     uint32_t ticks;
 };
 
+std::ostream& operator<<(std::ostream& os, const ClockCase& p) {
+    return os << int{p.time.hour} << ":" << int{p.time.minute} << ":" << int{p.time.second} << "."
+              << int{p.time.hundredths};
+}
+
 class TickCountStartTest : public ::testing::TestWithParam<ClockCase> {};
 
 TEST_P(TickCountStartTest, PacksTheTimeOfDay) {

@@ -95,6 +95,13 @@ struct PlacementCase {
     int shows_as;
 };
 
+std::ostream& operator<<(std::ostream& os, Form form) {
+    return os << (form == Form::k2bpp ? "2bpp" : "4bpp");
+}
+std::ostream& operator<<(std::ostream& os, const PlacementCase& p) {
+    return os << p.form << " layout " << p.layout;
+}
+
 class PlacementTest : public ::testing::TestWithParam<PlacementCase> {};
 
 TEST_P(PlacementTest, WritesExactlyThePictureAreas) {
@@ -121,6 +128,10 @@ struct DropCase {
     int first_dropped;   // phase 3
     int second_dropped;  // phase 6
 };
+
+std::ostream& operator<<(std::ostream& os, const DropCase& p) {
+    return os << p.form;
+}
 
 class ColumnDropTest : public ::testing::TestWithParam<DropCase> {};
 
@@ -195,6 +206,10 @@ struct LayoutCase {
     const KeyMap* default_map;
 };
 
+std::ostream& operator<<(std::ostream& os, const LayoutCase& p) {
+    return os << "layout " << p.layout;
+}
+
 class SetLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(SetLayoutTest, StoresTheLayoutLoadsTheDefaultMapAndDrawsTheFrame) {
@@ -245,6 +260,10 @@ struct OrientationCase {
     uint16_t layout;
     uint16_t reported;
 };
+
+std::ostream& operator<<(std::ostream& os, const OrientationCase& p) {
+    return os << "BX " << std::hex << p.bx;
+}
 
 class OrientationTest : public ::testing::TestWithParam<OrientationCase> {};
 
