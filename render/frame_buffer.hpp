@@ -12,9 +12,13 @@ namespace biosrt {
 inline constexpr uint8_t kMaskBit = 0x40;
 inline constexpr uint8_t kLayer2Bit = 0x80;
 
+enum class PixelForm { k2bpp, k4bpp };
+
 struct FrameBuffer {
     static constexpr int kRows = 160;
     static constexpr int kMargin = 8;
+    static constexpr int kVisibleWidth = 224;
+    static constexpr int kVisibleHeight = 144;
     static constexpr int kPitch2bpp = 240;  // bytes a row, one byte a pixel
     static constexpr int kPitch4bpp = 512;  // bytes a row, two bytes a pixel
     static constexpr std::size_t kBytes2bpp = kRows * kPitch2bpp;
@@ -34,5 +38,38 @@ struct FrameBuffer {
         return &bytes[row * kPitch4bpp + 2 * column];
     }
 };
+
+// What the passes need to know of a pixel form, so that each pass is written once.
+template <PixelForm Form>
+struct PixelLayout;
+
+template <>
+struct PixelLayout<PixelForm::k2bpp> {
+    static constexpr int kPitch = FrameBuffer::kPitch2bpp;
+    static constexpr int kStride = 1;      // bytes from one pixel to the next
+    static constexpr int kFlagOffset = 0;  // the marks share the pixel byte
+    static constexpr int kPaletteShift = 2;
+    static constexpr uint8_t kColourBits = 0x03;  // what the transparency test looks at
+    // 1 where colour 0 is drawn like any other colour: palettes 0-3 and 8-11.
+    static constexpr uint8_t colour0_drawn(unsigned palette) { return (palette & 4) == 0 ? 1 : 0; }
+};
+
+template <>
+struct PixelLayout<PixelForm::k4bpp> {
+    static constexpr int kPitch = FrameBuffer::kPitch4bpp;
+    static constexpr int kStride = 2;
+    static constexpr int kFlagOffset = 1;  // the flag byte follows the colour byte
+    static constexpr int kPaletteShift = 4;
+    static constexpr uint8_t kColourBits = 0x0F;
+    // Colour 0 is transparent in every palette.
+    static constexpr uint8_t colour0_drawn(unsigned) { return 0; }
+};
+
+// The first byte of buffer pixel (column, row) in the given form.
+template <PixelForm Form>
+uint8_t* pixel_at(FrameBuffer& frame_buffer, int column, int row) {
+    using Layout = PixelLayout<Form>;
+    return frame_buffer.bytes.data() + row * Layout::kPitch + column * Layout::kStride;
+}
 
 }  // namespace biosrt

@@ -1,0 +1,51 @@
+// The background fill: one block fill in the 2bpp modes, the visible area only in 4bpp.
+#include "render/background.hpp"
+
+#include <cstring>
+
+namespace biosrt {
+
+namespace {
+
+// Mask bit plus palette 4, colour 0: a value no layer or sprite pixel of ColourMode 0 takes.
+constexpr uint8_t kMonoBackground = 0x50;
+
+// Palette (ControlWord bits 12-15) times 4 plus colour number (bits 8-9).
+uint8_t background_value(uint16_t control) {
+    return static_cast<uint8_t>(((control >> 12) & 15) * 4 + ((control >> 8) & 3));
+}
+
+void fill_visible_4bpp(FrameBuffer& frame_buffer, uint8_t colour) {
+    for (int row = 0; row < FrameBuffer::kVisibleHeight; ++row) {
+        uint8_t* pixel = pixel_at<PixelForm::k4bpp>(frame_buffer, FrameBuffer::kMargin,
+                                                    FrameBuffer::kMargin + row);
+        for (int column = 0; column < FrameBuffer::kVisibleWidth; ++column) {
+            pixel[2 * column] = colour;
+            pixel[2 * column + 1] = 0;
+        }
+    }
+}
+
+}  // namespace
+
+void fill_background(const DisplayState& display, FrameBuffer& frame_buffer) {
+    switch (display.colour_mode) {
+        case 1:
+            std::memset(frame_buffer.bytes.data(), background_value(display.control),
+                        FrameBuffer::kBytes2bpp);
+            return;
+        case 2:
+        case 3:
+            fill_visible_4bpp(frame_buffer, background_value(display.control));
+            return;
+        default: {
+            // Modes above 3 run the 4bpp pipeline: fill the whole buffer of that form like mode 0.
+            const std::size_t bytes =
+                display.uses_4bpp_form() ? FrameBuffer::kBytes4bpp : FrameBuffer::kBytes2bpp;
+            std::memset(frame_buffer.bytes.data(), kMonoBackground, bytes);
+            return;
+        }
+    }
+}
+
+}  // namespace biosrt

@@ -1,0 +1,39 @@
+// The composition pipeline, written once and instantiated for each pixel form.
+#include "render/compose.hpp"
+
+#include "render/background.hpp"
+#include "render/sprites.hpp"
+#include "render/tile_layer.hpp"
+#include "render/window_marks.hpp"
+
+namespace biosrt {
+
+namespace {
+
+template <PixelForm Form>
+void compose(const DisplayState& display, FrameBuffer& frame_buffer) {
+    fill_background(display, frame_buffer);
+    if ((display.control & kControlLayer1) != 0) {
+        draw_layer1<Form>(display, frame_buffer);
+    }
+    if ((display.control & kControlLayer2) != 0) {
+        mark_layer2_window<Form>(display, frame_buffer);
+        draw_layer2<Form>(display, frame_buffer);
+    }
+    if ((display.control & kControlSprites) != 0) {
+        mark_sprite_window<Form>(display, frame_buffer);
+        draw_sprites<Form>(display, frame_buffer);
+    }
+}
+
+}  // namespace
+
+void compose_frame(const DisplayState& display, FrameBuffer& frame_buffer) {
+    if (display.uses_4bpp_form()) {
+        compose<PixelForm::k4bpp>(display, frame_buffer);
+    } else {
+        compose<PixelForm::k2bpp>(display, frame_buffer);
+    }
+}
+
+}  // namespace biosrt

@@ -1,0 +1,45 @@
+// The sprite pass: position, pattern, palette and blitter of each sprite of the range.
+#include "render/sprites.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "render/sprite_blitters.hpp"
+
+namespace biosrt {
+
+namespace {
+
+constexpr uint16_t kSpriteTile = 0x01FF;
+constexpr int kSpritePaletteBase = 8;  // sprites use palettes 8-15
+
+}  // namespace
+
+template <PixelForm Form>
+void draw_sprites(const DisplayState& display, FrameBuffer& frame_buffer) {
+    using Layout = PixelLayout<Form>;
+    const BlitterTable& blitters = (display.control & kControlSpriteWindow) != 0
+                                       ? kWindowedBlitters<Form>
+                                       : kPlainBlitters<Form>;
+    // A range reaching past sprite 127 is clamped to the table; a first sprite >= 128 draws none.
+    const int first = display.sprite_first;
+    const int end = std::min(first + display.sprite_count, kSpriteCount);
+    for (int n = end - 1; n >= first; --n) {
+        const SpriteEntry& sprite = display.sprites[n];
+        const int bx = ((sprite.position & 0xFF) + 8) & 0xFF;
+        const int by = ((sprite.position >> 8) + 8) & 0xFF;
+        if (bx >= FrameBuffer::kMargin + kScreenWidth ||
+            by >= FrameBuffer::kMargin + kScreenHeight) {
+            continue;
+        }
+        const uint8_t* pattern = &display.tiles[(sprite.tile & kSpriteTile) * kTilePixels];
+        const int palette = kSpritePaletteBase + ((sprite.tile >> 9) & 7);
+        const auto palette_base = static_cast<uint8_t>(palette << Layout::kPaletteShift);
+        blitters[sprite.tile >> 12](frame_buffer, bx, by, pattern, palette_base);
+    }
+}
+
+template void draw_sprites<PixelForm::k2bpp>(const DisplayState&, FrameBuffer&);
+template void draw_sprites<PixelForm::k4bpp>(const DisplayState&, FrameBuffer&);
+
+}  // namespace biosrt

@@ -1,0 +1,18 @@
+// The two tile layers, drawn line by line with scroll, line overrides, flips and palettes.
+#pragma once
+
+#include "display/display_state.hpp"
+#include "render/frame_buffer.hpp"
+
+namespace biosrt {
+
+// Draws layer 1 over what the buffer holds, with its opaque pixels only.
+template <PixelForm Form>
+void draw_layer1(const DisplayState& display, FrameBuffer& frame_buffer);
+
+// Draws layer 2 with its opaque pixels where the mask bit is clear, and marks each drawn
+// pixel with the layer-2 bit.
+template <PixelForm Form>
+void draw_layer2(const DisplayState& display, FrameBuffer& frame_buffer);
+
+}  // namespace biosrt
