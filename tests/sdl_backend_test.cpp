@@ -80,13 +80,14 @@ TEST_F(SdlBackendTest, KeysReachTheTickThatReadsThemAndAreRecorded) {
         push_key(SDL_SCANCODE_E, false);
         backend->present(screen, colours);
         backend->take_scan_codes(codes);
-        EXPECT_EQ(codes, (std::vector<uint8_t>{0x12, 0x12, 0x92}));
+        // The release waits for the next tick, so that one tick sees the key down.
+        EXPECT_EQ(codes, (std::vector<uint8_t>{0x12, 0x12}));
 
         codes.clear();
         push_key(SDL_SCANCODE_UP, true);
         backend->wait_retrace();  // a key that comes while waiting is kept for the next read
         backend->take_scan_codes(codes);
-        EXPECT_EQ(codes, (std::vector<uint8_t>{0xE0, 0x48}));
+        EXPECT_EQ(codes, (std::vector<uint8_t>{0x92, 0xE0, 0x48}));
 
         codes.clear();
         push_key(SDL_SCANCODE_HOME, true);
@@ -97,7 +98,7 @@ TEST_F(SdlBackendTest, KeysReachTheTickThatReadsThemAndAreRecorded) {
     EXPECT_EQ(recording(),
               "2 press e\n"
               "2 press e\n"
-              "2 release e\n"
+              "3 release e\n"
               "3 press up\n"
               "3 press 0xE0\n"
               "3 press 0x47\n"

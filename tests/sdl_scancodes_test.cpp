@@ -118,6 +118,31 @@ TEST(SdlScancodes, KeysAPcLacksSendNothing) {
     EXPECT_EQ(set1_key(SDL_NUM_SCANCODES), Set1Key{});
 }
 
+TEST(SdlScancodes, AKeyPressedAndReleasedWithinOneTickKeepsItsReleaseForTheNext) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> codes;
+        std::size_t this_tick;
+    };
+    const Case cases[] = {
+        {"nothing", {}, 0},
+        {"presses and repeats", {0x12, 0x12, 0x20}, 3},
+        {"release of a key pressed before", {0x92, 0x12}, 2},
+        {"tap", {0x01, 0x81}, 1},
+        {"tap behind another key", {0x20, 0x12, 0xA0, 0x92}, 2},
+        {"tap with repeats", {0x12, 0x12, 0x92, 0x20}, 2},
+        {"grey tap, its prefix waits too", {0x1F, 0xE0, 0x48, 0xE0, 0xC8}, 3},
+        // The same make code behind E0h is another key.
+        {"grey key and keypad key", {0xE0, 0x48, 0xC8}, 3},
+        {"pause is one sequence", {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5, 0x1D}, 7},
+        {"pause, then a tap of ctrl", {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5, 0x1D, 0x9D}, 7},
+        {"lone prefix at the end", {0x12, 0xE0}, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bytes_for_one_tick(c.codes), c.this_tick) << c.name;
+    }
+}
+
 TEST(TerminalKeys, CharactersBecomeTheKeysThatTypeThem) {
     const std::pair<char, uint8_t> cases[] = {
         {'a', 0x1E},  {'A', 0x1E},  {'q', 0x10},  {'m', 0x32}, {'1', 0x02},

@@ -373,13 +373,14 @@ bool SdlBackend::end_requested() {
 }
 
 void SdlBackend::deliver(std::vector<uint8_t>& codes) {
+    const auto now = pending_.begin() + static_cast<std::ptrdiff_t>(bytes_for_one_tick(pending_));
     if (recorder_) {
-        for (const uint8_t code : pending_) {
-            recorder_->record(retraces_, code);
+        for (auto code = pending_.begin(); code != now; ++code) {
+            recorder_->record(retraces_, *code);
         }
     }
-    codes.insert(codes.end(), pending_.begin(), pending_.end());
-    pending_.clear();
+    codes.insert(codes.end(), pending_.begin(), now);
+    pending_.erase(pending_.begin(), now);
 }
 
 void SdlBackend::pump_events() {

@@ -3,6 +3,7 @@
 #include "host/sdl/sdl_scancodes.hpp"
 
 #include <array>
+#include <bitset>
 #include <iterator>
 
 namespace biosrt {
@@ -160,6 +161,8 @@ constexpr auto kTable = [] {
 
 // Pause sends this on a press and nothing on its release, and it never repeats.
 constexpr uint8_t kPauseSequence[] = {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5};
+constexpr uint8_t kSet1PausePrefix = 0xE1;
+constexpr std::size_t kPausePart = 3;  // E1h and the two bytes behind it
 
 }  // namespace
 
@@ -184,6 +187,32 @@ void append_set1_codes(SDL_Scancode scancode, KeyAction action, std::vector<uint
     }
     codes.push_back(action == KeyAction::release ? static_cast<uint8_t>(key.make | kSet1BreakBit)
                                                  : key.make);
+}
+
+std::size_t bytes_for_one_tick(const std::vector<uint8_t>& codes) {
+    // Keys by make code, the E0h ones in the upper half.
+    std::bitset<256> pressed;
+    std::size_t at = 0;
+    while (at < codes.size()) {
+        if (codes[at] == kSet1PausePrefix) {
+            // Pause's press and release are one sequence of the key itself.
+            at += kPausePart;
+            continue;
+        }
+        const std::size_t start = at;
+        const bool extended = codes[at] == kSet1ExtendedPrefix;
+        if (extended && ++at == codes.size()) {
+            break;
+        }
+        const uint8_t code = codes[at++];
+        const std::size_t key = (code & 0x7Fu) | (extended ? 0x80u : 0u);
+        if ((code & kSet1BreakBit) == 0) {
+            pressed.set(key);
+        } else if (pressed.test(key)) {
+            return start;
+        }
+    }
+    return codes.size();
 }
 
 }  // namespace biosrt

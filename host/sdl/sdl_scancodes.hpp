@@ -4,6 +4,7 @@
 
 #include <SDL_scancode.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,5 +28,11 @@ Set1Key set1_key(SDL_Scancode scancode);
 // Appends what the keyboard sends for one event: the prefix if any, then the make code (a press
 // or a repeat) or the break code, make | 80h (a release).
 void append_set1_codes(SDL_Scancode scancode, KeyAction action, std::vector<uint8_t>& codes);
+
+// How many of the waiting bytes one tick takes: all of them, unless a key is pressed and
+// released among them. Its release and everything behind it then wait for the next tick, so
+// that a tap shorter than a frame (or one that a busy moment crowded into one) still reaches
+// a tick's read of the buttons.
+std::size_t bytes_for_one_tick(const std::vector<uint8_t>& codes);
 
 }  // namespace biosrt
