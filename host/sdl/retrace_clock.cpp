@@ -1,5 +1,4 @@
-// Retrace times on a fixed grid from the start; sleeping, then a spin of a fraction of a
-// millisecond.
+// Retrace times on a fixed grid from the start, and a sleep until the next one.
 #include "host/sdl/retrace_clock.hpp"
 
 #include <algorithm>
@@ -8,9 +7,6 @@
 
 namespace biosrt {
 namespace {
-
-// Longer than the kernel's usual timer slack, far shorter than a period.
-constexpr auto kSpinWindow = std::chrono::microseconds(250);
 
 RetraceClock::Clock::duration period_of(double refresh_hz) {
     const double hz =
@@ -32,18 +28,6 @@ RetraceClock::Clock::time_point RetraceClock::next_after(Clock::time_point now) 
     return start_ + (periods + 1) * period_;
 }
 
-void RetraceClock::wait_until(Clock::time_point due) {
-    for (;;) {
-        const auto left = due - Clock::now();
-        if (left <= Clock::duration::zero()) {
-            return;
-        }
-        if (left > kSpinWindow) {
-            std::this_thread::sleep_for(left - kSpinWindow);
-        } else {
-            std::this_thread::yield();
-        }
-    }
-}
+void RetraceClock::wait_until(Clock::time_point due) { std::this_thread::sleep_until(due); }
 
 }  // namespace biosrt

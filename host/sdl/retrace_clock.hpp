@@ -1,5 +1,5 @@
 // The host display's retrace, from a high-resolution clock: retraces begin at fixed periods
-// from the clock's start, and a wait sleeps until shortly before the next one is due.
+// from the clock's start, and a wait sleeps until the next one is due.
 #pragma once
 
 #include <chrono>
@@ -20,8 +20,8 @@ class RetraceClock {
     // due retrace rather than catching up on the missed ones.
     Clock::time_point next_after(Clock::time_point now) const;
 
-    // Sleeps until `due`, ending with a short spin so a late wake-up of the sleep does not
-    // cost a whole period.
+    // Sleeps until `due`. A wake-up the kernel's timer slack makes late by some microseconds
+    // costs nothing: the retrace after it is still the next one on the grid.
     static void wait_until(Clock::time_point due);
 
     Clock::duration period() const { return period_; }
