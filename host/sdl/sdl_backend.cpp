@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 #include "host/sdl/sdl_scancodes.hpp"
 #include "host/terminal_keys.hpp"
@@ -45,6 +47,40 @@ SDL_Point window_size(int scale, const SdlOptions& options) {
         return {kHostWidth * scale, kHostHeight * integer_factor_y(scale, options.square_pixels)};
     }
     return {kHostWidth * scale, shown_height(options.square_pixels) * scale};
+}
+
+// Mesa's software rasterisers answer for GL where there is no graphics driver, as under Xvfb.
+bool gl_renders_in_software(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    // The renderer's GL context is the current one.
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get_string != nullptr ? get_string(kGlRenderer) : nullptr;
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(name));
+    for (const std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer"}) {
+        if (text.find(software) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The index of the render driver of that name; -1 (the first that works) when there is none.
+int render_driver_index(const char* name) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, name) == 0) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -110,26 +146,19 @@ bool SdlBackend::open_window(std::string& error) {
     if (options_.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    window_ = SDL_CreateWindow("biosrt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                               size.y, flags);
-    if (window_ == nullptr) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+    // SDL's software renderer then draws straight into the window, not through a second
+    // renderer behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!create_window_and_renderer(size, flags, -1, error)) {
         return false;
     }
-    const SDL_Point smallest = window_size(1, options_);
-    SDL_SetWindowMinimumSize(window_, smallest.x, smallest.y);
-    Uint32 renderer_flags = SDL_RENDERER_TARGETTEXTURE;
-    if (options_.vsync) {
-        renderer_flags |= SDL_RENDERER_PRESENTVSYNC;
-    }
-    renderer_ = SDL_CreateRenderer(window_, -1, renderer_flags);
-    if (renderer_ == nullptr) {
-        renderer_ = SDL_CreateRenderer(window_, -1, options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    }
-    if (renderer_ == nullptr) {
-        error = std::string("cannot draw into the window: ") + SDL_GetError();
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && gl_renders_in_software(renderer_)) {
+        // GL on a software rasteriser costs several times what SDL's own software renderer
+        // does for the same picture; a user who names a driver gets that driver.
         close_window();
-        return false;
+        if (!create_window_and_renderer(size, flags, render_driver_index("software"), error)) {
+            return false;
+        }
     }
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer_, &info);
@@ -155,6 +184,33 @@ bool SdlBackend::open_window(std::string& error) {
         SDL_ShowCursor(SDL_DISABLE);
     }
     shown_ = false;
+    return true;
+}
+
+bool SdlBackend::create_window_and_renderer(SDL_Point size, Uint32 flags, int driver,
+                                            std::string& error) {
+    window_ = SDL_CreateWindow("biosrt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                               size.y, flags);
+    if (window_ == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    const SDL_Point smallest = window_size(1, options_);
+    SDL_SetWindowMinimumSize(window_, smallest.x, smallest.y);
+    Uint32 renderer_flags = SDL_RENDERER_TARGETTEXTURE;
+    if (options_.vsync) {
+        renderer_flags |= SDL_RENDERER_PRESENTVSYNC;
+    }
+    renderer_ = SDL_CreateRenderer(window_, driver, renderer_flags);
+    if (renderer_ == nullptr) {
+        renderer_ =
+            SDL_CreateRenderer(window_, driver, options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    }
+    if (renderer_ == nullptr) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        close_window();
+        return false;
+    }
     return true;
 }
 
@@ -288,8 +344,11 @@ void SdlBackend::draw() {
     target.y = (out_h - target.h) / 2;
 
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (target.w < out_w || target.h < out_h) {
+        // Only bars around the picture need clearing; a software renderer pays for every pixel.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     const bool whole = target.w == kHostWidth * factor_x && target.h == kHostHeight * factor_y;
     if (!whole && targets_ && fit_intermediate(factor_x, factor_y) &&
         SDL_SetRenderTarget(renderer_, intermediate_) == 0) {

@@ -15,6 +15,7 @@
 #include "host/sdl/key_recorder.hpp"
 #include "host/sdl/retrace_clock.hpp"
 
+struct SDL_Point;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -65,6 +66,8 @@ class SdlBackend final : public Backend {
     explicit SdlBackend(const SdlOptions& options);
 
     bool open_window(std::string& error);
+    // Renderer `driver` as SDL numbers them, -1 for the first that works.
+    bool create_window_and_renderer(SDL_Point size, uint32_t flags, int driver, std::string& error);
     void close_window();
     void pump_events();
     void handle(const SDL_Event& event);
