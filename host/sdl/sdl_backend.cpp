@@ -152,7 +152,8 @@ bool SdlBackend::open_window(std::string& error) {
     if (!create_window_and_renderer(size, flags, -1, error)) {
         return false;
     }
-    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && gl_renders_in_software(renderer_)) {
+    const char* named_driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if ((named_driver == nullptr || *named_driver == '\0') && gl_renders_in_software(renderer_)) {
         // GL on a software rasteriser costs several times what SDL's own software renderer
         // does for the same picture; a user who names a driver gets that driver.
         close_window();

@@ -1,0 +1,66 @@
+#!/bin/sh
+# Measures the demo in a window under Xvfb at its default refresh (70.086 Hz), with no key held:
+# the process's CPU use over 10 s of running and, where perf is installed, the ticks in those
+# 10 s (otherwise over 700 ticks, the difference of a 71-tick and a 771-tick run, so start-up
+# and shutdown cancel out). Prints figures, asserts nothing. Extra arguments go to the demo
+# (e.g. --scale 1). With MEASURE_HOLD=KEY (e.g. d) that key is held through the 10 s, so the
+# picture changes every frame.
+# Usage: measure_window.sh BIOSRT_DEMO [DEMO_OPTIONS...]
+DEMO=$1
+PROBE=unused
+WORK=${TMPDIR:-/tmp}/biosrt_measure_window
+. "$(dirname "$0")/e2e_lib.sh"
+under_x "$@"
+shift
+
+now() {
+    date +%s.%N
+}
+
+# utime + stime of a process, in clock ticks.
+cpu_ticks() {
+    cut -d ')' -f 2 "/proc/$1/stat" | awk '{ print $12 + $13 }'
+}
+
+start_demo --frames 2100 "$@"
+if [ -n "${MEASURE_HOLD:-}" ]; then
+    xdotool keydown "$MEASURE_HOLD"
+fi
+sleep 2  # past start-up
+t0=$(now)
+c0=$(cpu_ticks "$DEMO_PID")
+if command -v perf >/dev/null 2>&1; then
+    # Each tick's wait for the retrace is one sleep of the main thread.
+    sleeps=$(perf stat -x , -e syscalls:sys_enter_clock_nanosleep -t "$DEMO_PID" -- sleep 10 2>&1 |
+        grep clock_nanosleep | cut -d , -f 1)
+else
+    sleep 10
+fi
+t1=$(now)
+c1=$(cpu_ticks "$DEMO_PID")
+kill "$DEMO_PID"
+wait "$DEMO_PID"
+awk -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" -v t0="$t0" -v t1="$t1" -v n="${sleeps:-}" 'BEGIN {
+    printf "cpu: %.2f %% of one core over %.2f s\n", 100 * c / hz / (t1 - t0), t1 - t0
+    if (n != "") {
+        printf "ticks: %d in 10 s = %.3f per second (%+.3f %% of 70.086)\n", n, n / 10,
+            100 * (n / 10 / 70.086 - 1)
+    }
+}'
+
+# Without perf: the difference of two runs' times, within a few hundredths of a second.
+elapsed() {
+    begin=$(now)
+    "$DEMO" --frames "$@" >/dev/null 2>&1
+    end=$(now)
+    awk -v a="$begin" -v b="$end" 'BEGIN { printf "%.6f", b - a }'
+}
+
+if [ -z "${sleeps:-}" ]; then
+    short=$(elapsed 71 "$@")
+    long=$(elapsed 771 "$@")
+    awk -v s="$short" -v l="$long" 'BEGIN {
+        rate = 700 / (l - s)
+        printf "ticks: 700 in %.4f s = %.3f per second (%+.3f %% of 70.086)\n",
+            l - s, rate, 100 * (rate / 70.086 - 1) }'
+fi
