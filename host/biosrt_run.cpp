@@ -105,6 +105,15 @@ std::string dump_path_problem(const std::string& path) {
     return {};
 }
 
+struct EntryTableBinding {
+    EntryTableBinding(Runtime& runtime, const ProgramSegmentPrefix& prefix) {
+        bind_entry_table(&runtime, &prefix);
+    }
+    ~EntryTableBinding() { bind_entry_table(nullptr); }
+    EntryTableBinding(const EntryTableBinding&) = delete;
+    EntryTableBinding& operator=(const EntryTableBinding&) = delete;
+};
+
 int run(const HostOptions& options, const std::string& program, void (*client_start)()) {
     for (const std::string* dump : {&options.screen_raw_path, &options.screen_png_path}) {
         if (dump->empty()) {
@@ -154,15 +163,17 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     const ProgramSegmentPrefix prefix = make_prefix(options.program_arguments);
 
     int exit_code = 0;
-    bind_entry_table(&runtime, &prefix);
-    try {
-        client_start();
-        // A start-up code that simply returns leaves the way its main routine would.
-        exit_path(runtime);
-    } catch (const ProgramEnd& end) {
-        exit_code = end.exit_code;
+    {
+        // Unbound however the client leaves, so no entry can reach this runtime after it.
+        const EntryTableBinding binding(runtime, prefix);
+        try {
+            client_start();
+            // A start-up code that simply returns leaves the way its main routine would.
+            exit_path(runtime);
+        } catch (const ProgramEnd& end) {
+            exit_code = end.exit_code;
+        }
     }
-    bind_entry_table(nullptr);
 
     bool dumped = true;
     if (!options.screen_raw_path.empty() &&

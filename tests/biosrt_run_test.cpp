@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,13 @@ RunResult run_biosrt(std::vector<std::string> args, void (*start)(void)) {
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     RunResult result;
-    result.status = biosrt_run(static_cast<int>(args.size()), argv.data(), start);
+    try {
+        result.status = biosrt_run(static_cast<int>(args.size()), argv.data(), start);
+    } catch (...) {
+        ::testing::internal::GetCapturedStdout();
+        ::testing::internal::GetCapturedStderr();
+        throw;
+    }
     result.out = ::testing::internal::GetCapturedStdout();
     result.err = ::testing::internal::GetCapturedStderr();
     return result;
@@ -244,6 +251,20 @@ TEST_F(BiosrtRunTest, ADumpThatCannotBeWrittenAtTheEndMakesTheStatus1) {
         run_biosrt({"--headless", "--screen-raw", doomed + "/s.raw"}, remove_the_directory);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "biosrt-demo: cannot write " + doomed + "/s.raw\n");
+}
+
+void set_control_then_throw(void) {
+    start_and_note();
+    disp_set_control(7);
+    throw std::runtime_error("client failure");
+}
+
+TEST_F(BiosrtRunTest, NoEntryReachesTheRuntimeAfterTheRunHowEverTheClientLeft) {
+    EXPECT_THROW(run_biosrt({"--headless"}, set_control_then_throw), std::runtime_error);
+    // The runtime is gone; entries with none bound do nothing.
+    EXPECT_EQ(disp_get_control(), 0);
+    EXPECT_EQ(run_biosrt({"--headless"}, copy_the_prefix).status, 0);
+    EXPECT_EQ(disp_get_control(), 0);
 }
 
 }  // namespace

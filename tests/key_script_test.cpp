@@ -45,8 +45,7 @@ TEST(KeyScriptTest, EveryKeyNameSendsItsSet1Bytes) {
         EXPECT_EQ(key_event_codes(c.key, true), c.press);
         EXPECT_EQ(key_event_codes(c.key, false), c.release);
     }
-    for (const char* unknown :
-         {"", "f1", "0x", "0x1", "0x123", "0xG0", "ab"}) {
+    for (const char* unknown : {"", "f1", "0x", "0x1", "0x123", "0xG0", "ab"}) {
         EXPECT_FALSE(key_event_codes(unknown, true).has_value()) << '"' << unknown << '"';
     }
 }
