@@ -50,8 +50,8 @@ struct PixelLayout<PixelForm::k2bpp> {
     static constexpr int kFlagOffset = 0;  // the marks share the pixel byte
     static constexpr int kPaletteShift = 2;
     static constexpr uint8_t kColourBits = 0x03;  // what the transparency test looks at
-    // 1 where colour 0 is drawn like any other colour: palettes 0-3 and 8-11.
-    static constexpr uint8_t colour0_drawn(unsigned palette) { return (palette & 4) == 0 ? 1 : 0; }
+    // Colour 0 is drawn like any other colour in palettes 0-3 and 8-11.
+    static constexpr bool draws_colour0(unsigned palette) { return (palette & 4) == 0; }
 };
 
 template <>
@@ -62,7 +62,7 @@ struct PixelLayout<PixelForm::k4bpp> {
     static constexpr int kPaletteShift = 4;
     static constexpr uint8_t kColourBits = 0x0F;
     // Colour 0 is transparent in every palette.
-    static constexpr uint8_t colour0_drawn(unsigned) { return 0; }
+    static constexpr bool draws_colour0(unsigned) { return false; }
 };
 
 // The first byte of buffer pixel (column, row) in the given form.

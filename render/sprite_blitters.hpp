@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "render/frame_buffer.hpp"
+#include "render/pixel_word.hpp"
 
 namespace biosrt {
 
@@ -20,6 +21,22 @@ using SpriteBlitter = void (*)(FrameBuffer& frame_buffer, int bx, int by, const 
                                uint8_t palette_base);
 using BlitterTable = std::array<SpriteBlitter, 16>;
 
+// One word of a sprite row; `colours` holds the pattern bytes in the form's layout.
+template <PixelForm Form, bool InFront, WindowSide Side>
+void blit_word(uint8_t* dest, PixelWord colours, PixelWord palette_base, PixelWord colour0) {
+    const PixelWord pixels = load_word(dest);
+    PixelWord drawn = coloured_pixels<Form>(colours) | colour0;
+    if constexpr (Side == WindowSide::kInsideOnly) {
+        drawn &= ~marked_pixels<Form, kMaskBit>(pixels);
+    } else if constexpr (Side == WindowSide::kOutsideOnly) {
+        drawn &= marked_pixels<Form, kMaskBit>(pixels);
+    }
+    if constexpr (!InFront) {
+        drawn &= ~marked_pixels<Form, kLayer2Bit>(pixels);
+    }
+    store_word(dest, blend(drawn, colours | palette_base, pixels));
+}
+
 // The flips fix the order in which the pattern is read; the window side and the priority fix
 // which marks are tested. In 2bpp the whole pixel byte is written, which clears both marks; in
 // 4bpp only the colour byte is.
@@ -27,24 +44,21 @@ template <PixelForm Form, bool HFlip, bool VFlip, bool InFront, WindowSide Side>
 void blit_sprite(FrameBuffer& frame_buffer, int bx, int by, const uint8_t* pattern,
                  uint8_t palette_base) {
     using Layout = PixelLayout<Form>;
-    const uint8_t colour0_drawn = Layout::colour0_drawn(palette_base >> Layout::kPaletteShift);
+    const PixelWord base = each_pixel<Form>(palette_base);
+    const PixelWord colour0 = colour0_pixels<Form>(palette_base >> Layout::kPaletteShift);
     uint8_t* row = pixel_at<Form>(frame_buffer, bx, by);
     for (int ty = 0; ty < 8; ++ty) {
-        const uint8_t* source = pattern + (VFlip ? 7 - ty : ty) * 8;
-        for (int tx = 0; tx < 8; ++tx) {
-            const uint8_t k = source[HFlip ? 7 - tx : tx];
-            uint8_t* pixel = row + tx * Layout::kStride;
-            const uint8_t flags = pixel[Layout::kFlagOffset];
-            bool drawn = ((k & Layout::kColourBits) | colour0_drawn) != 0;
-            if constexpr (Side == WindowSide::kInsideOnly) {
-                drawn = drawn && (flags & kMaskBit) == 0;
-            } else if constexpr (Side == WindowSide::kOutsideOnly) {
-                drawn = drawn && (flags & kMaskBit) != 0;
-            }
-            if constexpr (!InFront) {
-                drawn = drawn && (flags & kLayer2Bit) == 0;
-            }
-            pixel[0] = drawn ? static_cast<uint8_t>(k | palette_base) : pixel[0];
+        PixelWord colours = load_word(pattern + (VFlip ? 7 - ty : ty) * 8);
+        if constexpr (HFlip) {
+            colours = reverse_bytes(colours);
+        }
+        if constexpr (Form == PixelForm::k2bpp) {
+            blit_word<Form, InFront, Side>(row, colours, base, colour0);
+        } else {
+            blit_word<Form, InFront, Side>(row, spread_to_pixels(static_cast<uint32_t>(colours)),
+                                           base, colour0);
+            blit_word<Form, InFront, Side>(
+                row + 8, spread_to_pixels(static_cast<uint32_t>(colours >> 32)), base, colour0);
         }
         row += Layout::kPitch;
     }
@@ -52,13 +66,18 @@ void blit_sprite(FrameBuffer& frame_buffer, int bx, int by, const uint8_t* patte
 
 namespace detail {
 
+constexpr WindowSide window_side(bool windowed, std::size_t v) {
+    if (!windowed) {
+        return WindowSide::kNone;
+    }
+    return (v & 1) != 0 ? WindowSide::kOutsideOnly : WindowSide::kInsideOnly;
+}
+
 // Bits of v: 3 vertical flip, 2 horizontal flip, 1 priority, 0 window side (1 = outside-only).
 template <PixelForm Form, bool Windowed, std::size_t... V>
 constexpr BlitterTable make_blitter_table(std::index_sequence<V...>) {
-    return {&blit_sprite < Form, (V & 4) != 0, (V & 8) != 0, (V & 2) != 0,
-            !Windowed      ? WindowSide::kNone
-            : (V & 1) != 0 ? WindowSide::kOutsideOnly
-                           : WindowSide::kInsideOnly > ...};
+    return {
+        &blit_sprite<Form, (V & 4) != 0, (V & 8) != 0, (V & 2) != 0, window_side(Windowed, V)>...};
 }
 
 }  // namespace detail
