@@ -23,7 +23,7 @@ using BlitterTable = std::array<SpriteBlitter, 16>;
 
 // One word of a sprite row; `colours` holds the pattern bytes in the form's layout.
 template <PixelForm Form, bool InFront, WindowSide Side>
-void blit_word(uint8_t* dest, PixelWord colours, PixelWord palette_base, PixelWord colour0) {
+inline void blit_word(uint8_t* dest, PixelWord colours, PixelWord palette_base, PixelWord colour0) {
     const PixelWord pixels = load_word(dest);
     PixelWord drawn = coloured_pixels<Form>(colours) | colour0;
     if constexpr (Side == WindowSide::kInsideOnly) {

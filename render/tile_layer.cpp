@@ -1,9 +1,14 @@
-// One layer algorithm for both layers and both pixel forms: a running scroll per line, 29 whole
-// tile rows per line, the margins taking the overhang on both sides.
+// One layer algorithm for both layers and both pixel forms. Each line has a running scroll; its
+// 29 tile rows are first gathered whole into a line of colour numbers and palette bits, which is
+// then laid over the FrameBuffer in one loop of fixed length that the compiler vectorises. The
+// line runs 232 pixels from 7 columns left of the picture at most, the margins taking the
+// overhang on both sides.
 #include "render/tile_layer.hpp"
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "render/pixel_word.hpp"
 
@@ -12,79 +17,105 @@ namespace biosrt {
 namespace {
 
 constexpr int kTilesPerLine = 29;
+constexpr int kLinePixels = 8 * kTilesPerLine;
+// Two lanes of 16 pixels more than a line; the padding is laid over nothing that is stored.
+constexpr int kPaddedPixels = 240;
 constexpr uint16_t kCellTile = 0x01FF;
 constexpr uint16_t kCellHFlip = 0x4000;
 constexpr uint16_t kCellVFlip = 0x8000;
 
-// A MapCell as the drawing needs it. A map row is decoded once and serves every line that
-// shows it.
+// A buffer pixel as one number: the byte in 2bpp, colour byte | flag byte << 8 in 4bpp.
+template <PixelForm Form>
+using Pixel = std::conditional_t<Form == PixelForm::k2bpp, uint8_t, uint16_t>;
+
+// A MapCell as the gathering needs it. A map row is decoded once and serves every line that
+// shows it; it is held twice over so that the 29 cells of a line never wrap.
 struct DecodedCell {
     const uint8_t* tile = nullptr;  // the tile's 64 colour numbers
-    PixelWord palette_bits = 0;     // the palette's bits in every pixel's colour byte
-    PixelWord colour0 = 0;          // every pixel drawn when the palette draws colour 0
+    PixelWord palette_bits = 0;     // the palette's colour-byte bits, in each byte
     PixelWord hflip = 0;            // all ones for a horizontal flip
-    uint8_t row_flip = 0;           // 7 for a vertical flip: tile row 7 - y is row y ^ 7
+    std::size_t row_flip = 0;       // 56 for a vertical flip: row offset 8 * (7 - y) is 8y ^ 56
 };
 
-using DecodedRow = std::array<DecodedCell, kMapColumns>;
+using DecodedRow = std::array<DecodedCell, 2 * kMapColumns>;
+
+// The palette bits of each of the 16 palettes, in each byte of a word.
+template <PixelForm Form>
+constexpr std::array<PixelWord, 16> kPaletteWords = [] {
+    std::array<PixelWord, 16> words{};
+    for (unsigned palette = 0; palette < 16; ++palette) {
+        words[palette] =
+            each_byte(static_cast<uint8_t>(palette << PixelLayout<Form>::kPaletteShift));
+    }
+    return words;
+}();
 
 template <PixelForm Form>
 void decode_row(const DisplayState& display, const uint16_t* cells, DecodedRow& row) {
-    using Layout = PixelLayout<Form>;
     for (int column = 0; column < kMapColumns; ++column) {
         const uint16_t cell = cells[column];
-        const unsigned palette = (cell >> 9) & 15;
-        row[column] = {
+        const DecodedCell decoded = {
             &display.tiles[(cell & kCellTile) * kTilePixels],
-            each_pixel<Form>(static_cast<uint8_t>(palette << Layout::kPaletteShift)),
-            colour0_pixels<Form>(palette),
+            kPaletteWords<Form>[(cell >> 9) & 15],
             (cell & kCellHFlip) != 0 ? ~PixelWord{0} : 0,
-            static_cast<uint8_t>((cell & kCellVFlip) != 0 ? 7 : 0),
+            (cell & kCellVFlip) != 0 ? std::size_t{56} : 0,
         };
+        row[column] = decoded;
+        row[column + kMapColumns] = decoded;
     }
 }
 
-// One word of a tile row; `colours` holds the tile bytes in the form's layout.
-template <PixelForm Form, bool Layer2>
-void draw_layer_word(uint8_t* dest, PixelWord colours, const DecodedCell& cell) {
-    PixelWord pixels = load_word(dest);
-    PixelWord drawn = coloured_pixels<Form>(colours) | cell.colour0;
-    const PixelWord written = colours | cell.palette_bits;
-    if constexpr (!Layer2) {
-        pixels = blend(drawn, written, pixels);
-    } else if constexpr (Form == PixelForm::k2bpp) {
-        drawn &= ~marked_pixels<Form, kMaskBit>(pixels);
-        pixels = blend(drawn, written | each_byte(kLayer2Bit), pixels);
-    } else {
-        drawn &= ~marked_pixels<Form, kMaskBit>(pixels);
-        pixels = blend(drawn, written, pixels) | ((drawn << 8) & each_byte(kLayer2Bit));
-    }
-    store_word(dest, pixels);
-}
+// One line of a layer on its way to the FrameBuffer.
+template <PixelForm Form>
+struct LayerLine {
+    std::array<uint8_t, kPaddedPixels> colours;       // tile bytes, in screen order
+    std::array<uint8_t, kPaddedPixels> palette_bits;  // of the tile each pixel comes from
+    std::array<Pixel<Form>, kPaddedPixels> pixels;    // the buffer pixels under the line
+};
 
-// One screen line: map pixel row y of the decoded map row, from map pixel column x.
+// The layer rule for one pixel: tile byte b of a tile with `palette_bits`, over buffer pixel p.
 template <PixelForm Form, bool Layer2>
-void draw_line(const DecodedRow& cells, uint16_t x, uint16_t y, uint8_t* line_start) {
+Pixel<Form> layer_pixel(uint8_t b, uint8_t palette_bits, Pixel<Form> p) {
     using Layout = PixelLayout<Form>;
-    const int first_column = (x >> 3) & 31;
-    const int row_in_tile = y & 7;
-    uint8_t* dest = line_start - (x & 7) * Layout::kStride;
-    for (int k = 0; k < kTilesPerLine; ++k) {
-        const DecodedCell& cell = cells[(first_column + k) & 31];
-        const PixelWord row = load_word(cell.tile + (row_in_tile ^ cell.row_flip) * 8);
-        // Both orders are computed and one is chosen without a branch: flips vary from tile to
-        // tile.
-        const PixelWord colours = blend(cell.hflip, reverse_bytes(row), row);
-        if constexpr (Form == PixelForm::k2bpp) {
-            draw_layer_word<Form, Layer2>(dest, colours, cell);
-        } else {
-            draw_layer_word<Form, Layer2>(dest, spread_to_pixels(static_cast<uint32_t>(colours)),
-                                          cell);
-            draw_layer_word<Form, Layer2>(
-                dest + 8, spread_to_pixels(static_cast<uint32_t>(colours >> 32)), cell);
-        }
-        dest += 8 * Layout::kStride;
+    const bool opaque = (b & Layout::kColourBits) != 0 ||
+                        Layout::draws_colour0(palette_bits >> Layout::kPaletteShift);
+    const uint8_t colour = b | palette_bits;
+    if constexpr (Form == PixelForm::k2bpp) {
+        const bool open = !Layer2 || (p & kMaskBit) == 0;
+        const uint8_t written = colour | (Layer2 ? kLayer2Bit : 0);
+        return (opaque & open) ? written : p;
+    } else {
+        const bool open = !Layer2 || (p & (kMaskBit << 8)) == 0;
+        const uint16_t written = (p & 0xFF00) | colour | (Layer2 ? kLayer2Bit << 8 : 0);
+        return (opaque & open) ? written : p;
     }
+}
+
+template <PixelForm Form, bool Layer2>
+void lay_over(LayerLine<Form>& line) {
+    for (int i = 0; i < kPaddedPixels; ++i) {
+        line.pixels[i] =
+            layer_pixel<Form, Layer2>(line.colours[i], line.palette_bits[i], line.pixels[i]);
+    }
+}
+
+// One screen line: map pixel row y of the decoded map row, from map pixel column x, into the
+// buffer row from `line_start` on (the first pixel of the line, in the margin when x & 7 != 0).
+template <PixelForm Form, bool Layer2>
+void draw_line(const DecodedRow& cells, uint16_t x, uint16_t y, uint8_t* line_start,
+               LayerLine<Form>& line) {
+    const DecodedCell* first_cell = &cells[(x >> 3) & 31];
+    const std::size_t row_offset = (y & 7) * 8;
+    for (int k = 0; k < kTilesPerLine; ++k) {
+        const DecodedCell& cell = first_cell[k];
+        const PixelWord row = load_word(cell.tile + (row_offset ^ cell.row_flip));
+        store_word(&line.colours[8 * k], blend(cell.hflip, reverse_bytes(row), row));
+        store_word(&line.palette_bits[8 * k], cell.palette_bits);
+    }
+    constexpr std::size_t kBytes = kLinePixels * sizeof(Pixel<Form>);
+    std::memcpy(line.pixels.data(), line_start, kBytes);
+    lay_over<Form, Layer2>(line);
+    std::memcpy(line_start, line.pixels.data(), kBytes);
 }
 
 template <PixelForm Form, bool Layer2>
@@ -95,8 +126,9 @@ void draw_layer(const DisplayState& display, FrameBuffer& frame_buffer) {
     uint16_t y = display.scroll[layer].y;
     DecodedRow cells;
     int decoded_map_row = -1;
-    for (int line = 0; line < kScreenHeight; ++line) {
-        const LineOverride& entry = display.line_overrides[line];
+    LayerLine<Form> line{};
+    for (int line_number = 0; line_number < kScreenHeight; ++line_number) {
+        const LineOverride& entry = display.line_overrides[line_number];
         if (entry.active != 0) {
             const uint16_t new_y = Layer2 ? entry.layer2_y : entry.layer1_y;
             const uint16_t new_x = Layer2 ? entry.layer2_x : entry.layer1_x;
@@ -112,9 +144,10 @@ void draw_layer(const DisplayState& display, FrameBuffer& frame_buffer) {
             decode_row<Form>(display, &map[map_row * kMapColumns], cells);
             decoded_map_row = map_row;
         }
-        draw_line<Form, Layer2>(
-            cells, x, y,
-            pixel_at<Form>(frame_buffer, FrameBuffer::kMargin, FrameBuffer::kMargin + line));
+        draw_line<Form, Layer2>(cells, x, y,
+                                pixel_at<Form>(frame_buffer, FrameBuffer::kMargin - (x & 7),
+                                               FrameBuffer::kMargin + line_number),
+                                line);
         y = static_cast<uint16_t>(y + 1);
     }
 }

@@ -1,12 +1,10 @@
-// One marking algorithm for both windows and both pixel forms. Every row outside the window's
-// lines takes one constant word of marks; the rows within them take a marks row built once per
-// pass. The margin is never touched.
+// One marking algorithm for both windows and both pixel forms: the marks of a row within the
+// window's lines and of a row outside them are built once per pass and laid over each visible
+// row. The margin is never touched.
 #include "render/window_marks.hpp"
 
 #include <array>
 #include <cstdint>
-
-#include "render/pixel_word.hpp"
 
 namespace biosrt {
 
@@ -19,39 +17,34 @@ constexpr uint16_t kLayer2OutsideOnly = 0x0030;
 template <PixelForm Form>
 constexpr int kRowBytes = kScreenWidth* PixelLayout<Form>::kStride;
 
+// The marks of one visible row: each byte is kept under `keep` and then gets the bits of
+// `set`, so that a whole row is marked in one loop the compiler vectorises.
 template <PixelForm Form>
-constexpr int kRowWords = kRowBytes<Form> / 8;
+struct RowMarks {
+    std::array<uint8_t, kRowBytes<Form>> keep;
+    std::array<uint8_t, kRowBytes<Form>> set;
+};
 
-// The mask bits of the pixels of a word, where they lie in the word.
+// Every pixel of a row takes the mask value `inside` where left <= x < right (unsigned 8-bit
+// comparisons, so a wrapped right leaves no column inside), `outside` elsewhere.
 template <PixelForm Form>
-constexpr PixelWord kMaskBits = each_pixel<Form>(kMaskBit) << (8 * PixelLayout<Form>::kFlagOffset);
-
-template <PixelForm Form>
-using MarksRow = std::array<PixelWord, kRowWords<Form>>;
-
-// The mask bits of one visible row within the window's lines: `inside` for the columns
-// left <= x < right (unsigned 8-bit comparisons, so a wrapped right leaves none), `outside` for
-// the others.
-template <PixelForm Form>
-MarksRow<Form> window_row(const ScreenWindow& window, uint8_t inside, uint8_t outside) {
+RowMarks<Form> row_marks(const ScreenWindow& window, uint8_t inside, uint8_t outside) {
     using Layout = PixelLayout<Form>;
-    std::array<uint8_t, kRowBytes<Form>> bytes{};
+    RowMarks<Form> marks;
+    marks.keep.fill(0xFF);
+    marks.set.fill(0);
     for (int column = 0; column < kScreenWidth; ++column) {
-        const bool in = window.left <= column && column < window.right;
-        bytes[column * Layout::kStride + Layout::kFlagOffset] = in ? inside : outside;
+        const int flags = column * Layout::kStride + Layout::kFlagOffset;
+        marks.keep[flags] = static_cast<uint8_t>(~kMaskBit);
+        marks.set[flags] = window.left <= column && column < window.right ? inside : outside;
     }
-    MarksRow<Form> row;
-    for (int word = 0; word < kRowWords<Form>; ++word) {
-        row[word] = load_word(&bytes[word * 8]);
-    }
-    return row;
+    return marks;
 }
 
 template <PixelForm Form>
-void set_row_marks(uint8_t* row, const MarksRow<Form>& marks) {
-    for (int word = 0; word < kRowWords<Form>; ++word) {
-        uint8_t* pixels = row + word * 8;
-        store_word(pixels, (load_word(pixels) & ~kMaskBits<Form>) | marks[word]);
+void mark_row(uint8_t* row, const RowMarks<Form>& marks) {
+    for (int i = 0; i < kRowBytes<Form>; ++i) {
+        row[i] = (row[i] & marks.keep[i]) | marks.set[i];
     }
 }
 
@@ -59,12 +52,11 @@ void set_row_marks(uint8_t* row, const MarksRow<Form>& marks) {
 template <PixelForm Form>
 void mark_window(FrameBuffer& frame_buffer, const ScreenWindow& window, uint8_t inside,
                  uint8_t outside) {
-    const MarksRow<Form> within_lines = window_row<Form>(window, inside, outside);
-    MarksRow<Form> other_lines;
-    other_lines.fill(outside != 0 ? kMaskBits<Form> : 0);
+    const RowMarks<Form> within_lines = row_marks<Form>(window, inside, outside);
+    const RowMarks<Form> other_lines = row_marks<Form>(window, outside, outside);
     for (int line = 0; line < kScreenHeight; ++line) {
         const bool in = window.top <= line && line < window.bottom;
-        set_row_marks<Form>(
+        mark_row<Form>(
             pixel_at<Form>(frame_buffer, FrameBuffer::kMargin, FrameBuffer::kMargin + line),
             in ? within_lines : other_lines);
     }
