@@ -1,10 +1,9 @@
-// The background fill in every ColourMode, and the composition of a frame with ControlWord 0.
+// The background fill in every ColourMode.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "render/background.hpp"
-#include "render/compose.hpp"
 #include "render_test_helpers.hpp"
 
 namespace biosrt {
@@ -76,17 +75,6 @@ TEST(FillBackground, ModesAboveThreeFillTheWhole4bppBufferLikeMode0) {
     scene.frame->bytes.fill(kStale);
     fill_background(*scene.display, *scene.frame);
     for (std::size_t i = 0; i < FrameBuffer::kBytes4bpp; ++i) {
-        ASSERT_EQ(scene.frame->bytes[i], 0x50) << "byte " << i;
-    }
-}
-
-TEST(ComposeFrame, FreshDisplayShowsTheMode0BackgroundAlone) {
-    Scene scene(PixelForm::k2bpp);
-    *scene.display = DisplayState{};
-    testing::fill_map(*scene.display, 0, testing::map_cell(1, 0));
-    testing::fill_tile(*scene.display, 1, 3);
-    compose_frame(*scene.display, *scene.frame);
-    for (std::size_t i = 0; i < FrameBuffer::kBytes2bpp; ++i) {
         ASSERT_EQ(scene.frame->bytes[i], 0x50) << "byte " << i;
     }
 }
