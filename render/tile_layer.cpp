@@ -5,6 +5,7 @@
 // overhang on both sides.
 #include "render/tile_layer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -29,39 +30,26 @@ template <PixelForm Form>
 using Pixel = std::conditional_t<Form == PixelForm::k2bpp, uint8_t, uint16_t>;
 
 // A MapCell as the gathering needs it. A map row is decoded once and serves every line that
-// shows it; it is held twice over so that the 29 cells of a line never wrap.
+// shows it.
 struct DecodedCell {
     const uint8_t* tile = nullptr;  // the tile's 64 colour numbers
     PixelWord palette_bits = 0;     // the palette's colour-byte bits, in each byte
-    PixelWord hflip = 0;            // all ones for a horizontal flip
-    std::size_t row_flip = 0;       // 56 for a vertical flip: row offset 8 * (7 - y) is 8y ^ 56
+    uint32_t hflip = 0;             // 1 for a horizontal flip
+    uint32_t row_flip = 0;          // 56 for a vertical flip: row offset 8 * (7 - y) is 8y ^ 56
 };
 
-using DecodedRow = std::array<DecodedCell, 2 * kMapColumns>;
-
-// The palette bits of each of the 16 palettes, in each byte of a word.
-template <PixelForm Form>
-constexpr std::array<PixelWord, 16> kPaletteWords = [] {
-    std::array<PixelWord, 16> words{};
-    for (unsigned palette = 0; palette < 16; ++palette) {
-        words[palette] =
-            each_byte(static_cast<uint8_t>(palette << PixelLayout<Form>::kPaletteShift));
-    }
-    return words;
-}();
+using DecodedRow = std::array<DecodedCell, kMapColumns>;
 
 template <PixelForm Form>
 void decode_row(const DisplayState& display, const uint16_t* cells, DecodedRow& row) {
     for (int column = 0; column < kMapColumns; ++column) {
         const uint16_t cell = cells[column];
-        const DecodedCell decoded = {
+        row[column] = {
             &display.tiles[(cell & kCellTile) * kTilePixels],
-            kPaletteWords<Form>[(cell >> 9) & 15],
-            (cell & kCellHFlip) != 0 ? ~PixelWord{0} : 0,
-            (cell & kCellVFlip) != 0 ? std::size_t{56} : 0,
+            each_byte(static_cast<uint8_t>(((cell >> 9) & 15) << PixelLayout<Form>::kPaletteShift)),
+            (cell >> 14) & 1u,
+            (cell & kCellVFlip) != 0 ? 56u : 0u,
         };
-        row[column] = decoded;
-        row[column + kMapColumns] = decoded;
     }
 }
 
@@ -104,13 +92,20 @@ void lay_over(LayerLine<Form>& line) {
 template <PixelForm Form, bool Layer2>
 void draw_line(const DecodedRow& cells, uint16_t x, uint16_t y, uint8_t* line_start,
                LayerLine<Form>& line) {
-    const DecodedCell* first_cell = &cells[(x >> 3) & 31];
-    const std::size_t row_offset = (y & 7) * 8;
-    for (int k = 0; k < kTilesPerLine; ++k) {
-        const DecodedCell& cell = first_cell[k];
+    const int first_column = (x >> 3) & 31;
+    const uint32_t row_offset = (y & 7) * 8;
+    // The 29 cells of a line run to the end of the map row and go on from its start.
+    const int before_wrap = std::min(kTilesPerLine, kMapColumns - first_column);
+    auto gather = [&](const DecodedCell& cell, int k) {
         const PixelWord row = load_word(cell.tile + (row_offset ^ cell.row_flip));
-        store_word(&line.colours[8 * k], blend(cell.hflip, reverse_bytes(row), row));
+        store_word(&line.colours[8 * k], cell.hflip != 0 ? reverse_bytes(row) : row);
         store_word(&line.palette_bits[8 * k], cell.palette_bits);
+    };
+    for (int k = 0; k < before_wrap; ++k) {
+        gather(cells[first_column + k], k);
+    }
+    for (int k = before_wrap; k < kTilesPerLine; ++k) {
+        gather(cells[k - before_wrap], k);
     }
     constexpr std::size_t kBytes = kLinePixels * sizeof(Pixel<Form>);
     std::memcpy(line.pixels.data(), line_start, kBytes);

@@ -17,34 +17,40 @@ constexpr uint16_t kLayer2OutsideOnly = 0x0030;
 template <PixelForm Form>
 constexpr int kRowBytes = kScreenWidth* PixelLayout<Form>::kStride;
 
-// The marks of one visible row: each byte is kept under `keep` and then gets the bits of
-// `set`, so that a whole row is marked in one loop the compiler vectorises.
+// What a row keeps of each byte: all but the mask bit of each pixel's marks.
 template <PixelForm Form>
-struct RowMarks {
-    std::array<uint8_t, kRowBytes<Form>> keep;
-    std::array<uint8_t, kRowBytes<Form>> set;
-};
+constexpr std::array<uint8_t, kRowBytes<Form>> kKept = [] {
+    std::array<uint8_t, kRowBytes<Form>> kept{};
+    kept.fill(0xFF);
+    for (int column = 0; column < kScreenWidth; ++column) {
+        kept[column * PixelLayout<Form>::kStride + PixelLayout<Form>::kFlagOffset] =
+            static_cast<uint8_t>(~kMaskBit);
+    }
+    return kept;
+}();
+
+// The mask bits of one visible row, at their places in the row.
+template <PixelForm Form>
+using RowMarks = std::array<uint8_t, kRowBytes<Form>>;
 
 // Every pixel of a row takes the mask value `inside` where left <= x < right (unsigned 8-bit
 // comparisons, so a wrapped right leaves no column inside), `outside` elsewhere.
 template <PixelForm Form>
 RowMarks<Form> row_marks(const ScreenWindow& window, uint8_t inside, uint8_t outside) {
     using Layout = PixelLayout<Form>;
-    RowMarks<Form> marks;
-    marks.keep.fill(0xFF);
-    marks.set.fill(0);
+    RowMarks<Form> marks{};
     for (int column = 0; column < kScreenWidth; ++column) {
-        const int flags = column * Layout::kStride + Layout::kFlagOffset;
-        marks.keep[flags] = static_cast<uint8_t>(~kMaskBit);
-        marks.set[flags] = window.left <= column && column < window.right ? inside : outside;
+        marks[column * Layout::kStride + Layout::kFlagOffset] =
+            window.left <= column && column < window.right ? inside : outside;
     }
     return marks;
 }
 
+// One loop over the whole row, which the compiler vectorises.
 template <PixelForm Form>
 void mark_row(uint8_t* row, const RowMarks<Form>& marks) {
     for (int i = 0; i < kRowBytes<Form>; ++i) {
-        row[i] = (row[i] & marks.keep[i]) | marks.set[i];
+        row[i] = (row[i] & kKept<Form>[i]) | marks[i];
     }
 }
 
