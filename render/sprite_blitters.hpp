@@ -6,8 +6,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
+#include "display/display_state.hpp"
 #include "render/frame_buffer.hpp"
 #include "render/pixel_word.hpp"
 
@@ -21,46 +23,54 @@ using SpriteBlitter = void (*)(FrameBuffer& frame_buffer, int bx, int by, const 
                                uint8_t palette_base);
 using BlitterTable = std::array<SpriteBlitter, 16>;
 
-// One word of a sprite row; `colours` holds the pattern bytes in the form's layout.
+// The sprite rule for one pixel: colour number k over buffer pixel p. Only the marks of p are
+// tested, and only those that the blitter's window side and priority call for.
 template <PixelForm Form, bool InFront, WindowSide Side>
-inline void blit_word(uint8_t* dest, PixelWord colours, PixelWord palette_base, PixelWord colour0) {
-    const PixelWord pixels = load_word(dest);
-    PixelWord drawn = coloured_pixels<Form>(colours) | colour0;
+typename PixelLayout<Form>::Pixel sprite_pixel(uint8_t k, uint8_t palette_base,
+                                               uint8_t colour0_drawn,
+                                               typename PixelLayout<Form>::Pixel p) {
+    using Layout = PixelLayout<Form>;
+    const uint8_t marks = Layout::marks(p);
+    const bool opaque = ((k & Layout::kColourBits) | colour0_drawn) != 0;
+    bool window_open = true;
     if constexpr (Side == WindowSide::kInsideOnly) {
-        drawn &= ~marked_pixels<Form, kMaskBit>(pixels);
+        window_open = (marks & kMaskBit) == 0;
     } else if constexpr (Side == WindowSide::kOutsideOnly) {
-        drawn &= marked_pixels<Form, kMaskBit>(pixels);
+        window_open = (marks & kMaskBit) != 0;
     }
-    if constexpr (!InFront) {
-        drawn &= ~marked_pixels<Form, kLayer2Bit>(pixels);
-    }
-    store_word(dest, blend(drawn, colours | palette_base, pixels));
+    const bool uncovered = InFront || (marks & kLayer2Bit) == 0;
+    // Bitwise & keeps the loop over the tile free of branches.
+    return (opaque & window_open & uncovered)
+               ? Layout::with_colour(p, static_cast<uint8_t>(k | palette_base))
+               : p;
 }
 
-// The flips fix the order in which the pattern is read; the window side and the priority fix
-// which marks are tested. In 2bpp the whole pixel byte is written, which clears both marks; in
-// 4bpp only the colour byte is.
+// The flips fix the order in which the pattern is read into screen order. The tile and the
+// buffer pixels under it are then combined in one loop of 64 that the compiler vectorises.
 template <PixelForm Form, bool HFlip, bool VFlip, bool InFront, WindowSide Side>
 void blit_sprite(FrameBuffer& frame_buffer, int bx, int by, const uint8_t* pattern,
                  uint8_t palette_base) {
     using Layout = PixelLayout<Form>;
-    const PixelWord base = each_pixel<Form>(palette_base);
-    const PixelWord colour0 = colour0_pixels<Form>(palette_base >> Layout::kPaletteShift);
-    uint8_t* row = pixel_at<Form>(frame_buffer, bx, by);
+    using Pixel = typename Layout::Pixel;
+    std::array<uint8_t, kTilePixels> colours;
+    std::array<Pixel, kTilePixels> pixels;
+    uint8_t* top_left = pixel_at<Form>(frame_buffer, bx, by);
     for (int ty = 0; ty < 8; ++ty) {
-        PixelWord colours = load_word(pattern + (VFlip ? 7 - ty : ty) * 8);
+        PixelWord row = load_word(pattern + (VFlip ? 7 - ty : ty) * 8);
         if constexpr (HFlip) {
-            colours = reverse_bytes(colours);
+            row = reverse_bytes(row);
         }
-        if constexpr (Form == PixelForm::k2bpp) {
-            blit_word<Form, InFront, Side>(row, colours, base, colour0);
-        } else {
-            blit_word<Form, InFront, Side>(row, spread_to_pixels(static_cast<uint32_t>(colours)),
-                                           base, colour0);
-            blit_word<Form, InFront, Side>(
-                row + 8, spread_to_pixels(static_cast<uint32_t>(colours >> 32)), base, colour0);
-        }
-        row += Layout::kPitch;
+        store_word(&colours[8 * ty], row);
+        std::memcpy(&pixels[8 * ty], top_left + ty * Layout::kPitch, 8 * sizeof(Pixel));
+    }
+    const uint8_t colour0_drawn =
+        Layout::draws_colour0(palette_base >> Layout::kPaletteShift) ? 1 : 0;
+    for (int i = 0; i < kTilePixels; ++i) {
+        pixels[i] =
+            sprite_pixel<Form, InFront, Side>(colours[i], palette_base, colour0_drawn, pixels[i]);
+    }
+    for (int ty = 0; ty < 8; ++ty) {
+        std::memcpy(top_left + ty * Layout::kPitch, &pixels[8 * ty], 8 * sizeof(Pixel));
     }
 }
 

@@ -1,15 +1,14 @@
 // One layer algorithm for both layers and both pixel forms. Each line has a running scroll; its
-// 29 tile rows are first gathered whole into a line of colour numbers and palette bits, which is
-// then laid over the FrameBuffer in one loop of fixed length that the compiler vectorises. The
-// line runs 232 pixels from 7 columns left of the picture at most, the margins taking the
-// overhang on both sides.
+// 29 tile rows are first gathered whole into a line of colour numbers and tile attributes,
+// which is then laid over the FrameBuffer in one loop of fixed length that the compiler
+// vectorises. The line runs 232 pixels from up to 7 columns left of the picture, the margins
+// taking the overhang on both sides.
 #include "render/tile_layer.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 #include "render/pixel_word.hpp"
 
@@ -19,26 +18,31 @@ namespace {
 
 constexpr int kTilesPerLine = 29;
 constexpr int kLinePixels = 8 * kTilesPerLine;
-// Two lanes of 16 pixels more than a line; the padding is laid over nothing that is stored.
+// The laying loop runs over whole lanes of 16 pixels; the padding is never stored.
 constexpr int kPaddedPixels = 240;
 constexpr uint16_t kCellTile = 0x01FF;
 constexpr uint16_t kCellHFlip = 0x4000;
 constexpr uint16_t kCellVFlip = 0x8000;
 
-// A buffer pixel as one number: the byte in 2bpp, colour byte | flag byte << 8 in 4bpp.
-template <PixelForm Form>
-using Pixel = std::conditional_t<Form == PixelForm::k2bpp, uint8_t, uint16_t>;
-
 // A MapCell as the gathering needs it. A map row is decoded once and serves every line that
 // shows it.
 struct DecodedCell {
     const uint8_t* tile = nullptr;  // the tile's 64 colour numbers
-    PixelWord palette_bits = 0;     // the palette's colour-byte bits, in each byte
-    uint32_t hflip = 0;             // 1 for a horizontal flip
+    PixelWord attributes = 0;       // the tile attribute (below) in each byte
+    uint32_t hflip = 0;             // non-zero for a horizontal flip
     uint32_t row_flip = 0;          // 56 for a vertical flip: row offset 8 * (7 - y) is 8y ^ 56
 };
 
 using DecodedRow = std::array<DecodedCell, kMapColumns>;
+
+// A tile's attribute byte: its palette bits where the colour byte holds them, and the colour
+// bits as well when the palette draws colour 0, so that one test finds the opaque pixels.
+template <PixelForm Form>
+constexpr uint8_t tile_attributes(unsigned palette) {
+    using Layout = PixelLayout<Form>;
+    return static_cast<uint8_t>(palette << Layout::kPaletteShift |
+                                (Layout::draws_colour0(palette) ? Layout::kColourBits : 0));
+}
 
 template <PixelForm Form>
 void decode_row(const DisplayState& display, const uint16_t* cells, DecodedRow& row) {
@@ -46,8 +50,8 @@ void decode_row(const DisplayState& display, const uint16_t* cells, DecodedRow& 
         const uint16_t cell = cells[column];
         row[column] = {
             &display.tiles[(cell & kCellTile) * kTilePixels],
-            each_byte(static_cast<uint8_t>(((cell >> 9) & 15) << PixelLayout<Form>::kPaletteShift)),
-            (cell >> 14) & 1u,
+            each_byte(tile_attributes<Form>((cell >> 9) & 15)),
+            static_cast<uint32_t>(cell & kCellHFlip),
             (cell & kCellVFlip) != 0 ? 56u : 0u,
         };
     }
@@ -56,34 +60,33 @@ void decode_row(const DisplayState& display, const uint16_t* cells, DecodedRow& 
 // One line of a layer on its way to the FrameBuffer.
 template <PixelForm Form>
 struct LayerLine {
-    std::array<uint8_t, kPaddedPixels> colours;       // tile bytes, in screen order
-    std::array<uint8_t, kPaddedPixels> palette_bits;  // of the tile each pixel comes from
-    std::array<Pixel<Form>, kPaddedPixels> pixels;    // the buffer pixels under the line
+    using Pixel = typename PixelLayout<Form>::Pixel;
+    std::array<uint8_t, kPaddedPixels> colours;     // tile bytes, in screen order
+    std::array<uint8_t, kPaddedPixels> attributes;  // of the tile each pixel comes from
+    std::array<Pixel, kPaddedPixels> pixels;        // the buffer pixels under the line
 };
 
-// The layer rule for one pixel: tile byte b of a tile with `palette_bits`, over buffer pixel p.
+// The layer rule for one pixel: tile byte b with its tile's attributes over buffer pixel p.
 template <PixelForm Form, bool Layer2>
-Pixel<Form> layer_pixel(uint8_t b, uint8_t palette_bits, Pixel<Form> p) {
+typename PixelLayout<Form>::Pixel layer_pixel(uint8_t b, uint8_t attributes,
+                                              typename PixelLayout<Form>::Pixel p) {
     using Layout = PixelLayout<Form>;
-    const bool opaque = (b & Layout::kColourBits) != 0 ||
-                        Layout::draws_colour0(palette_bits >> Layout::kPaletteShift);
-    const uint8_t colour = b | palette_bits;
-    if constexpr (Form == PixelForm::k2bpp) {
-        const bool open = !Layer2 || (p & kMaskBit) == 0;
-        const uint8_t written = colour | (Layer2 ? kLayer2Bit : 0);
-        return (opaque & open) ? written : p;
-    } else {
-        const bool open = !Layer2 || (p & (kMaskBit << 8)) == 0;
-        const uint16_t written = (p & 0xFF00) | colour | (Layer2 ? kLayer2Bit << 8 : 0);
-        return (opaque & open) ? written : p;
+    const bool opaque = ((b | attributes) & Layout::kColourBits) != 0;
+    const bool open = !Layer2 || (Layout::marks(p) & kMaskBit) == 0;
+    const auto palette_bits = static_cast<uint8_t>(attributes & ~Layout::kColourBits);
+    auto written = Layout::with_colour(p, static_cast<uint8_t>(b | palette_bits));
+    if constexpr (Layer2) {
+        written = Layout::add_marks(written, kLayer2Bit);
     }
+    // Bitwise & keeps the loop over the line free of branches.
+    return (opaque & open) ? written : p;
 }
 
 template <PixelForm Form, bool Layer2>
 void lay_over(LayerLine<Form>& line) {
     for (int i = 0; i < kPaddedPixels; ++i) {
         line.pixels[i] =
-            layer_pixel<Form, Layer2>(line.colours[i], line.palette_bits[i], line.pixels[i]);
+            layer_pixel<Form, Layer2>(line.colours[i], line.attributes[i], line.pixels[i]);
     }
 }
 
@@ -94,20 +97,20 @@ void draw_line(const DecodedRow& cells, uint16_t x, uint16_t y, uint8_t* line_st
                LayerLine<Form>& line) {
     const int first_column = (x >> 3) & 31;
     const uint32_t row_offset = (y & 7) * 8;
-    // The 29 cells of a line run to the end of the map row and go on from its start.
-    const int before_wrap = std::min(kTilesPerLine, kMapColumns - first_column);
     auto gather = [&](const DecodedCell& cell, int k) {
         const PixelWord row = load_word(cell.tile + (row_offset ^ cell.row_flip));
         store_word(&line.colours[8 * k], cell.hflip != 0 ? reverse_bytes(row) : row);
-        store_word(&line.palette_bits[8 * k], cell.palette_bits);
+        store_word(&line.attributes[8 * k], cell.attributes);
     };
+    // The 29 cells of a line run to the end of the map row and go on from its start.
+    const int before_wrap = std::min(kTilesPerLine, kMapColumns - first_column);
     for (int k = 0; k < before_wrap; ++k) {
         gather(cells[first_column + k], k);
     }
     for (int k = before_wrap; k < kTilesPerLine; ++k) {
         gather(cells[k - before_wrap], k);
     }
-    constexpr std::size_t kBytes = kLinePixels * sizeof(Pixel<Form>);
+    constexpr std::size_t kBytes = kLinePixels * sizeof(typename LayerLine<Form>::Pixel);
     std::memcpy(line.pixels.data(), line_start, kBytes);
     lay_over<Form, Layer2>(line);
     std::memcpy(line_start, line.pixels.data(), kBytes);

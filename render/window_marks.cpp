@@ -50,7 +50,9 @@ RowMarks<Form> row_marks(const ScreenWindow& window, uint8_t inside, uint8_t out
 template <PixelForm Form>
 void mark_row(uint8_t* row, const RowMarks<Form>& marks) {
     for (int i = 0; i < kRowBytes<Form>; ++i) {
-        row[i] = (row[i] & kKept<Form>[i]) | marks[i];
+        // In 2bpp every byte holds marks, and the kept bits are one constant.
+        const uint8_t kept = Form == PixelForm::k2bpp ? uint8_t{~kMaskBit & 0xFF} : kKept<Form>[i];
+        row[i] = (row[i] & kept) | marks[i];
     }
 }
 
