@@ -62,7 +62,9 @@ struct PixelLayout<PixelForm::k2bpp> {
     static constexpr uint8_t marks(Pixel pixel) { return pixel; }
     // The whole byte is written, so its marks go.
     static constexpr Pixel with_colour(Pixel, uint8_t colour) { return colour; }
-    static constexpr Pixel add_marks(Pixel pixel, uint8_t marks) { return pixel | marks; }
+    static constexpr Pixel add_marks(Pixel pixel, uint8_t marks) {
+        return static_cast<Pixel>(pixel | marks);
+    }
 };
 
 template <>

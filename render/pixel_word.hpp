@@ -17,10 +17,14 @@ inline PixelWord load_word(const uint8_t* bytes) {
     return word;
 }
 
-inline void store_word(uint8_t* bytes, PixelWord word) { std::memcpy(bytes, &word, sizeof word); }
+inline void store_word(uint8_t* bytes, PixelWord word) {
+    std::memcpy(bytes, &word, sizeof word);
+}
 
 // `value` in each of the eight bytes.
-constexpr PixelWord each_byte(uint8_t value) { return kEachByte * value; }
+constexpr PixelWord each_byte(uint8_t value) {
+    return kEachByte * value;
+}
 
 // The eight bytes in reverse order: a tile row read right to left.
 constexpr PixelWord reverse_bytes(PixelWord word) {

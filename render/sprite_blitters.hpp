@@ -17,8 +17,15 @@ namespace biosrt {
 
 enum class WindowSide { kNone, kInsideOnly, kOutsideOnly };
 
-// Draws pattern (64 colour numbers) with its top-left pixel at buffer pixel (bx, by); bx < 232
-// and by < 152, so the margin takes whatever overhangs the picture.
+// Whether a sprite tile with its top-left pixel at buffer pixel (bx, by) fits the buffer: it
+// starts on the picture or in the left or top margin, and the margin takes what overhangs.
+constexpr bool tile_fits(int bx, int by) {
+    return bx >= 0 && bx < FrameBuffer::kMargin + kScreenWidth && by >= 0 &&
+           by < FrameBuffer::kMargin + kScreenHeight;
+}
+
+// Draws pattern (64 colour numbers) with its top-left pixel at buffer pixel (bx, by). A
+// position where the tile does not fit draws nothing.
 using SpriteBlitter = void (*)(FrameBuffer& frame_buffer, int bx, int by, const uint8_t* pattern,
                                uint8_t palette_base);
 using BlitterTable = std::array<SpriteBlitter, 16>;
@@ -52,6 +59,9 @@ void blit_sprite(FrameBuffer& frame_buffer, int bx, int by, const uint8_t* patte
                  uint8_t palette_base) {
     using Layout = PixelLayout<Form>;
     using Pixel = typename Layout::Pixel;
+    if (!tile_fits(bx, by)) {
+        return;
+    }
     std::array<uint8_t, kTilePixels> colours;
     std::array<Pixel, kTilePixels> pixels;
     uint8_t* top_left = pixel_at<Form>(frame_buffer, bx, by);

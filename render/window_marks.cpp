@@ -15,7 +15,7 @@ constexpr uint16_t kLayer2InsideOnly = 0x0020;
 constexpr uint16_t kLayer2OutsideOnly = 0x0030;
 
 template <PixelForm Form>
-constexpr int kRowBytes = kScreenWidth* PixelLayout<Form>::kStride;
+constexpr int kRowBytes = PixelLayout<Form>::kStride* kScreenWidth;
 
 // What a row keeps of each byte: all but the mask bit of each pixel's marks.
 template <PixelForm Form>
@@ -50,8 +50,9 @@ RowMarks<Form> row_marks(const ScreenWindow& window, uint8_t inside, uint8_t out
 template <PixelForm Form>
 void mark_row(uint8_t* row, const RowMarks<Form>& marks) {
     for (int i = 0; i < kRowBytes<Form>; ++i) {
-        // In 2bpp every byte holds marks, and the kept bits are one constant.
-        const uint8_t kept = Form == PixelForm::k2bpp ? uint8_t{~kMaskBit & 0xFF} : kKept<Form>[i];
+        // In 2bpp every byte holds marks, so the kept bits are one constant.
+        const uint8_t kept =
+            Form == PixelForm::k2bpp ? static_cast<uint8_t>(~kMaskBit) : kKept<Form>[i];
         row[i] = (row[i] & kept) | marks[i];
     }
 }

@@ -41,8 +41,7 @@ INSTANTIATE_TEST_SUITE_P(OutOfRangeAndEmpty, NoEffectTest,
                          ::testing::Values(NoEffectCase{"display", 0x21},
                                            NoEffectCase{"display", 0x22},
                                            NoEffectCase{"display", 0x23},
-                                           NoEffectCase{"display", 0xFF},
-                                           NoEffectCase{"key", 0x06},
+                                           NoEffectCase{"display", 0xFF}, NoEffectCase{"key", 0x06},
                                            NoEffectCase{"system", 0x16},
                                            NoEffectCase{"clock", 0x0A}));
 

@@ -3,6 +3,7 @@
 // the 2bpp and 4bpp forms differ where sprites overlap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <tuple>
@@ -492,6 +493,21 @@ TEST(BlitterTables, PlainIgnoresBit12AndEveryFormHas24Blitters) {
     check(kPlainBlitters<k2>, kWindowedBlitters<k2>);
     check(kPlainBlitters<k4>, kWindowedBlitters<k4>);
     EXPECT_NE(kPlainBlitters<k2>[0], kPlainBlitters<k4>[0]);
+}
+
+// A blitter asked for a position where the tile would reach past the buffer draws nothing.
+TEST(BlitterTables, PositionsWhereTheTileDoesNotFitDrawNothing) {
+    std::array<uint8_t, 64> pattern{};
+    pattern.fill(1);
+    for (const auto& [bx, by] : {std::pair{232, 0}, std::pair{0, 152}, std::pair{-1, 10},
+                                 std::pair{10, -1}, std::pair{255, 255}}) {
+        auto frame = std::make_unique<FrameBuffer>();
+        kPlainBlitters<k2>[2](*frame, bx, by, pattern.data(), 0x20);
+        kWindowedBlitters<k4>[3](*frame, bx, by, pattern.data(), 0x80);
+        EXPECT_EQ(std::count(frame->bytes.begin(), frame->bytes.end(), 0),
+                  static_cast<std::ptrdiff_t>(frame->bytes.size()))
+            << bx << "," << by;
+    }
 }
 
 }  // namespace
