@@ -129,9 +129,12 @@ BENCHMARK_CAPTURE(bm_compose, 4bpp_heaviest, PixelForm::k4bpp, Scene::kHeaviest)
     ->Unit(benchmark::kNanosecond);
 BENCHMARK_CAPTURE(bm_memset_baseline, 4bpp, PixelForm::k4bpp)->Unit(benchmark::kNanosecond);
 
-// The console report, keeping each benchmark's real time per iteration for the ratios.
+// The console report without colours (scripts read its lines too), keeping each benchmark's
+// real time per iteration for the ratios.
 class RecordingReporter : public benchmark::ConsoleReporter {
   public:
+    RecordingReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
