@@ -24,11 +24,15 @@ using ScreenMap = std::array<uint16_t, kMapCells>;
 struct SpriteEntry {
     uint16_t position = 0;  // low byte x, high byte y
     uint16_t tile = 0;      // SpriteTileWord
+
+    bool operator==(const SpriteEntry&) const = default;
 };
 
 struct ScrollPosition {
     uint16_t x = 0;
     uint16_t y = 0;
+
+    bool operator==(const ScrollPosition&) const = default;
 };
 
 inline constexpr uint16_t kOverrideUnchanged = 0xFFFF;
@@ -39,6 +43,8 @@ struct LineOverride {
     uint16_t layer1_y = 0;
     uint16_t layer2_x = 0;
     uint16_t layer2_y = 0;
+
+    bool operator==(const LineOverride&) const = default;
 };
 
 // right and bottom are exclusive and were added modulo 256 when the window was set.
@@ -47,6 +53,8 @@ struct ScreenWindow {
     uint8_t top = 0;
     uint8_t right = 0;
     uint8_t bottom = 0;
+
+    bool operator==(const ScreenWindow&) const = default;
 };
 
 // Red, green, blue as 6-bit intensities, and a spare byte that nothing reads.
@@ -55,6 +63,8 @@ struct RgbEntry {
     uint8_t green = 0;
     uint8_t blue = 0;
     uint8_t spare = 0;
+
+    bool operator==(const RgbEntry&) const = default;
 };
 
 // ControlWord bits.
@@ -71,17 +81,41 @@ using ShadeMap = std::array<uint8_t, 8>;
 using ShadePalettes = std::array<std::array<uint8_t, 4>, 16>;
 
 inline constexpr FixedColours kFixedColours = {{
-    {0, 0, 0, 0},    {56, 0, 0, 0},   {56, 24, 0, 0},  {56, 56, 0, 0},
-    {24, 56, 0, 0},  {0, 56, 0, 0},   {0, 56, 24, 0},  {0, 56, 56, 0},
-    {0, 24, 56, 0},  {0, 0, 56, 0},   {24, 0, 56, 0},  {56, 0, 56, 0},
-    {56, 0, 24, 0},  {16, 16, 16, 0}, {32, 32, 32, 0}, {56, 56, 56, 0},
+    {0, 0, 0, 0},
+    {56, 0, 0, 0},
+    {56, 24, 0, 0},
+    {56, 56, 0, 0},
+    {24, 56, 0, 0},
+    {0, 56, 0, 0},
+    {0, 56, 24, 0},
+    {0, 56, 56, 0},
+    {0, 24, 56, 0},
+    {0, 0, 56, 0},
+    {24, 0, 56, 0},
+    {56, 0, 56, 0},
+    {56, 0, 24, 0},
+    {16, 16, 16, 0},
+    {32, 32, 32, 0},
+    {56, 56, 56, 0},
 }};
 
 inline constexpr ShadeRgbTable kInitialShadeRgb = {{
-    {28, 36, 26, 0}, {26, 33, 24, 0}, {24, 31, 22, 0}, {22, 28, 21, 0},
-    {20, 26, 19, 0}, {18, 24, 17, 0}, {16, 21, 15, 0}, {14, 19, 14, 0},
-    {13, 16, 12, 0}, {11, 14, 10, 0}, {9, 12, 8, 0},   {7, 9, 7, 0},
-    {5, 7, 5, 0},    {3, 4, 3, 0},    {1, 2, 1, 0},    {0, 0, 0, 0},
+    {28, 36, 26, 0},
+    {26, 33, 24, 0},
+    {24, 31, 22, 0},
+    {22, 28, 21, 0},
+    {20, 26, 19, 0},
+    {18, 24, 17, 0},
+    {16, 21, 15, 0},
+    {14, 19, 14, 0},
+    {13, 16, 12, 0},
+    {11, 14, 10, 0},
+    {9, 12, 8, 0},
+    {7, 9, 7, 0},
+    {5, 7, 5, 0},
+    {3, 4, 3, 0},
+    {1, 2, 1, 0},
+    {0, 0, 0, 0},
 }};
 
 struct DisplayState {
@@ -117,7 +151,9 @@ struct DisplayState {
     // The 2bpp pixel form serves ColourModes 0 and 1, the 4bpp form every other value.
     bool uses_4bpp_form() const { return colour_mode != 0 && colour_mode != 1; }
 
-private:
+    bool operator==(const DisplayState&) const = default;
+
+  private:
     static constexpr ShadePalettes initial_shade_palettes() {
         ShadePalettes palettes{};
         for (auto& palette : palettes) {

@@ -63,6 +63,9 @@ uint16_t Keyboard::keyboard_read(VirtualPc& pc) {
 }
 
 void Keyboard::set_key_map(const uint8_t* codes) {
+    if (codes == nullptr) {
+        return;  // no table to read: the active map stays
+    }
     KeyMap map = active_;
     for (std::size_t i = 0; i < 11; ++i) {
         map[i] = codes[i] & 0x7F;

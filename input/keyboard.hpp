@@ -47,7 +47,8 @@ public:
     // Takes at most one waiting key out of the BIOS buffer and returns the live KeyWord.
     uint16_t keyboard_read(VirtualPc& pc);
 
-    // Eleven scan codes into positions 1-11 (make) and 13-23 (break) of the active KeyMap.
+    // Eleven scan codes into positions 1-11 (make) and 13-23 (break) of the active KeyMap;
+    // nullptr changes nothing.
     void set_key_map(const uint8_t* codes);
 
     uint16_t live_key_word() const { return live_.load(); }

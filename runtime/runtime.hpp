@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "display/display_state.hpp"
 #include "input/keyboard.hpp"
 #include "render/frame_buffer.hpp"
+#include "render/screen_output.hpp"
 #include "service/groups.hpp"
 #include "service/service_group.hpp"
 
@@ -23,9 +25,14 @@ struct Runtime {
     DisplayState display;
     FrameBuffer frame_buffer;
     Keyboard keyboard;
+    ScreenOutput screen_output;
 
     uint32_t tick_count = 0;
     uint16_t key_poll_count = 0;
+
+    // A host option: the exit path follows the tick that completes this many ticks.
+    std::optional<uint64_t> frame_limit;
+    uint64_t ticks_completed = 0;
 
     ServiceGroup display_group{"display", display_slots()};
     ServiceGroup key_group{"key", key_slots()};

@@ -14,7 +14,7 @@
 namespace biosrt::testing {
 
 class TestBackend : public Backend {
-public:
+  public:
     void set_graphics_mode(bool graphics) override { graphics_mode = graphics; }
     void present(const HostScreen&, const HostColourTable&) override { ++presents; }
     void wait_retrace() override { ++retraces; }
@@ -39,7 +39,9 @@ public:
 };
 
 // 31 December 2024, a Tuesday, 23:59:58.00; the clock stands still.
-inline HostDateTime test_date_time() { return {2024, 12, 31, 2, 23, 59, 58, 0}; }
+inline HostDateTime test_date_time() {
+    return {2024, 12, 31, 2, 23, 59, 58, 0};
+}
 
 struct RuntimeFixture {
     TestBackend backend;

@@ -1,0 +1,22 @@
+// Key scripts: one event a line, "TICK press|release KEY"; '#' starts a comment.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/headless/headless_backend.hpp"
+
+namespace biosrt {
+
+struct KeyScriptResult {
+    KeyScript script;
+    std::string error;  // empty on success; otherwise "LINE: what is wrong"
+};
+
+// Events of one tick keep their order; the script comes out sorted by tick.
+KeyScriptResult parse_key_script(std::string_view text);
+
+// The bytes one event sends, or nothing when the key has no name.
+std::optional<std::vector<uint8_t>> key_event_codes(std::string_view key, bool press);
+
+}  // namespace biosrt

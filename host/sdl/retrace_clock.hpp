@@ -1,0 +1,34 @@
+// The host display's retrace, from a high-resolution clock: retraces begin at fixed periods
+// from the clock's start, and a wait sleeps until shortly before the next one is due.
+#pragma once
+
+#include <chrono>
+
+namespace biosrt {
+
+inline constexpr double kDefaultRefreshHz = 70.086;  // a VGA's 320 x 200 mode
+
+class RetraceClock {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    // Rates outside 1-1000 Hz are brought into that range; one that is not a number gives
+    // the default.
+    explicit RetraceClock(double refresh_hz, Clock::time_point start = Clock::now());
+
+    // The first retrace that begins after `now`: a caller that fell behind waits for the next
+    // due retrace rather than catching up on the missed ones.
+    Clock::time_point next_after(Clock::time_point now) const;
+
+    // Sleeps until `due`, ending with a short spin so a late wake-up of the sleep does not
+    // cost a whole period.
+    static void wait_until(Clock::time_point due);
+
+    Clock::duration period() const { return period_; }
+
+  private:
+    Clock::time_point start_;
+    Clock::duration period_;
+};
+
+}  // namespace biosrt

@@ -1,0 +1,31 @@
+// SDL key events as the bytes a PC keyboard sends in scan code set 1: one flat table indexed
+// by SDL scancode gives each key's make code and whether it comes behind an E0h prefix.
+#pragma once
+
+#include <SDL_scancode.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace biosrt {
+
+struct Set1Key {
+    uint8_t make = 0;  // 0: no such key on a PC keyboard
+    bool extended = false;
+    bool operator==(const Set1Key&) const = default;
+};
+
+inline constexpr uint8_t kSet1ExtendedPrefix = 0xE0;
+inline constexpr uint8_t kSet1BreakBit = 0x80;
+
+enum class KeyAction { press, repeat, release };
+
+// The key's set-1 code; {0, false} for keys a PC keyboard lacks and for values outside the
+// scancode range.
+Set1Key set1_key(SDL_Scancode scancode);
+
+// Appends what the keyboard sends for one event: the prefix if any, then the make code (a press
+// or a repeat) or the break code, make | 80h (a release).
+void append_set1_codes(SDL_Scancode scancode, KeyAction action, std::vector<uint8_t>& codes);
+
+}  // namespace biosrt

@@ -1,0 +1,43 @@
+// Screen output: copies the picture of the FrameBuffer to the HostScreen in one of four
+// layouts, draws the static screen frame of a layout, and answers the orientation services.
+#pragma once
+
+#include <cstdint>
+
+#include "host/backend.hpp"
+#include "input/keyboard.hpp"
+#include "render/frame_buffer.hpp"
+#include "service/service_group.hpp"
+
+namespace biosrt {
+
+inline constexpr uint8_t kBorderColour = 0x0F;
+
+struct ScreenOutput {
+    // OutputLayout: the layout number times two; (word AND 6) / 2 is the layout in effect.
+    uint16_t layout_word = 0;
+    // XORed with 5 before every layout-1 output, so the outputs see 3, 6, 3, ...
+    uint8_t column_drop_phase = 6;
+};
+
+// The picture of the previous composition onto the picture area(s) of the current layout;
+// nothing else of the HostScreen is written. Instantiated for both pixel forms.
+template <PixelForm Form>
+void output_frame(ScreenOutput& output, const FrameBuffer& frame, HostScreen& screen);
+
+// Clears the whole HostScreen and draws the border of the current layout.
+void draw_screen_frame(const ScreenOutput& output, HostScreen& screen);
+
+// Stores the layout, loads eleven codes into the active KeyMap (key_map nullptr: the default
+// map of the stored layout word) and draws the new screen frame.
+void set_output_layout(ScreenOutput& output, Keyboard& keyboard, HostScreen& screen,
+                       uint16_t layout, const uint8_t* key_map);
+
+// The layout in effect, 0-3.
+uint16_t get_output_layout(const ScreenOutput& output);
+
+// Display slots 0x1D DISP_SET_ORIENTATION and 0x1E DISP_GET_ORIENTATION.
+void disp_set_orientation_service(Runtime& runtime, ServiceCall& call);
+void disp_get_orientation_service(Runtime& runtime, ServiceCall& call);
+
+}  // namespace biosrt

@@ -1,0 +1,118 @@
+// The key script the windowed backend records: its lines, and that reading them back gives the
+// delivered bytes in their order and at their ticks.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/key_script.hpp"
+#include "host/sdl/key_recorder.hpp"
+
+namespace biosrt {
+namespace {
+
+using Event = std::pair<uint32_t, uint8_t>;  // tick, byte
+
+std::string record(const std::vector<Event>& events, uint32_t end_tick) {
+    std::ostringstream out;
+    KeyRecorder recorder(out);
+    for (const auto& [tick, code] : events) {
+        recorder.record(tick, code);
+    }
+    recorder.finish(end_tick);
+    return out.str();
+}
+
+// What a replay of the script delivers, byte by byte, with the tick of each.
+std::vector<Event> replay(const std::string& script) {
+    const KeyScriptResult parsed = parse_key_script(script);
+    EXPECT_EQ(parsed.error, "");
+    std::vector<Event> events;
+    for (const ScriptEvent& event : parsed.script) {
+        for (const uint8_t code : event.codes) {
+            events.emplace_back(static_cast<uint32_t>(event.tick), code);
+        }
+    }
+    return events;
+}
+
+TEST(KeyRecording, NamedKeysAndCursorKeysWithTheirPrefix) {
+    EXPECT_EQ(record({{1, 0x12},
+                      {3, 0x92},
+                      {4, 0xE0},
+                      {4, 0x48},
+                      {9, 0xE0},
+                      {9, 0xC8},
+                      {9, 0x01},
+                      {10, 0x81},
+                      {11, 0x36},
+                      {11, 0xB6},
+                      {12, 0x0B}},
+                     20),
+              "1 press e\n"
+              "3 release e\n"
+              "4 press up\n"
+              "9 release up\n"
+              "9 press esc\n"
+              "10 release esc\n"
+              "11 press rshift\n"
+              "11 release rshift\n"
+              "12 press 0\n"
+              "# run ended at tick 20\n");
+}
+
+TEST(KeyRecording, OtherPrefixedKeysAndUnnamedBytesAreRaw) {
+    EXPECT_EQ(record({{2, 0xE0},
+                      {2, 0x1D},
+                      {2, 0xE0},
+                      {2, 0x9D},
+                      {5, 0x48},
+                      {5, 0xC8},
+                      {6, 0x3B},
+                      {6, 0xBB}},
+                     7),
+              "2 press 0xE0\n"
+              "2 press 0x1D\n"
+              "2 press 0xE0\n"
+              "2 release 0x9D\n"
+              "5 press 0x48\n"
+              "5 release 0xC8\n"
+              "6 press 0x3B\n"
+              "6 release 0xBB\n"
+              "# run ended at tick 7\n");
+}
+
+TEST(KeyRecording, ReplayGivesTheSameBytesAtTheSameTicks) {
+    const std::vector<Event> delivered = {
+        {1, 0x39}, {1, 0xE0}, {1, 0x4D}, {2, 0xE0}, {2, 0x4D}, {2, 0xE0}, {2, 0xCD},
+        {2, 0xB9}, {3, 0xE0}, {3, 0x1C}, {3, 0xE0}, {3, 0x9C}, {4, 0xE1}, {4, 0x1D},
+        {4, 0x45}, {4, 0xE1}, {4, 0x9D}, {4, 0xC5}, {5, 0x4B}, {5, 0xCB}, {6, 0x1E},
+        {6, 0x2A}, {6, 0xAA}, {6, 0x9E}, {7, 0xE0}, {8, 0x50}, {8, 0xE0},
+    };
+    EXPECT_EQ(replay(record(delivered, 9)), delivered);
+}
+
+TEST(KeyRecording, KeysBeforeTheFirstTickGoToTheFirst) {
+    // A script's ticks start at 1; that tick's read is the earliest a replay can deliver.
+    EXPECT_EQ(record({{0, 0x39}}, 0), "1 press space\n# run ended at tick 0\n");
+}
+
+TEST(KeyRecording, APrefixLeftAtTheEndIsWrittenBeforeTheEndLine) {
+    EXPECT_EQ(record({{3, 0xE0}}, 4), "3 press 0xE0\n# run ended at tick 4\n");
+}
+
+TEST(KeyRecording, EndsOnceUnlessKeysCameAfterTheEnd) {
+    std::ostringstream out;
+    KeyRecorder recorder(out);
+    recorder.finish(5);
+    recorder.finish(5);
+    EXPECT_EQ(out.str(), "# run ended at tick 5\n");
+    recorder.record(5, 0x1C);
+    recorder.finish(5);
+    EXPECT_EQ(out.str(), "# run ended at tick 5\n5 press enter\n# run ended at tick 5\n");
+}
+
+}  // namespace
+}  // namespace biosrt
