@@ -418,6 +418,28 @@ TEST(EntryTest, ConsoleInputTakesTypedKeys) {
     EXPECT_EQ(biosrt_console_input(), -1);
 }
 
+TEST(EntryTest, NoAddressReadsOrWritesNothing) {
+    EntryFixture f;
+    const DisplayState before = f.runtime.display;
+    disp_set_tiles_2bpp(0, 4, nullptr);
+    disp_get_tiles_2bpp(0, 4, nullptr);
+    disp_set_tiles_1bpp(0, 4, nullptr);
+    disp_set_map_block(0, 0, 0, 4, 4, nullptr);
+    disp_get_map_block(0, 0, 0, 4, 4, nullptr);
+    disp_set_sprite_block(0, 4, nullptr);
+    EXPECT_EQ(sys_copy_owner_record(22, nullptr), 0);
+    clock_read_record(nullptr);
+    set_shade_rgb_table(nullptr);
+    set_key_map(nullptr);
+    set_tiles_4bpp(0, 4, nullptr);
+    get_tiles_4bpp(0, 4, nullptr);
+    debug_print(0, 0, nullptr, 1, 2);
+    EXPECT_TRUE(f.runtime.display == before);
+    EXPECT_EQ(save_memory(nullptr, nullptr, 4), 0xFFFF);
+    EXPECT_EQ(load_memory(nullptr, nullptr, 4), 0xFFFF);
+    EXPECT_EQ(save_screenshot(nullptr), 0xFFFF);
+}
+
 // ---- The ways out ----
 
 template <typename WayOut>
