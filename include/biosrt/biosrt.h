@@ -7,7 +7,10 @@
  * A client hands its start-up code to biosrt_run(), which parses the host options, creates
  * the runtime and its backend, and calls the start-up code. Every way out of the program
  * (exit_program, the quit button, fatal_stop, an unsupported system service, the start-up
- * code returning) ends in biosrt_run, which then returns 0. */
+ * code returning) ends in biosrt_run, which then returns 0. A way out unwinds through the
+ * client's own frames, so C sources are built with -fexceptions (the CMake package adds it).
+ * Outside biosrt_run no runtime is bound: the entries do nothing and return 0, and
+ * exit_program and fatal_stop just end the process with exit code 0. */
 #ifndef BIOSRT_BIOSRT_H
 #define BIOSRT_BIOSRT_H
 
@@ -23,8 +26,9 @@ extern "C" {
 /* ---- Running a program ---- */
 
 /* Parses the host options in argv (see --help), creates the runtime and the backend and calls
- * client_start. Returns 0 when the program has ended by any way out; 2 after printing one line
- * on stderr for a bad option, value or key script, before anything starts. */
+ * client_start. Returns 0 when the program has ended by any way out; 1 when a screen dump it
+ * was asked for could not be written; 2 after printing one line on stderr for a bad option,
+ * value or key script, before anything starts. */
 int biosrt_run(int argc, char** argv, void (*client_start)(void));
 
 /* ---- Calls by group and function number ---- */
