@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
