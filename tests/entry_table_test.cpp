@@ -3,7 +3,6 @@
 #include <biosrt/biosrt.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -15,6 +14,7 @@
 #include "register_print.hpp"
 #include "runtime_fixture.hpp"
 #include "service/entry_table.hpp"
+#include "temp_dir.hpp"
 
 namespace biosrt {
 namespace {
@@ -364,19 +364,16 @@ TEST(EntryTest, DebugTextAndFiles) {
     debug_print(0, 0, "HI", 0x0E, 0x01);
     EXPECT_NE(f.pc.screen, before);
 
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("entry_table_test_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string block_file = (dir / "block.bin").string();
+    const testing::TempDir dir;
+    const std::string block_file = dir.file("block.bin");
     const uint8_t block[3] = {1, 2, 3};
     EXPECT_EQ(save_memory(block_file.c_str(), block, 3), 0);
     uint8_t loaded[3] = {};
     EXPECT_EQ(load_memory(block_file.c_str(), loaded, 3), 0);
     EXPECT_TRUE(std::equal(loaded, loaded + 3, block));
-    const std::string shot = (dir / "shot.bmp").string();
+    const std::string shot = dir.file("shot.bmp");
     EXPECT_EQ(save_screenshot(shot.c_str()), 0);
     EXPECT_EQ(std::filesystem::file_size(shot), 96822u);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(EntryTest, StopAndStartTheRuntime) {
