@@ -1,7 +1,6 @@
 // The background fill in every ColourMode.
 #include <gtest/gtest.h>
 
-
 #include "render/background.hpp"
 #include "render_test_helpers.hpp"
 

@@ -2,7 +2,6 @@
 // form the ColourMode chooses.
 #include <gtest/gtest.h>
 
-
 #include "render/compose.hpp"
 #include "render_test_helpers.hpp"
 
