@@ -1,9 +1,10 @@
-// The windowed backend on SDL's offscreen display, which needs no screen: key events become
+// The windowed backend on SDL's dummy display, which needs no screen: key events become
 // scan codes at the tick that reads them and go into the recording; the ways out.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -18,7 +19,7 @@ namespace {
 class SdlBackendTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_RENDER_DRIVER", "software", 1);
         record_path_ = std::filesystem::temp_directory_path() /
                        ("sdl_backend_test_" + std::to_string(::getpid()) + ".keys");

@@ -2,12 +2,12 @@
 // delivered bytes in their order and at their ticks.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "host/key_script.hpp"
 #include "host/sdl/key_recorder.hpp"
 
 namespace biosrt {
@@ -25,44 +25,14 @@ std::string record(const std::vector<Event>& events, uint32_t end_tick) {
     return out.str();
 }
 
-// Reads a script the way a replay does: a named key's press gives its make code (behind E0h
-// for the cursor keys), its release the break code; 0xNN gives byte NN on a press and NN | 80h
-// on a release.
+// What a replay of the script delivers, byte by byte, with the tick of each.
 std::vector<Event> replay(const std::string& script) {
-    const std::map<std::string, std::vector<uint8_t>> names = {
-        {"esc", {0x01}},        {"space", {0x39}},      {"enter", {0x1C}},
-        {"rshift", {0x36}},     {"lshift", {0x2A}},     {"up", {0xE0, 0x48}},
-        {"down", {0xE0, 0x50}}, {"left", {0xE0, 0x4B}}, {"right", {0xE0, 0x4D}},
-        {"a", {0x1E}},          {"e", {0x12}},          {"1", {0x02}},
-    };
+    const KeyScriptResult parsed = parse_key_script(script);
+    EXPECT_EQ(parsed.error, "");
     std::vector<Event> events;
-    std::istringstream in(script);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        std::istringstream fields(line);
-        uint32_t tick = 0;
-        std::string action;
-        std::string key;
-        fields >> tick >> action >> key;
-        const bool release = action == "release";
-        EXPECT_TRUE(release || action == "press") << line;
-        if (key.rfind("0x", 0) == 0) {
-            const auto code = static_cast<uint8_t>(std::stoi(key.substr(2), nullptr, 16));
-            events.emplace_back(tick, release ? static_cast<uint8_t>(code | 0x80) : code);
-            continue;
-        }
-        const auto named = names.find(key);
-        if (named == names.end()) {
-            ADD_FAILURE() << "no replay name for " << line;
-            continue;
-        }
-        for (std::size_t i = 0; i < named->second.size(); ++i) {
-            const uint8_t code = named->second[i];
-            const bool last = i + 1 == named->second.size();
-            events.emplace_back(tick, release && last ? static_cast<uint8_t>(code | 0x80) : code);
+    for (const ScriptEvent& event : parsed.script) {
+        for (const uint8_t code : event.codes) {
+            events.emplace_back(static_cast<uint32_t>(event.tick), code);
         }
     }
     return events;
@@ -122,6 +92,11 @@ TEST(KeyRecording, ReplayGivesTheSameBytesAtTheSameTicks) {
         {6, 0x2A}, {6, 0xAA}, {6, 0x9E}, {7, 0xE0}, {8, 0x50}, {8, 0xE0},
     };
     EXPECT_EQ(replay(record(delivered, 9)), delivered);
+}
+
+TEST(KeyRecording, KeysBeforeTheFirstTickGoToTheFirst) {
+    // A script's ticks start at 1; that tick's read is the earliest a replay can deliver.
+    EXPECT_EQ(record({{0, 0x39}}, 0), "1 press space\n# run ended at tick 0\n");
 }
 
 TEST(KeyRecording, APrefixLeftAtTheEndIsWrittenBeforeTheEndLine) {

@@ -1,6 +1,7 @@
 // Key script lines: named keys where the script has a name for the bytes, 0xNN for the rest.
 #include "host/sdl/key_recorder.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "host/sdl/sdl_scancodes.hpp"
@@ -57,6 +58,8 @@ const char* action_of(uint8_t code) {
 KeyRecorder::KeyRecorder(std::ostream& out) : out_(out) {}
 
 void KeyRecorder::record(uint32_t tick, uint8_t code) {
+    // Script ticks count from 1: a byte that came before the first tick goes to the first.
+    tick = std::max<uint32_t>(tick, 1);
     finished_ = false;
     if (prefix_) {
         const Pending prefix = *prefix_;

@@ -34,6 +34,19 @@ int shown_height(bool square_pixels) {
     return square_pixels ? kHostHeight : kHostHeight * 6 / 5;
 }
 
+// The whole vertical factor that goes with horizontal factor k: the one closest to the shape.
+int integer_factor_y(int k, bool square_pixels) {
+    return square_pixels ? k : (k * 6 + 2) / 5;
+}
+
+// The window's size for a scale: the shape times the scale, or whole factors per axis.
+SDL_Point window_size(int scale, const SdlOptions& options) {
+    if (options.integer_scale) {
+        return {kHostWidth * scale, kHostHeight * integer_factor_y(scale, options.square_pixels)};
+    }
+    return {kHostWidth * scale, shown_height(options.square_pixels) * scale};
+}
+
 }  // namespace
 
 SdlBackendResult create_sdl_backend(const SdlOptions& options) {
@@ -83,27 +96,28 @@ SdlBackend::~SdlBackend() {
 }
 
 bool SdlBackend::open_window(std::string& error) {
-    const int shape_w = kHostWidth;
-    const int shape_h = shown_height(options_.square_pixels);
     int scale = options_.scale;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
         // A window larger than the desktop would open partly off screen.
-        while (scale > 1 && (shape_w * scale > usable.w || shape_h * scale > usable.h)) {
+        while (scale > 1 && (window_size(scale, options_).x > usable.w ||
+                             window_size(scale, options_).y > usable.h)) {
             --scale;
         }
     }
+    const SDL_Point size = window_size(scale, options_);
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    window_ = SDL_CreateWindow("biosrt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               shape_w * scale, shape_h * scale, flags);
+    window_ = SDL_CreateWindow("biosrt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                               size.y, flags);
     if (window_ == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, shape_w, shape_h);
+    const SDL_Point smallest = window_size(1, options_);
+    SDL_SetWindowMinimumSize(window_, smallest.x, smallest.y);
     Uint32 renderer_flags = SDL_RENDERER_TARGETTEXTURE;
     if (options_.vsync) {
         renderer_flags |= SDL_RENDERER_PRESENTVSYNC;
@@ -120,7 +134,14 @@ bool SdlBackend::open_window(std::string& error) {
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer_, &info);
     targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_DisplayMode mode;
+    if (options_.vsync &&
+        SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
+        mode.refresh_rate > 0) {
+        // The clock still paces the ticks, as some renderers only pretend to wait for the
+        // display; at the display's own rate each flip waits for the retrace just ahead.
+        retrace_ = RetraceClock(mode.refresh_rate);
+    }
     picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  kHostWidth, kHostHeight);
     if (picture_ == nullptr) {
@@ -157,6 +178,7 @@ void SdlBackend::close_window() {
     }
     SDL_ShowCursor(SDL_ENABLE);
     shown_ = false;
+    have_last_ = false;
 }
 
 void SdlBackend::set_graphics_mode(bool graphics) {
@@ -183,6 +205,13 @@ void SdlBackend::present(const HostScreen& screen, const HostColourTable& colour
     if (picture_ == nullptr || !shown_) {
         return;
     }
+    // A picture that did not change is not drawn again: a still screen costs next to nothing.
+    if (have_last_ && !redraw_ && screen == last_screen_ && colours == last_colours_) {
+        return;
+    }
+    last_screen_ = screen;
+    last_colours_ = colours;
+    have_last_ = true;
     for (std::size_t i = 0; i < colours.size(); ++i) {
         lookup_[i] = 0xFF000000u | expand(colours[i].red) << 16 | expand(colours[i].green) << 8 |
                      expand(colours[i].blue);
@@ -201,7 +230,6 @@ void SdlBackend::present(const HostScreen& screen, const HostColourTable& colour
     }
     SDL_UnlockTexture(picture_);
     draw();
-    presented_ = true;
 }
 
 bool SdlBackend::fit_intermediate(int factor_x, int factor_y) {
@@ -236,10 +264,10 @@ void SdlBackend::draw() {
     if (options_.integer_scale) {
         // Whole factors per axis, the vertical one rounded to keep the shape closest.
         for (int k = kMaxScale * 4; k >= 1; --k) {
-            const int ky = options_.square_pixels ? k : (k * 6 + 2) / 5;
+            const int ky = integer_factor_y(k, options_.square_pixels);
             if ((kHostWidth * k <= out_w && kHostHeight * ky <= out_h) || k == 1) {
                 factor_x = k;
-                factor_y = std::max(ky, 1);
+                factor_y = ky;
                 break;
             }
         }
@@ -262,7 +290,8 @@ void SdlBackend::draw() {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    if (targets_ && fit_intermediate(factor_x, factor_y) &&
+    const bool whole = target.w == kHostWidth * factor_x && target.h == kHostHeight * factor_y;
+    if (!whole && targets_ && fit_intermediate(factor_x, factor_y) &&
         SDL_SetRenderTarget(renderer_, intermediate_) == 0) {
         // Nearest-neighbour by whole factors first, so every picture pixel grows alike; the
         // remaining step to the window's size is small and smoothed.
@@ -278,12 +307,7 @@ void SdlBackend::draw() {
 
 void SdlBackend::wait_retrace() {
     pump_events();
-    if (vsync_ && presented_) {
-        // Presenting already waited for the display's retrace.
-    } else {
-        RetraceClock::wait_until(retrace_.next_after(RetraceClock::Clock::now()));
-    }
-    presented_ = false;
+    RetraceClock::wait_until(retrace_.next_after(RetraceClock::Clock::now()));
     ++retraces_;
 }
 
@@ -398,9 +422,11 @@ void SdlBackend::handle(const SDL_Event& event) {
             redraw_ = true;
             break;
         case SDL_RENDER_DEVICE_RESET: {
+            // The textures went with the device; a new window brings new ones.
+            const bool shown = shown_;
             std::string error;
             close_window();
-            if (open_window(error)) {
+            if (open_window(error) && shown) {
                 SDL_ShowWindow(window_);
                 shown_ = true;
             }

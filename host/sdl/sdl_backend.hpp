@@ -28,7 +28,7 @@ struct SdlOptions {
     bool integer_scale = false;  // whole multiples only, every row and column alike
     bool fullscreen = false;
     double refresh_hz = kDefaultRefreshHz;
-    bool vsync = false;       // the display's own refresh paces the retrace
+    bool vsync = false;       // flips wait for the display, and the ticks follow its refresh rate
     std::string record_path;  // empty: no recording
 };
 
@@ -85,11 +85,12 @@ class SdlBackend final : public Backend {
     int intermediate_x_ = 0;
     int intermediate_y_ = 0;
     bool targets_ = false;  // the renderer can draw into a texture
-    bool vsync_ = false;    // presenting waits for the display's retrace
-    bool presented_ = false;
     bool shown_ = false;
     bool redraw_ = false;  // the window needs its picture again outside a tick
     std::array<uint32_t, 256> lookup_{};
+    HostScreen last_screen_{};  // what the window shows, to skip drawing it again
+    HostColourTable last_colours_{};
+    bool have_last_ = false;
 
     std::vector<uint8_t> pending_;
     bool end_requested_ = false;
