@@ -13,8 +13,8 @@
 
 namespace biosrt::fuzz {
 
-// Op byte: bits 0-2 the family (7 counts as display), bits 3-5 a repeat code (key family
-// only), bit 6 an unterminated text, bit 7 a null buffer.
+// Op byte: bits 0-2 the family, bits 3-5 a repeat code (key family only), bit 6 an
+// unterminated text, bit 7 a null buffer.
 enum class Family : uint8_t {
     kDisplay,
     kKey,
@@ -23,6 +23,7 @@ enum class Family : uint8_t {
     kRoutine,    // the direct C++ routines on the fresh runtime
     kEntry,      // the C entry table, bound to the fresh runtime for the call
     kScanCodes,  // the content bytes through the keyboard-intercept chain
+    kHostInput,  // the content as a key script, a command line or a clock setting
 };
 
 inline constexpr std::size_t kCallHeaderBytes = 15;
@@ -38,10 +39,7 @@ struct FuzzCall {
     uint16_t di = 0;
     std::span<const uint8_t> content;
 
-    Family family() const {
-        const int code = op & 7;
-        return code == 7 ? Family::kDisplay : static_cast<Family>(code);
-    }
+    Family family() const { return static_cast<Family>(op & 7); }
     int repeat_code() const { return (op >> 3) & 7; }
     bool unterminated_text() const { return (op & 0x40) != 0; }
     bool null_buffer() const { return (op & 0x80) != 0; }

@@ -1,5 +1,6 @@
 // The entry family: one C entry per call, the table bound to the fuzz run's runtime for the
-// call only. Arguments come from the call's words in C order: AX, BX, CX, DX, SI, DI.
+// call only (or not at all). Arguments come from the call's words in C order: AX, BX, CX, DX,
+// SI, DI.
 #include <biosrt/biosrt.h>
 
 #include <array>
@@ -145,7 +146,6 @@ constexpr auto kEntries = std::to_array<EntryCall>({
     },
     [](Entry&) { (void)::sys_read_ticks(); },
     [](Entry& e) { ::sys_wait_frames(capped_wait_frames(e.call.cx)); },
-    [](Entry&) { ::exit_program(); },
     [](Entry& e) {
         const FuzzCall& c = e.call;
         ::debug_print(c.bx, c.cx, debug_text(e), c.dx, c.si);
@@ -159,7 +159,6 @@ constexpr auto kEntries = std::to_array<EntryCall>({
     [](Entry&) { ::stop_runtime(); },
     [](Entry& e) { (void)::clock_read_field(e.call.bx); },
     [](Entry& e) { ::clock_read_record(e.memory.block(kClockRecordBytes)); },
-    [](Entry& e) { ::fatal_stop(e.memory.text(e.call.unterminated_text(), kStopTextLimit, '$')); },
     [](Entry& e) { ::biosrt_start_runtime(e.call.bx, e.call.cx); },
     [](Entry&) { ::biosrt_clear_tiles(); },
     [](Entry&) { (void)::biosrt_get_colour_model(); },
@@ -187,12 +186,21 @@ constexpr auto kEntries = std::to_array<EntryCall>({
         ::get_tiles_4bpp(e.call.bx, e.call.cx,
                          e.memory.block(tile_bytes_4bpp(mode, e.call.bx, e.call.cx)));
     },
+    // The two ways out come last: unbound, they end the process itself.
+    [](Entry&) { ::exit_program(); },
+    [](Entry& e) { ::fatal_stop(e.memory.text(e.call.unterminated_text(), kStopTextLimit, '$')); },
 });
+constexpr std::size_t kWaysOut = 2;
 
 }  // namespace
 
 void run_entry(FuzzRun& run, const FuzzCall& call) {
     Entry entry{run, call, CallMemory(call.content, call.null_buffer())};
+    // Function numbers from 80h on call an entry while no runtime is bound.
+    if (call.function >= 0x80) {
+        kEntries[call.function % (kEntries.size() - kWaysOut)](entry);
+        return;
+    }
     const Binding binding(run.runtime);
     kEntries[call.function % kEntries.size()](entry);
 }

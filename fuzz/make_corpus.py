@@ -9,7 +9,7 @@ entry_calls.cpp, in their order.
 import pathlib
 import struct
 
-DISPLAY, KEY, SYSTEM, CLOCK, ROUTINE, ENTRY, SCAN_CODES = range(7)
+DISPLAY, KEY, SYSTEM, CLOCK, ROUTINE, ENTRY, SCAN_CODES, HOST_INPUT = range(8)
 UNTERMINATED = 0x40
 NULL_BUFFER = 0x80
 
@@ -18,7 +18,7 @@ ROUTINES = [
     "get_palette_colour", "set_tiles_4bpp", "get_tiles_4bpp", "set_shade_rgb_table",
     "set_output_layout", "set_key_map", "debug_print", "tick_frame", "runtime_flags",
     "start_runtime", "stop_runtime", "clear_tiles", "set_mono_model", "exit_path",
-    "fatal_stop", "unsupported_service_stop",
+    "fatal_stop", "unsupported_service_stop", "frame_limit",
 ]
 
 ENTRIES = [
@@ -33,13 +33,13 @@ ENTRIES = [
     "disp_set_shade_map", "disp_get_shade_map", "disp_set_orientation", "disp_get_orientation",
     "reserved_entry_1", "reserved_entry_2", "reserved_entry_3", "set_line_override",
     "key_read", "sys_read_fixed_word", "sys_copy_owner_record", "sys_read_ticks",
-    "sys_wait_frames", "exit_program", "debug_print", "set_shade_rgb_table", "set_layout",
+    "sys_wait_frames", "debug_print", "set_shade_rgb_table", "set_layout",
     "set_key_map", "set_runtime_flags", "get_last_scan_code", "start_runtime", "stop_runtime",
-    "clock_read_field", "clock_read_record", "fatal_stop", "biosrt_start_runtime",
+    "clock_read_field", "clock_read_record", "biosrt_start_runtime",
     "biosrt_clear_tiles", "biosrt_get_colour_model", "biosrt_set_mono_model",
     "biosrt_console_input", "biosrt_program_segment_prefix", "set_colour_mode",
     "get_colour_mode", "set_palette_colour", "get_palette_colour", "set_tiles_4bpp",
-    "get_tiles_4bpp",
+    "get_tiles_4bpp", "exit_program", "fatal_stop",
 ]
 
 # Every default key of both maps, make then break; E0 before the grey cursor keys.
@@ -61,6 +61,15 @@ def routine(name, flags=0, **kw):
 
 def entry(name, flags=0, **kw):
     return call(ENTRY | flags, ENTRIES.index(name), **kw)
+
+
+def unbound(name, **kw):
+    """The entry called while no runtime is bound."""
+    return call(ENTRY, 0x80 + ENTRIES.index(name), **kw)
+
+
+def host_input(kind, text):
+    return call(HOST_INPUT, ["key_script", "command_line", "clock"].index(kind), content=text)
 
 
 def wait(frames=1):
@@ -259,6 +268,47 @@ SEEDS = {
     "stops": [
         routine("debug_print", UNTERMINATED, ax=0, bx=52, cx=7, content=b"\x01"),
         routine("unsupported_service_stop", UNTERMINATED, content=b"SYS_NAME"),
+    ],
+    "entries_unbound": [
+        unbound("disp_set_map_block", dx=4, si=4, content=PATTERN),
+        unbound("debug_print", content=b"TEXT"),
+        unbound("set_layout", ax=1, content=bytes(DEFAULT_KEYS)),
+        unbound("sys_wait_frames", cx=1),
+        unbound("key_read"),
+        unbound("biosrt_program_segment_prefix"),
+        unbound("dispatch_display", ax=0x0100),
+        unbound("get_tiles_4bpp", bx=0, cx=1),
+    ],
+    "frame_limit": [
+        routine("frame_limit", bx=3),
+        call(KEY | (7 << 3), 0x00),
+        wait(2),
+        wait(2),
+    ],
+    "host_key_script": [
+        host_input("key_script", b"# keys\n1 press e\n2 release e\n3 press up\n"
+                   b"4 release 0xE0\n5 press z\n6 release 9\n\n7 press esc # quit\n"),
+        host_input("key_script", b"0 press e\n"),
+        host_input("key_script", b"1 hold e\n"),
+        host_input("key_script", b"1 press 0x1\n"),
+        host_input("key_script", b"18446744073709551616 press e"),
+        host_input("key_script", b"1 press e extra\n2 press\n"),
+    ],
+    "host_command_line": [
+        host_input("command_line", b"biosrt-demo\n--headless\n--frames\n10\n--keys=k.txt\n"
+                   b"--scale=3\n--refresh\n70.086\n--clock=2024-12-31 23:59:58.00\n--\n--x\nA\nB"),
+        host_input("command_line", b"demo\n--frames"),
+        host_input("command_line", b"demo\n--headless=1"),
+        host_input("command_line", b"demo\n--refresh=nan"),
+        host_input("command_line", b"demo\n--scale=99999999999"),
+        host_input("command_line", b"demo\n--bogus"),
+    ],
+    "host_clock": [
+        host_input("clock", b"2024-02-29 12:00:00.00"),
+        host_input("clock", b"2023-02-29 12:00:00.00"),
+        host_input("clock", b"2024-00-10 12:00:00.00"),
+        host_input("clock", b"1979-12-31 23:59:59.99"),
+        host_input("clock", b"2099-12-31 23:59:59.9x"),
     ],
     "quit_button": [
         call(SCAN_CODES, content=bytes([0x01])),

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "buffer_sizes.hpp"
 #include "call_memory.hpp"
@@ -14,6 +17,8 @@
 #include "fuzz_run.hpp"
 #include "fuzz_target.hpp"
 #include "host/debug_text.hpp"
+#include "host/host_options.hpp"
+#include "host/key_script.hpp"
 #include "host/program_end.hpp"
 #include "host/runtime_control.hpp"
 #include "render/frame_tick.hpp"
@@ -133,7 +138,7 @@ void run_routine(FuzzRun& run, const FuzzCall& call) {
     Runtime& runtime = run.runtime;
     DisplayState& display = runtime.display;
     CallMemory memory(call.content, call.null_buffer());
-    constexpr int kRoutines = 20;
+    constexpr int kRoutines = 21;
     switch (call.function % kRoutines) {
         case 0:
             set_line_override(display, high(call.ax), low(call.ax), call.bx, call.cx, call.dx,
@@ -204,6 +209,40 @@ void run_routine(FuzzRun& run, const FuzzCall& call) {
         case 19:
             unsupported_service_stop(runtime,
                                      memory.text(call.unterminated_text(), kStopTextLimit, '$'));
+        case 20:
+            // The host's --frames option, counted from now.
+            runtime.frame_limit = runtime.ticks_completed + low(call.bx);
+            break;
+    }
+}
+
+// The texts a user hands the host: key script files, command lines, clock settings.
+void run_host_input(const FuzzCall& call) {
+    const std::string_view text(reinterpret_cast<const char*>(call.content.data()),
+                                call.content.size());
+    switch (call.function % 3) {
+        case 0:
+            (void)parse_key_script(text);
+            break;
+        case 1: {
+            // One argument per line, each in a block of its own so a read past its end shows.
+            std::vector<std::unique_ptr<char[]>> arguments;
+            std::vector<char*> argv;
+            std::size_t begin = 0;
+            while (begin <= text.size()) {
+                const std::size_t end = std::min(text.find('\n', begin), text.size());
+                arguments.emplace_back(new char[end - begin + 1]());
+                text.copy(arguments.back().get(), end - begin, begin);
+                argv.push_back(arguments.back().get());
+                begin = end + 1;
+            }
+            argv.push_back(nullptr);
+            (void)parse_host_options(static_cast<int>(argv.size() - 1), argv.data());
+            break;
+        }
+        case 2:
+            (void)parse_clock(std::string(text));
+            break;
     }
 }
 
@@ -219,6 +258,9 @@ void run_call(FuzzRun& run, const FuzzCall& call) {
             for (const uint8_t code : call.content) {
                 run.pc.deliver_scan_code(code);
             }
+            break;
+        case Family::kHostInput:
+            run_host_input(call);
             break;
         default:
             run_group(run, call);
