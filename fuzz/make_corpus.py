@@ -18,7 +18,7 @@ ROUTINES = [
     "get_palette_colour", "set_tiles_4bpp", "get_tiles_4bpp", "set_shade_rgb_table",
     "set_output_layout", "set_key_map", "debug_print", "tick_frame", "runtime_flags",
     "start_runtime", "stop_runtime", "clear_tiles", "set_mono_model", "exit_path",
-    "fatal_stop", "unsupported_service_stop", "frame_limit",
+    "fatal_stop", "unsupported_service_stop", "frame_limit", "render_apart",
 ]
 
 ENTRIES = [
@@ -107,6 +107,7 @@ SEEDS = {
         display(0x13, ax=7, bx=word(255, 3)),
         display(0x00, bx=ALL_ON),
         wait(2),
+        routine("render_apart"),
     ],
     "display_sprites": [
         display(0x12, bx=120, cx=20, content=bytes([0x05, 0x18, 0x20, 0x10]) * 8),
@@ -122,6 +123,8 @@ SEEDS = {
         wait(),
         display(0x0B, bx=0xFFFF, cx=0xFFFF),
         wait(),
+        display(0x0B, bx=0, cx=128),
+        routine("render_apart"),
     ],
     "display_windows_shades": [
         display(0x15, bx=word(0, 0), cx=0xFFFF),
@@ -149,6 +152,7 @@ SEEDS = {
         routine("get_tiles_4bpp", bx=511, cx=2),
         display(0x00, bx=ALL_ON | 0x0100),
         wait(),
+        routine("render_apart"),
         routine("set_colour_mode", ax=3),
         routine("set_tiles_4bpp", bx=0, cx=2, content=PATTERN),
         routine("set_colour_mode", ax=4),
@@ -167,6 +171,7 @@ SEEDS = {
         wait(2),
         routine("set_output_layout", NULL_BUFFER, ax=2),
         wait(),
+        routine("render_apart"),
         routine("set_output_layout", NULL_BUFFER, ax=0xFFFF),
         routine("set_colour_mode", ax=3),
         wait(),
@@ -174,6 +179,7 @@ SEEDS = {
         routine("set_line_override", ax=word(143, 1), bx=1, cx=2, dx=3, si=4),
         routine("set_line_override", ax=word(0xFF, 1)),
         wait(),
+        routine("render_apart"),
         routine("set_line_override", ax=word(0xFF, 0)),
         routine("tick_frame"),
     ],

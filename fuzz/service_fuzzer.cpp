@@ -21,6 +21,7 @@
 #include "host/key_script.hpp"
 #include "host/program_end.hpp"
 #include "host/runtime_control.hpp"
+#include "render/compose.hpp"
 #include "render/frame_tick.hpp"
 #include "render/screen_output.hpp"
 
@@ -134,11 +135,26 @@ void run_group(FuzzRun& run, const FuzzCall& call) {
     }
 }
 
+// The runtime's FrameBuffer and HostScreen lie inside larger objects, where ASan sees no
+// boundary; composing and showing into blocks of their own puts every stray pixel in a red zone.
+void render_apart(Runtime& runtime) {
+    const auto frame = std::make_unique<FrameBuffer>();
+    const auto screen = std::make_unique<HostScreen>();
+    ScreenOutput output = runtime.screen_output;
+    compose_frame(runtime.display, *frame);
+    if (runtime.display.uses_4bpp_form()) {
+        output_frame<PixelForm::k4bpp>(output, *frame, *screen);
+    } else {
+        output_frame<PixelForm::k2bpp>(output, *frame, *screen);
+    }
+    draw_screen_frame(output, *screen);
+}
+
 void run_routine(FuzzRun& run, const FuzzCall& call) {
     Runtime& runtime = run.runtime;
     DisplayState& display = runtime.display;
     CallMemory memory(call.content, call.null_buffer());
-    constexpr int kRoutines = 21;
+    constexpr int kRoutines = 22;
     switch (call.function % kRoutines) {
         case 0:
             set_line_override(display, high(call.ax), low(call.ax), call.bx, call.cx, call.dx,
@@ -179,7 +195,7 @@ void run_routine(FuzzRun& run, const FuzzCall& call) {
             }
             break;
         case 10:
-            debug_print(run.pc.screen, call.ax, call.bx, call.cx,
+            debug_print(*std::make_unique<HostScreen>(), call.ax, call.bx, call.cx,
                         memory.text(call.unterminated_text(),
                                     debug_text_cells(call.ax, call.bx, call.cx), '\0'),
                         low(call.dx), low(call.si));
@@ -212,6 +228,9 @@ void run_routine(FuzzRun& run, const FuzzCall& call) {
         case 20:
             // The host's --frames option, counted from now.
             runtime.frame_limit = runtime.ticks_completed + low(call.bx);
+            break;
+        case 21:
+            render_apart(runtime);
             break;
     }
 }
