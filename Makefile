@@ -36,8 +36,17 @@ test: build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Without a usable display the demo runs headless for a fixed number of frames and leaves its
+# last picture in a PNG; ARGS come last, so they can override these.
+DEMO_HEADLESS := --headless --frames 600 --screen-png $(BUILD)/demo.png
+
 run: build
-	$(BUILD)/biosrt-demo $(ARGS)
+	@if [ -n "$$WAYLAND_DISPLAY" ] || { [ -n "$$DISPLAY" ] && xdpyinfo >/dev/null 2>&1; }; then \
+	  $(BUILD)/biosrt-demo $(ARGS); \
+	else \
+	  echo "biosrt-demo: no display available, running headless for 600 frames; last picture in $(BUILD)/demo.png" >&2; \
+	  $(BUILD)/biosrt-demo $(DEMO_HEADLESS) $(ARGS); \
+	fi
 
 bench: build
 	$(BUILD)/bench/biosrt-bench
