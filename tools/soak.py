@@ -28,26 +28,31 @@ TAPPED_KEYS = ["space", "esc"]
 
 
 def write_key_script(path, ticks, seed):
+    """Mostly one key at a time, held 1 to 120 ticks (the demo moves only for a button held
+    alone); now and then a second key joins, or space or Esc is tapped."""
     rng = random.Random(seed)
-    held = set()
+    held = []
     events = 0
     with open(path, "w") as script:
         script.write(f"# soak key script: {ticks} ticks, seed {seed}\n")
         tick = 1
         while True:
-            tick += rng.randint(1, 12)
+            tick += rng.randint(1, 120)
             if tick > ticks:
                 break
+            lines = []
             if rng.random() < 0.05:
                 key = rng.choice(TAPPED_KEYS)
-                script.write(f"{tick} press {key}\n{tick} release {key}\n")
-                events += 2
-                continue
-            key = rng.choice(HELD_KEYS)
-            action = "release" if key in held else "press"
-            held.symmetric_difference_update({key})
-            script.write(f"{tick} {action} {key}\n")
-            events += 1
+                lines += [f"press {key}", f"release {key}"]
+            elif held and (len(held) > 1 or rng.random() < 0.8):
+                lines.append(f"release {held.pop(rng.randrange(len(held)))}")
+            else:
+                key = rng.choice([k for k in HELD_KEYS if k not in held])
+                held.append(key)
+                lines.append(f"press {key}")
+            for line in lines:
+                script.write(f"{tick} {line}\n")
+            events += len(lines)
     return events
 
 
@@ -84,6 +89,7 @@ def main():
     print(f"key script: {events} events over {lengths[-1]} ticks, seed {args.seed}")
 
     peaks = []
+    rates = []
     for ticks in lengths:
         screen = out / f"screen-{ticks}.raw"
         screen.unlink(missing_ok=True)
@@ -92,6 +98,11 @@ def main():
         print(f"{ticks:>9} ticks: {seconds:8.2f} s, {rate:10.0f} ticks/s = "
               f"{rate / REFRESH_HZ:7.1f} x {REFRESH_HZ} Hz, peak memory {peak_kb / 1024:.1f} MB")
         peaks.append(peak_kb)
+        rates.append(rate)
+
+    # A demo that ended before its frame limit would show a far higher rate than the others.
+    if max(rates) > 2 * min(rates):
+        sys.exit("soak: the tick rates differ by more than a factor 2; did a run end early?")
 
     growth = peaks[-1] - peaks[0]
     print(f"peak memory growth from {lengths[0]} to {lengths[-1]} ticks: {growth} KB")
