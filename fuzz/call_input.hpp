@@ -23,7 +23,7 @@ enum class Family : uint8_t {
     kRoutine,    // the direct C++ routines on the fresh runtime
     kEntry,      // the C entry table, bound to the fresh runtime for the call
     kScanCodes,  // the content bytes through the keyboard-intercept chain
-    kHostInput,  // the content as a key script, a command line or a clock setting
+    kHostInput,  // the content as a key script, a command line, a clock setting or typed keys
 };
 
 inline constexpr std::size_t kCallHeaderBytes = 15;

@@ -69,7 +69,8 @@ def unbound(name, **kw):
 
 
 def host_input(kind, text):
-    return call(HOST_INPUT, ["key_script", "command_line", "clock"].index(kind), content=text)
+    kinds = ["key_script", "command_line", "clock", "typed"]
+    return call(HOST_INPUT, kinds.index(kind), content=text)
 
 
 def wait(frames=1):
@@ -315,6 +316,7 @@ SEEDS = {
         host_input("clock", b"2024-00-10 12:00:00.00"),
         host_input("clock", b"1979-12-31 23:59:59.99"),
         host_input("clock", b"2099-12-31 23:59:59.9x"),
+        host_input("typed", bytes(range(255))),
     ],
     "quit_button": [
         call(SCAN_CODES, content=bytes([0x01])),

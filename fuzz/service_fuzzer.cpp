@@ -21,6 +21,7 @@
 #include "host/key_script.hpp"
 #include "host/program_end.hpp"
 #include "host/runtime_control.hpp"
+#include "host/terminal_keys.hpp"
 #include "render/compose.hpp"
 #include "render/frame_tick.hpp"
 #include "render/screen_output.hpp"
@@ -235,11 +236,12 @@ void run_routine(FuzzRun& run, const FuzzCall& call) {
     }
 }
 
-// The texts a user hands the host: key script files, command lines, clock settings.
+// The texts a user hands the host: key script files, command lines, clock settings, and the
+// characters typed at the terminal.
 void run_host_input(const FuzzCall& call) {
     const std::string_view text(reinterpret_cast<const char*>(call.content.data()),
                                 call.content.size());
-    switch (call.function % 3) {
+    switch (call.function % 4) {
         case 0:
             (void)parse_key_script(text);
             break;
@@ -261,6 +263,11 @@ void run_host_input(const FuzzCall& call) {
         }
         case 2:
             (void)parse_clock(std::string(text));
+            break;
+        case 3:
+            for (const uint8_t character : call.content) {
+                (void)make_code_for_character(character);
+            }
             break;
     }
 }
