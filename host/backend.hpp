@@ -24,7 +24,7 @@ struct HostColour {
 using HostColourTable = std::array<HostColour, 256>;
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // Graphics mode shows the HostScreen; text mode shows the text console and ends what a

@@ -2,10 +2,14 @@
 // binds the entry table and runs the client's start-up code until a way out ends it.
 #include <biosrt/biosrt.h>
 
-#include <fstream>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "host/headless/headless_backend.hpp"
 #include "host/host_options.hpp"
@@ -45,14 +49,36 @@ ProgramSegmentPrefix make_prefix(const std::vector<std::string>& arguments) {
     return prefix;
 }
 
-std::optional<KeyScript> load_key_script(const std::string& path, const std::string& program) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    if (!file || !(text << file.rdbuf())) {
-        std::cerr << program << ": cannot read key script " << path << '\n';
+// The whole file, or nothing when it cannot be opened or read (a directory, say).
+std::optional<std::string> read_file(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
         return std::nullopt;
     }
-    KeyScriptResult parsed = parse_key_script(text.str());
+    std::string text;
+    char chunk[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        text.append(chunk, got);
+    }
+    const bool failed = std::ferror(file) != 0;
+    const int read_error = errno;
+    std::fclose(file);
+    if (failed) {
+        errno = read_error;
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<KeyScript> load_key_script(const std::string& path, const std::string& program) {
+    const std::optional<std::string> text = read_file(path);
+    if (!text) {
+        std::cerr << program << ": cannot read key script " << path << ": " << std::strerror(errno)
+                  << '\n';
+        return std::nullopt;
+    }
+    KeyScriptResult parsed = parse_key_script(*text);
     if (!parsed.error.empty()) {
         std::cerr << program << ": " << path << ':' << parsed.error << '\n';
         return std::nullopt;
@@ -60,7 +86,44 @@ std::optional<KeyScript> load_key_script(const std::string& path, const std::str
     return std::move(parsed.script);
 }
 
+// Why a dump could not be written to `path` at the end of the run; empty when it can. Checked
+// before the run, so a mistyped directory does not cost the whole run.
+std::string dump_path_problem(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        return "it is a directory";
+    }
+    const fs::path parent = fs::path(path).parent_path();
+    const fs::path directory = parent.empty() ? fs::path(".") : parent;
+    if (!fs::is_directory(directory, error)) {
+        return "no directory " + directory.string();
+    }
+    if (::access(directory.c_str(), W_OK) != 0) {
+        return "directory " + directory.string() + " is not writable";
+    }
+    return {};
+}
+
+struct EntryTableBinding {
+    EntryTableBinding(Runtime& runtime, const ProgramSegmentPrefix& prefix) {
+        bind_entry_table(&runtime, &prefix);
+    }
+    ~EntryTableBinding() { bind_entry_table(nullptr); }
+    EntryTableBinding(const EntryTableBinding&) = delete;
+    EntryTableBinding& operator=(const EntryTableBinding&) = delete;
+};
+
 int run(const HostOptions& options, const std::string& program, void (*client_start)()) {
+    for (const std::string* dump : {&options.screen_raw_path, &options.screen_png_path}) {
+        if (dump->empty()) {
+            continue;
+        }
+        if (const std::string problem = dump_path_problem(*dump); !problem.empty()) {
+            std::cerr << program << ": cannot write " << *dump << ": " << problem << '\n';
+            return kUsageError;
+        }
+    }
     KeyScript script;
     if (!options.keys_path.empty()) {
         auto loaded = load_key_script(options.keys_path, program);
@@ -85,7 +148,9 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     }
     if (backend == nullptr) {
         auto headless_backend = std::make_unique<HeadlessBackend>(std::move(script), std::cout);
-        if (options.realtime) {
+        // Without a window the user asked for, the program keeps the window's pace rather
+        // than spinning a processor flat out.
+        if (options.realtime || !headless) {
             headless_backend->set_retrace_rate(options.window.refresh_hz);
         }
         backend = std::move(headless_backend);
@@ -98,15 +163,17 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     const ProgramSegmentPrefix prefix = make_prefix(options.program_arguments);
 
     int exit_code = 0;
-    bind_entry_table(&runtime, &prefix);
-    try {
-        client_start();
-        // A start-up code that simply returns leaves the way its main routine would.
-        exit_path(runtime);
-    } catch (const ProgramEnd& end) {
-        exit_code = end.exit_code;
+    {
+        // Unbound however the client leaves, so no entry can reach this runtime after it.
+        const EntryTableBinding binding(runtime, prefix);
+        try {
+            client_start();
+            // A start-up code that simply returns leaves the way its main routine would.
+            exit_path(runtime);
+        } catch (const ProgramEnd& end) {
+            exit_code = end.exit_code;
+        }
     }
-    bind_entry_table(nullptr);
 
     bool dumped = true;
     if (!options.screen_raw_path.empty() &&

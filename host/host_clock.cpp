@@ -63,8 +63,9 @@ HostDateTime HostClock::now() const {
         const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
         std::tm local{};
         localtime_r(&seconds, &local);
-        const auto centis = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                now.time_since_epoch()).count() / 10 % 100;
+        const auto centis =
+            std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() /
+            10 % 100;
         HostDateTime t;
         t.year = static_cast<uint16_t>(local.tm_year + 1900);
         t.month = static_cast<uint8_t>(local.tm_mon + 1);
@@ -81,10 +82,11 @@ HostDateTime HostClock::now() const {
     }
     const int64_t start_centis =
         days_from_civil(start_->year, start_->month, start_->day) * 8640000 +
-        start_->hour * 360000 + start_->minute * 6000 + start_->second * 100 +
-        start_->hundredths;
+        start_->hour * 360000 + start_->minute * 6000 + start_->second * 100 + start_->hundredths;
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::steady_clock::now() - started_at_).count() / 10;
+                             std::chrono::steady_clock::now() - started_at_)
+                             .count() /
+                         10;
     return from_centiseconds_since_epoch(start_centis + elapsed);
 }
 

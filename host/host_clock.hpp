@@ -21,7 +21,7 @@ struct HostDateTime {
 };
 
 class HostClock {
-public:
+  public:
     // The local time of the machine.
     HostClock() = default;
     // Starts at `start`; with `advancing` it moves on with real time, else it stands still.
@@ -29,7 +29,7 @@ public:
 
     HostDateTime now() const;
 
-private:
+  private:
     std::optional<HostDateTime> start_;
     bool advancing_ = true;
     std::chrono::steady_clock::time_point started_at_ = std::chrono::steady_clock::now();

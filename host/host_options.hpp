@@ -13,12 +13,12 @@ namespace biosrt {
 
 struct HostOptions {
     bool headless = false;
-    bool realtime = false;                 // headless: pace the retrace at the refresh rate
-    std::optional<uint64_t> frames;        // end after this many frame ticks
-    std::string keys_path;                 // key script for the headless backend
+    bool realtime = false;           // headless: pace the retrace at the refresh rate
+    std::optional<uint64_t> frames;  // end after this many frame ticks
+    std::string keys_path;           // key script for the headless backend
     std::string screen_raw_path;
     std::string screen_png_path;
-    std::optional<HostDateTime> clock;     // start of the host clock
+    std::optional<HostDateTime> clock;  // start of the host clock
     bool help = false;
     bool version = false;
     SdlOptions window;

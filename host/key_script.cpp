@@ -113,7 +113,9 @@ KeyScriptResult parse_key_script(std::string_view text) {
         }
         const auto codes = key_event_codes(key, action == "press");
         if (!codes) {
-            return fail("unknown key \"" + key + "\"");
+            return fail("unknown key \"" + key +
+                        "\" (esc, space, enter, rshift, lshift, up, down, left, right, a-z, "
+                        "0-9 or 0xNN)");
         }
         result.script.push_back(ScriptEvent{*tick, *codes});
     }

@@ -16,10 +16,12 @@ namespace {
 
 constexpr int kTemporaryAttempts = 100;
 
-// Goes on after partial writes; false when a write fails.
-bool write_all(int fd, const uint8_t* bytes, std::size_t length) {
+// Moves all `length` bytes with ::read or ::write, going on after partial transfers; false
+// when a transfer fails or the file ends first. Bytes already moved stay moved.
+template <typename Bytes, typename Transfer>
+bool transfer_all(int fd, Bytes* bytes, std::size_t length, Transfer transfer) {
     while (length > 0) {
-        const ssize_t moved = ::write(fd, bytes, length);
+        const ssize_t moved = transfer(fd, bytes, length);
         if (moved < 0 && errno == EINTR) {
             continue;
         }
@@ -32,21 +34,12 @@ bool write_all(int fd, const uint8_t* bytes, std::size_t length) {
     return true;
 }
 
-// Goes on after partial reads; false when a read fails or the file ends first. The bytes
-// that arrived stay in the block.
+bool write_all(int fd, const uint8_t* bytes, std::size_t length) {
+    return transfer_all(fd, bytes, length, ::write);
+}
+
 bool read_all(int fd, uint8_t* bytes, std::size_t length) {
-    while (length > 0) {
-        const ssize_t moved = ::read(fd, bytes, length);
-        if (moved < 0 && errno == EINTR) {
-            continue;
-        }
-        if (moved <= 0) {
-            return false;
-        }
-        bytes += moved;
-        length -= static_cast<std::size_t>(moved);
-    }
-    return true;
+    return transfer_all(fd, bytes, length, ::read);
 }
 
 // The file a save replaces: through a symbolic link to the file it names, so that the link

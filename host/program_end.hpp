@@ -8,6 +8,8 @@ struct ProgramEnd {
     int exit_code = 0;
 };
 
-[[noreturn]] inline void end_process(int exit_code = 0) { throw ProgramEnd{exit_code}; }
+[[noreturn]] inline void end_process(int exit_code = 0) {
+    throw ProgramEnd{exit_code};
+}
 
 }  // namespace biosrt

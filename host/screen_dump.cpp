@@ -9,7 +9,6 @@
 namespace biosrt {
 namespace {
 
-
 uint8_t widen(uint8_t value) {
     const uint8_t v = value & 0x3F;
     return static_cast<uint8_t>((v << 2) | (v >> 4));

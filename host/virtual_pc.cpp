@@ -11,16 +11,15 @@ struct KeyChars {
 
 // Set-1 make codes 00h-39h of a US keyboard; 0 where the key types no character.
 constexpr std::array<KeyChars, 0x3A> kUsLayout = {{
-    {0, 0},       {27, 27},     {'1', '!'},   {'2', '@'},   {'3', '#'},   {'4', '$'},
-    {'5', '%'},   {'6', '^'},   {'7', '&'},   {'8', '*'},   {'9', '('},   {'0', ')'},
-    {'-', '_'},   {'=', '+'},   {8, 8},       {9, 9},       {'q', 'Q'},   {'w', 'W'},
-    {'e', 'E'},   {'r', 'R'},   {'t', 'T'},   {'y', 'Y'},   {'u', 'U'},   {'i', 'I'},
-    {'o', 'O'},   {'p', 'P'},   {'[', '{'},   {']', '}'},   {13, 13},     {0, 0},
-    {'a', 'A'},   {'s', 'S'},   {'d', 'D'},   {'f', 'F'},   {'g', 'G'},   {'h', 'H'},
-    {'j', 'J'},   {'k', 'K'},   {'l', 'L'},   {';', ':'},   {'\'', '"'},  {'`', '~'},
-    {0, 0},       {'\\', '|'},  {'z', 'Z'},   {'x', 'X'},   {'c', 'C'},   {'v', 'V'},
-    {'b', 'B'},   {'n', 'N'},   {'m', 'M'},   {',', '<'},   {'.', '>'},   {'/', '?'},
-    {0, 0},       {'*', '*'},   {0, 0},       {' ', ' '},
+    {0, 0},     {27, 27},    {'1', '!'}, {'2', '@'}, {'3', '#'}, {'4', '$'},  {'5', '%'},
+    {'6', '^'}, {'7', '&'},  {'8', '*'}, {'9', '('}, {'0', ')'}, {'-', '_'},  {'=', '+'},
+    {8, 8},     {9, 9},      {'q', 'Q'}, {'w', 'W'}, {'e', 'E'}, {'r', 'R'},  {'t', 'T'},
+    {'y', 'Y'}, {'u', 'U'},  {'i', 'I'}, {'o', 'O'}, {'p', 'P'}, {'[', '{'},  {']', '}'},
+    {13, 13},   {0, 0},      {'a', 'A'}, {'s', 'S'}, {'d', 'D'}, {'f', 'F'},  {'g', 'G'},
+    {'h', 'H'}, {'j', 'J'},  {'k', 'K'}, {'l', 'L'}, {';', ':'}, {'\'', '"'}, {'`', '~'},
+    {0, 0},     {'\\', '|'}, {'z', 'Z'}, {'x', 'X'}, {'c', 'C'}, {'v', 'V'},  {'b', 'B'},
+    {'n', 'N'}, {'m', 'M'},  {',', '<'}, {'.', '>'}, {'/', '?'}, {0, 0},      {'*', '*'},
+    {0, 0},     {' ', ' '},
 }};
 
 constexpr uint8_t kLeftShift = 0x2A;
@@ -28,7 +27,9 @@ constexpr uint8_t kRightShift = 0x36;
 constexpr uint8_t kCapsLock = 0x3A;
 constexpr uint8_t kExtendedPrefix = 0xE0;
 
-bool is_letter(char c) { return c >= 'a' && c <= 'z'; }
+bool is_letter(char c) {
+    return c >= 'a' && c <= 'z';
+}
 
 }  // namespace
 
@@ -106,9 +107,9 @@ void VirtualPc::set_text_mode() {
 }
 
 void VirtualPc::write_colour(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
-    colours[index] = HostColour{static_cast<uint8_t>(red & 0x3F),
-                                static_cast<uint8_t>(green & 0x3F),
-                                static_cast<uint8_t>(blue & 0x3F)};
+    colours[index] =
+        HostColour{static_cast<uint8_t>(red & 0x3F), static_cast<uint8_t>(green & 0x3F),
+                   static_cast<uint8_t>(blue & 0x3F)};
 }
 
 void VirtualPc::deliver_scan_code(uint8_t scan_code) {
@@ -159,6 +160,8 @@ std::optional<uint8_t> VirtualPc::console_input() {
     return character;
 }
 
-void VirtualPc::write_text(std::string_view text) { backend_.write_text(text); }
+void VirtualPc::write_text(std::string_view text) {
+    backend_.write_text(text);
+}
 
 }  // namespace biosrt

@@ -17,7 +17,7 @@ namespace biosrt {
 
 // One handler in the keyboard-intercept chain; it may hand the scan code on.
 class KeyboardIntercept {
-public:
+  public:
     virtual ~KeyboardIntercept() = default;
     virtual void intercept(uint8_t scan_code) = 0;
 };
@@ -29,7 +29,7 @@ using BiosKey = uint16_t;
 // The host's own keyboard handler: turns make codes into typed keys (US layout) in a
 // 15-key buffer, the way a PC BIOS does.
 class BiosKeyboard final : public KeyboardIntercept {
-public:
+  public:
     static constexpr std::size_t kBufferKeys = 15;
 
     void intercept(uint8_t scan_code) override;
@@ -38,7 +38,7 @@ public:
     // The oldest key; 0 when none is waiting.
     BiosKey take_key();
 
-private:
+  private:
     void push(BiosKey key);
 
     std::array<BiosKey, kBufferKeys> buffer_{};
@@ -51,7 +51,7 @@ private:
 };
 
 class VirtualPc {
-public:
+  public:
     explicit VirtualPc(Backend& backend, HostClock clock = {});
     VirtualPc(const VirtualPc&) = delete;
     VirtualPc& operator=(const VirtualPc&) = delete;
@@ -94,7 +94,7 @@ public:
     void write_text(std::string_view text);
     HostDateTime date_time() const { return clock_.now(); }
 
-private:
+  private:
     Backend& backend_;
     HostClock clock_;
     BiosKeyboard bios_;

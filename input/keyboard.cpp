@@ -6,7 +6,7 @@ namespace {
 
 // The KeyWord bit of each make-code position 1-12; position p + 12 clears the same bit.
 constexpr std::array<uint16_t, 12> kPositionBits = {
-    BUTTON_A_UP,   BUTTON_A_DOWN,  BUTTON_A_RIGHT, BUTTON_A_LEFT, BUTTON_B_UP, BUTTON_B_DOWN,
+    BUTTON_A_UP,    BUTTON_A_DOWN, BUTTON_A_RIGHT, BUTTON_A_LEFT, BUTTON_B_UP, BUTTON_B_DOWN,
     BUTTON_B_RIGHT, BUTTON_B_LEFT, BUTTON_2,       BUTTON_1,      BUTTON_3,    BUTTON_QUIT,
 };
 

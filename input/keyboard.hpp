@@ -35,7 +35,7 @@ extern const KeyMap kVerticalKeyMap;
 inline constexpr uint8_t kFlagKeepRunningOnQuit = 0x02;
 
 class Keyboard final : public KeyboardIntercept {
-public:
+  public:
     // The hook itself: one scan code byte of the intercept chain, handed on afterwards.
     void intercept(uint8_t scan_code) override;
 
@@ -58,7 +58,7 @@ public:
     uint16_t latched_key_word = 0;
     std::atomic<uint8_t> runtime_flags{1};
 
-private:
+  private:
     std::atomic<uint16_t> live_{0};
     std::atomic<uint8_t> last_scan_code_{0};
     KeyMap active_ = kHorizontalKeyMap;

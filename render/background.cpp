@@ -1,6 +1,7 @@
 // The background fill: one block fill in the 2bpp modes, the visible area only in 4bpp.
 #include "render/background.hpp"
 
+#include <array>
 #include <cstring>
 
 namespace biosrt {
@@ -15,14 +16,16 @@ uint8_t background_value(uint16_t control) {
     return static_cast<uint8_t>(((control >> 12) & 15) * 4 + ((control >> 8) & 3));
 }
 
+// One visible row is built, then copied into each visible row; the margin is left as it is.
 void fill_visible_4bpp(FrameBuffer& frame_buffer, uint8_t colour) {
-    for (int row = 0; row < FrameBuffer::kVisibleHeight; ++row) {
-        uint8_t* pixel = pixel_at<PixelForm::k4bpp>(frame_buffer, FrameBuffer::kMargin,
-                                                    FrameBuffer::kMargin + row);
-        for (int column = 0; column < FrameBuffer::kVisibleWidth; ++column) {
-            pixel[2 * column] = colour;
-            pixel[2 * column + 1] = 0;
-        }
+    std::array<uint8_t, 2 * FrameBuffer::kVisibleWidth> row{};
+    for (int column = 0; column < FrameBuffer::kVisibleWidth; ++column) {
+        row[2 * column] = colour;
+    }
+    for (int line = 0; line < FrameBuffer::kVisibleHeight; ++line) {
+        std::memcpy(pixel_at<PixelForm::k4bpp>(frame_buffer, FrameBuffer::kMargin,
+                                               FrameBuffer::kMargin + line),
+                    row.data(), row.size());
     }
 }
 

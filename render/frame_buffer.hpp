@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -39,30 +40,51 @@ struct FrameBuffer {
     }
 };
 
+// A 4bpp pixel is handled as one 16-bit number, colour byte | flag byte << 8, copied in and
+// out of the buffer as it lies in memory.
+static_assert(std::endian::native == std::endian::little,
+              "4bpp pixels assume a little-endian host");
+
 // What the passes need to know of a pixel form, so that each pass is written once.
 template <PixelForm Form>
 struct PixelLayout;
 
 template <>
 struct PixelLayout<PixelForm::k2bpp> {
+    using Pixel = uint8_t;
     static constexpr int kPitch = FrameBuffer::kPitch2bpp;
     static constexpr int kStride = 1;      // bytes from one pixel to the next
     static constexpr int kFlagOffset = 0;  // the marks share the pixel byte
     static constexpr int kPaletteShift = 2;
     static constexpr uint8_t kColourBits = 0x03;  // what the transparency test looks at
-    // 1 where colour 0 is drawn like any other colour: palettes 0-3 and 8-11.
-    static constexpr uint8_t colour0_drawn(unsigned palette) { return (palette & 4) == 0 ? 1 : 0; }
+    // Colour 0 is drawn like any other colour in palettes 0-3 and 8-11.
+    static constexpr bool draws_colour0(unsigned palette) { return (palette & 4) == 0; }
+    static constexpr uint8_t marks(Pixel pixel) { return pixel; }
+    // The whole byte is written, so its marks go.
+    static constexpr Pixel with_colour(Pixel, uint8_t colour) { return colour; }
+    static constexpr Pixel add_marks(Pixel pixel, uint8_t marks) {
+        return static_cast<Pixel>(pixel | marks);
+    }
 };
 
 template <>
 struct PixelLayout<PixelForm::k4bpp> {
+    using Pixel = uint16_t;
     static constexpr int kPitch = FrameBuffer::kPitch4bpp;
     static constexpr int kStride = 2;
     static constexpr int kFlagOffset = 1;  // the flag byte follows the colour byte
     static constexpr int kPaletteShift = 4;
     static constexpr uint8_t kColourBits = 0x0F;
     // Colour 0 is transparent in every palette.
-    static constexpr uint8_t colour0_drawn(unsigned) { return 0; }
+    static constexpr bool draws_colour0(unsigned) { return false; }
+    static constexpr uint8_t marks(Pixel pixel) { return static_cast<uint8_t>(pixel >> 8); }
+    // Only the colour byte is written; the flag byte keeps the marks.
+    static constexpr Pixel with_colour(Pixel pixel, uint8_t colour) {
+        return static_cast<Pixel>((pixel & 0xFF00) | colour);
+    }
+    static constexpr Pixel add_marks(Pixel pixel, uint8_t marks) {
+        return static_cast<Pixel>(pixel | marks << 8);
+    }
 };
 
 // The first byte of buffer pixel (column, row) in the given form.

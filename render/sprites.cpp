@@ -28,9 +28,8 @@ void draw_sprites(const DisplayState& display, FrameBuffer& frame_buffer) {
         const SpriteEntry& sprite = display.sprites[n];
         const int bx = ((sprite.position & 0xFF) + 8) & 0xFF;
         const int by = ((sprite.position >> 8) + 8) & 0xFF;
-        if (bx >= FrameBuffer::kMargin + kScreenWidth ||
-            by >= FrameBuffer::kMargin + kScreenHeight) {
-            continue;
+        if (!tile_fits(bx, by)) {
+            continue;  // x in 224-247 or y in 144-247
         }
         const uint8_t* pattern = &display.tiles[(sprite.tile & kSpriteTile) * kTilePixels];
         const int palette = kSpritePaletteBase + ((sprite.tile >> 9) & 7);

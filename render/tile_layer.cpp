@@ -1,62 +1,119 @@
-// One layer algorithm for both layers and both pixel forms: a running scroll per line, 29 whole
-// tile rows per line, the margins taking the overhang on both sides.
+// One layer algorithm for both layers and both pixel forms. Each line has a running scroll; its
+// 29 tile rows are first gathered whole into a line of colour numbers and tile attributes,
+// which is then laid over the FrameBuffer in one loop of fixed length that the compiler
+// vectorises. The line runs 232 pixels from up to 7 columns left of the picture, the margins
+// taking the overhang on both sides.
 #include "render/tile_layer.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
+
+#include "render/pixel_word.hpp"
 
 namespace biosrt {
 
 namespace {
 
 constexpr int kTilesPerLine = 29;
+constexpr int kLinePixels = 8 * kTilesPerLine;
+// The laying loop runs over whole lanes of 16 pixels; the padding is never stored.
+constexpr int kPaddedPixels = 240;
 constexpr uint16_t kCellTile = 0x01FF;
 constexpr uint16_t kCellHFlip = 0x4000;
 constexpr uint16_t kCellVFlip = 0x8000;
 
-// One tile row of 8 pixels, left to right on the screen.
-template <PixelForm Form, bool Layer2, bool HFlip>
-void draw_tile_row(const uint8_t* source, uint8_t* dest, uint8_t palette_bits,
-                   uint8_t colour0_drawn) {
+// A MapCell as the gathering needs it. A map row is decoded once and serves every line that
+// shows it.
+struct DecodedCell {
+    const uint8_t* tile = nullptr;  // the tile's 64 colour numbers
+    PixelWord attributes = 0;       // the tile attribute (below) in each byte
+    uint32_t hflip = 0;             // non-zero for a horizontal flip
+    uint32_t row_flip = 0;          // 56 for a vertical flip: row offset 8 * (7 - y) is 8y ^ 56
+};
+
+using DecodedRow = std::array<DecodedCell, kMapColumns>;
+
+// A tile's attribute byte: its palette bits where the colour byte holds them, and the colour
+// bits as well when the palette draws colour 0, so that one test finds the opaque pixels.
+template <PixelForm Form>
+constexpr uint8_t tile_attributes(unsigned palette) {
     using Layout = PixelLayout<Form>;
-    constexpr uint8_t kWrittenMarks = Layer2 && Form == PixelForm::k2bpp ? kLayer2Bit : uint8_t{0};
-    for (int i = 0; i < 8; ++i) {
-        const uint8_t b = source[HFlip ? 7 - i : i];
-        uint8_t* pixel = dest + i * Layout::kStride;
-        bool drawn = ((b & Layout::kColourBits) | colour0_drawn) != 0;
-        if constexpr (Layer2) {
-            drawn = drawn && (pixel[Layout::kFlagOffset] & kMaskBit) == 0;
-        }
-        const uint8_t colour = static_cast<uint8_t>(b | palette_bits | kWrittenMarks);
-        pixel[0] = drawn ? colour : pixel[0];
-        if constexpr (Layer2 && Form == PixelForm::k4bpp) {
-            pixel[1] = static_cast<uint8_t>(pixel[1] | (drawn ? kLayer2Bit : 0));
-        }
+    return static_cast<uint8_t>(palette << Layout::kPaletteShift |
+                                (Layout::draws_colour0(palette) ? Layout::kColourBits : 0));
+}
+
+template <PixelForm Form>
+void decode_row(const DisplayState& display, const uint16_t* cells, DecodedRow& row) {
+    for (int column = 0; column < kMapColumns; ++column) {
+        const uint16_t cell = cells[column];
+        row[column] = {
+            &display.tiles[(cell & kCellTile) * kTilePixels],
+            each_byte(tile_attributes<Form>((cell >> 9) & 15)),
+            static_cast<uint32_t>(cell & kCellHFlip),
+            (cell & kCellVFlip) != 0 ? 56u : 0u,
+        };
     }
 }
 
-// One screen line: map pixel row y, starting at map pixel column x.
+// One line of a layer on its way to the FrameBuffer.
+template <PixelForm Form>
+struct LayerLine {
+    using Pixel = typename PixelLayout<Form>::Pixel;
+    std::array<uint8_t, kPaddedPixels> colours;     // tile bytes, in screen order
+    std::array<uint8_t, kPaddedPixels> attributes;  // of the tile each pixel comes from
+    std::array<Pixel, kPaddedPixels> pixels;        // the buffer pixels under the line
+};
+
+// The layer rule for one pixel: tile byte b with its tile's attributes over buffer pixel p.
 template <PixelForm Form, bool Layer2>
-void draw_line(const DisplayState& display, const ScreenMap& map, uint16_t x, uint16_t y,
-               uint8_t* line_start) {
+typename PixelLayout<Form>::Pixel layer_pixel(uint8_t b, uint8_t attributes,
+                                              typename PixelLayout<Form>::Pixel p) {
     using Layout = PixelLayout<Form>;
-    const int first_column = (x >> 3) & 31;
-    const int row_in_tile = y & 7;
-    const uint16_t* cells = &map[((y >> 3) & 31) * kMapColumns];
-    uint8_t* dest = line_start - (x & 7) * Layout::kStride;
-    for (int k = 0; k < kTilesPerLine; ++k) {
-        const uint16_t cell = cells[(first_column + k) & 31];
-        const unsigned palette = (cell >> 9) & 15;
-        const int tile_row = (cell & kCellVFlip) != 0 ? 7 - row_in_tile : row_in_tile;
-        const uint8_t* source = &display.tiles[(cell & kCellTile) * kTilePixels + tile_row * 8];
-        const auto palette_bits = static_cast<uint8_t>(palette << Layout::kPaletteShift);
-        const uint8_t colour0_drawn = Layout::colour0_drawn(palette);
-        if ((cell & kCellHFlip) != 0) {
-            draw_tile_row<Form, Layer2, true>(source, dest, palette_bits, colour0_drawn);
-        } else {
-            draw_tile_row<Form, Layer2, false>(source, dest, palette_bits, colour0_drawn);
-        }
-        dest += 8 * Layout::kStride;
+    const bool opaque = ((b | attributes) & Layout::kColourBits) != 0;
+    const bool open = !Layer2 || (Layout::marks(p) & kMaskBit) == 0;
+    const auto palette_bits = static_cast<uint8_t>(attributes & ~Layout::kColourBits);
+    auto written = Layout::with_colour(p, static_cast<uint8_t>(b | palette_bits));
+    if constexpr (Layer2) {
+        written = Layout::add_marks(written, kLayer2Bit);
     }
+    // Bitwise & keeps the loop over the line free of branches.
+    return (opaque & open) ? written : p;
+}
+
+template <PixelForm Form, bool Layer2>
+void lay_over(LayerLine<Form>& line) {
+    for (int i = 0; i < kPaddedPixels; ++i) {
+        line.pixels[i] =
+            layer_pixel<Form, Layer2>(line.colours[i], line.attributes[i], line.pixels[i]);
+    }
+}
+
+// One screen line: map pixel row y of the decoded map row, from map pixel column x, into the
+// buffer row from `line_start` on (the first pixel of the line, in the margin when x & 7 != 0).
+template <PixelForm Form, bool Layer2>
+void draw_line(const DecodedRow& cells, uint16_t x, uint16_t y, uint8_t* line_start,
+               LayerLine<Form>& line) {
+    const int first_column = (x >> 3) & 31;
+    const uint32_t row_offset = (y & 7) * 8;
+    auto gather = [&](const DecodedCell& cell, int k) {
+        const PixelWord row = load_word(cell.tile + (row_offset ^ cell.row_flip));
+        store_word(&line.colours[8 * k], cell.hflip != 0 ? reverse_bytes(row) : row);
+        store_word(&line.attributes[8 * k], cell.attributes);
+    };
+    // The 29 cells of a line run to the end of the map row and go on from its start.
+    const int before_wrap = std::min(kTilesPerLine, kMapColumns - first_column);
+    for (int k = 0; k < before_wrap; ++k) {
+        gather(cells[first_column + k], k);
+    }
+    for (int k = before_wrap; k < kTilesPerLine; ++k) {
+        gather(cells[k - before_wrap], k);
+    }
+    constexpr std::size_t kBytes = kLinePixels * sizeof(typename LayerLine<Form>::Pixel);
+    std::memcpy(line.pixels.data(), line_start, kBytes);
+    lay_over<Form, Layer2>(line);
+    std::memcpy(line_start, line.pixels.data(), kBytes);
 }
 
 template <PixelForm Form, bool Layer2>
@@ -65,8 +122,11 @@ void draw_layer(const DisplayState& display, FrameBuffer& frame_buffer) {
     const ScreenMap& map = display.maps[layer];
     uint16_t x = display.scroll[layer].x;
     uint16_t y = display.scroll[layer].y;
-    for (int line = 0; line < kScreenHeight; ++line) {
-        const LineOverride& entry = display.line_overrides[line];
+    DecodedRow cells;
+    int decoded_map_row = -1;
+    LayerLine<Form> line{};
+    for (int line_number = 0; line_number < kScreenHeight; ++line_number) {
+        const LineOverride& entry = display.line_overrides[line_number];
         if (entry.active != 0) {
             const uint16_t new_y = Layer2 ? entry.layer2_y : entry.layer1_y;
             const uint16_t new_x = Layer2 ? entry.layer2_x : entry.layer1_x;
@@ -77,9 +137,15 @@ void draw_layer(const DisplayState& display, FrameBuffer& frame_buffer) {
                 x = new_x;
             }
         }
-        draw_line<Form, Layer2>(
-            display, map, x, y,
-            pixel_at<Form>(frame_buffer, FrameBuffer::kMargin, FrameBuffer::kMargin + line));
+        const int map_row = (y >> 3) & 31;
+        if (map_row != decoded_map_row) {
+            decode_row<Form>(display, &map[map_row * kMapColumns], cells);
+            decoded_map_row = map_row;
+        }
+        draw_line<Form, Layer2>(cells, x, y,
+                                pixel_at<Form>(frame_buffer, FrameBuffer::kMargin - (x & 7),
+                                               FrameBuffer::kMargin + line_number),
+                                line);
         y = static_cast<uint16_t>(y + 1);
     }
 }

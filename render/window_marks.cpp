@@ -1,7 +1,9 @@
-// One marking algorithm for both windows and both pixel forms; the margin is never touched.
+// One marking algorithm for both windows and both pixel forms: the marks of a row within the
+// window's lines and of a row outside them are built once per pass and laid over each visible
+// row. The margin is never touched.
 #include "render/window_marks.hpp"
 
-#include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace biosrt {
@@ -13,31 +15,59 @@ constexpr uint16_t kLayer2InsideOnly = 0x0020;
 constexpr uint16_t kLayer2OutsideOnly = 0x0030;
 
 template <PixelForm Form>
-void set_mask_bits(uint8_t* row, int begin, int end, uint8_t mask) {
+constexpr int kRowBytes = PixelLayout<Form>::kStride* kScreenWidth;
+
+// What a row keeps of each byte: all but the mask bit of each pixel's marks.
+template <PixelForm Form>
+constexpr std::array<uint8_t, kRowBytes<Form>> kKept = [] {
+    std::array<uint8_t, kRowBytes<Form>> kept{};
+    kept.fill(0xFF);
+    for (int column = 0; column < kScreenWidth; ++column) {
+        kept[column * PixelLayout<Form>::kStride + PixelLayout<Form>::kFlagOffset] =
+            static_cast<uint8_t>(~kMaskBit);
+    }
+    return kept;
+}();
+
+// The mask bits of one visible row, at their places in the row.
+template <PixelForm Form>
+using RowMarks = std::array<uint8_t, kRowBytes<Form>>;
+
+// Every pixel of a row takes the mask value `inside` where left <= x < right (unsigned 8-bit
+// comparisons, so a wrapped right leaves no column inside), `outside` elsewhere.
+template <PixelForm Form>
+RowMarks<Form> row_marks(const ScreenWindow& window, uint8_t inside, uint8_t outside) {
     using Layout = PixelLayout<Form>;
-    for (int column = begin; column < end; ++column) {
-        uint8_t& flags = row[column * Layout::kStride + Layout::kFlagOffset];
-        flags = static_cast<uint8_t>((flags & ~kMaskBit) | mask);
+    RowMarks<Form> marks{};
+    for (int column = 0; column < kScreenWidth; ++column) {
+        marks[column * Layout::kStride + Layout::kFlagOffset] =
+            window.left <= column && column < window.right ? inside : outside;
+    }
+    return marks;
+}
+
+// One loop over the whole row, which the compiler vectorises.
+template <PixelForm Form>
+void mark_row(uint8_t* row, const RowMarks<Form>& marks) {
+    for (int i = 0; i < kRowBytes<Form>; ++i) {
+        // In 2bpp every byte holds marks, so the kept bits are one constant.
+        const uint8_t kept =
+            Form == PixelForm::k2bpp ? static_cast<uint8_t>(~kMaskBit) : kKept<Form>[i];
+        row[i] = (row[i] & kept) | marks[i];
     }
 }
 
-// Gives every visible pixel the mask value `inside` or `outside`; the comparisons are the
-// unsigned 8-bit ones of the window, so a wrapped right or bottom leaves nothing inside.
+// Gives the mask bit of every visible pixel the value `inside` or `outside` (0 or kMaskBit).
 template <PixelForm Form>
 void mark_window(FrameBuffer& frame_buffer, const ScreenWindow& window, uint8_t inside,
                  uint8_t outside) {
-    const int inside_begin = std::min<int>(window.left, kScreenWidth);
-    const int inside_end = std::max(inside_begin, std::min<int>(window.right, kScreenWidth));
+    const RowMarks<Form> within_lines = row_marks<Form>(window, inside, outside);
+    const RowMarks<Form> other_lines = row_marks<Form>(window, outside, outside);
     for (int line = 0; line < kScreenHeight; ++line) {
-        uint8_t* row =
-            pixel_at<Form>(frame_buffer, FrameBuffer::kMargin, FrameBuffer::kMargin + line);
-        if (line < window.top || line >= window.bottom) {
-            set_mask_bits<Form>(row, 0, kScreenWidth, outside);
-            continue;
-        }
-        set_mask_bits<Form>(row, 0, inside_begin, outside);
-        set_mask_bits<Form>(row, inside_begin, inside_end, inside);
-        set_mask_bits<Form>(row, inside_end, kScreenWidth, outside);
+        const bool in = window.top <= line && line < window.bottom;
+        mark_row<Form>(
+            pixel_at<Form>(frame_buffer, FrameBuffer::kMargin, FrameBuffer::kMargin + line),
+            in ? within_lines : other_lines);
     }
 }
 

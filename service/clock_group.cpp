@@ -17,8 +17,13 @@ void read_field_service(Runtime& runtime, ServiceCall& call) {
     }
     const HostDateTime now = runtime.pc.date_time();
     const std::array<uint16_t, 7> fields = {
-        static_cast<uint16_t>(now.year - 2000), now.month, now.day, now.weekday,
-        now.hour,                               now.minute, now.second,
+        static_cast<uint16_t>(now.year - 2000),
+        now.month,
+        now.day,
+        now.weekday,
+        now.hour,
+        now.minute,
+        now.second,
     };
     call.regs.ax = fields[field];
 }
@@ -54,6 +59,8 @@ constexpr std::array<ServiceSlot, kClockSlotCount> kClockSlots = {{
 
 }  // namespace
 
-std::span<const ServiceSlot> clock_slots() { return kClockSlots; }
+std::span<const ServiceSlot> clock_slots() {
+    return kClockSlots;
+}
 
 }  // namespace biosrt

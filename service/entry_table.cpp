@@ -66,7 +66,9 @@ enum Slot : uint8_t {
     CLOCK_READ_RECORD = 0x04,
 };
 
-uint8_t low(uint16_t value) { return static_cast<uint8_t>(value); }
+uint8_t low(uint16_t value) {
+    return static_cast<uint8_t>(value);
+}
 
 ServiceRegisters with_function(uint8_t function) {
     ServiceRegisters regs;
@@ -90,8 +92,8 @@ ServiceRegisters display(ServiceRegisters regs, const void* ds_dx = nullptr) {
 }
 
 // AL layer, BL x, BH y, CL width, CH height, as every map-block entry loads them.
-ServiceRegisters map_block(uint8_t function, uint16_t layer, uint16_t x, uint16_t y,
-                           uint16_t width, uint16_t height) {
+ServiceRegisters map_block(uint8_t function, uint16_t layer, uint16_t x, uint16_t y, uint16_t width,
+                           uint16_t height) {
     ServiceRegisters regs = with_function(function);
     regs.set_al(low(layer));
     regs.bx = make_word(low(x), low(y));
@@ -159,7 +161,9 @@ void dispatch_clock(ServiceRegisters* regs, void* buffer) {
 void disp_set_control(uint16_t control) {
     display(with_bx_cx(biosrt::DISP_SET_CONTROL, control));
 }
-uint16_t disp_get_control(void) { return display(with_function(biosrt::DISP_GET_CONTROL)).ax; }
+uint16_t disp_get_control(void) {
+    return display(with_function(biosrt::DISP_GET_CONTROL)).ax;
+}
 
 void disp_set_tiles_2bpp(uint16_t first, uint16_t count, const void* data) {
     display(with_bx_cx(biosrt::DISP_SET_TILES_2BPP, first, count), data);
@@ -189,8 +193,8 @@ void disp_fill_map_block(uint16_t layer, uint16_t x, uint16_t y, uint16_t width,
     regs.dx = cell;
     display(regs);
 }
-void disp_modify_map_block(uint16_t layer, uint16_t x, uint16_t y, uint16_t width,
-                           uint16_t height, uint16_t set_bits, uint16_t keep_mask) {
+void disp_modify_map_block(uint16_t layer, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
+                           uint16_t set_bits, uint16_t keep_mask) {
     biosrt::ServiceRegisters regs =
         biosrt::map_block(biosrt::DISP_MODIFY_MAP_BLOCK, layer, x, y, width, height);
     regs.dx = set_bits;
@@ -232,7 +236,8 @@ void disp_set_sprite_block(uint16_t first, uint16_t count, const void* records) 
 }
 
 void disp_set_scroll(uint16_t layer, uint16_t x, uint16_t y) {
-    biosrt::ServiceRegisters regs = with_bx_cx(biosrt::DISP_SET_SCROLL, biosrt::make_word(low(x), low(y)));
+    biosrt::ServiceRegisters regs =
+        with_bx_cx(biosrt::DISP_SET_SCROLL, biosrt::make_word(low(x), low(y)));
     regs.set_al(low(layer));
     display(regs);
 }
@@ -265,7 +270,9 @@ uint16_t disp_get_orientation(void) {
 }
 
 void reserved_entry_1(void) {}
-uint16_t reserved_entry_2(void) { return 0; }
+uint16_t reserved_entry_2(void) {
+    return 0;
+}
 void reserved_entry_3(void) {}
 
 void set_line_override(uint16_t active, uint16_t line, uint16_t layer1_x, uint16_t layer1_y,
@@ -298,12 +305,13 @@ uint16_t wait_button_press(void) {
 }
 
 uint16_t sys_read_fixed_word(void) {
-    return biosrt::call(&biosrt::Runtime::system_group,
-                        with_function(biosrt::SYS_READ_FIXED_WORD)).ax;
+    return biosrt::call(&biosrt::Runtime::system_group, with_function(biosrt::SYS_READ_FIXED_WORD))
+        .ax;
 }
 uint16_t sys_copy_owner_record(uint16_t length, void* buffer) {
     return biosrt::call(&biosrt::Runtime::system_group,
-                        with_bx_cx(biosrt::SYS_COPY_OWNER_RECORD, 0, length), buffer).ax;
+                        with_bx_cx(biosrt::SYS_COPY_OWNER_RECORD, 0, length), buffer)
+        .ax;
 }
 uint32_t sys_read_ticks(void) {
     const biosrt::ServiceRegisters regs =
@@ -347,8 +355,7 @@ uint16_t save_screenshot(const char* file_name) {
     if (bound_runtime == nullptr) {
         return 0xFFFF;
     }
-    return biosrt::write_screenshot(file_name, bound_runtime->display,
-                                    bound_runtime->frame_buffer);
+    return biosrt::write_screenshot(file_name, bound_runtime->display, bound_runtime->frame_buffer);
 }
 
 void set_shade_rgb_table(const void* table) {
@@ -381,7 +388,9 @@ uint16_t get_last_scan_code(void) {
     return bound_runtime == nullptr ? 0 : bound_runtime->keyboard.get_last_scan_code();
 }
 
-void start_runtime(void) { biosrt_start_runtime(0, 0); }
+void start_runtime(void) {
+    biosrt_start_runtime(0, 0);
+}
 
 void stop_runtime(void) {
     if (bound_runtime != nullptr) {
@@ -390,12 +399,11 @@ void stop_runtime(void) {
 }
 
 uint16_t clock_read_field(uint16_t field) {
-    return biosrt::call(&biosrt::Runtime::clock_group,
-                        with_bx_cx(biosrt::CLOCK_READ_FIELD, field)).ax;
+    return biosrt::call(&biosrt::Runtime::clock_group, with_bx_cx(biosrt::CLOCK_READ_FIELD, field))
+        .ax;
 }
 void clock_read_record(void* record) {
-    biosrt::call(&biosrt::Runtime::clock_group, with_function(biosrt::CLOCK_READ_RECORD),
-                 record);
+    biosrt::call(&biosrt::Runtime::clock_group, with_function(biosrt::CLOCK_READ_RECORD), record);
 }
 
 const void* biosrt_program_segment_prefix(void) {

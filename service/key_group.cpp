@@ -31,6 +31,8 @@ constexpr std::array<ServiceSlot, kKeySlotCount> kKeySlots = {{
 
 }  // namespace
 
-std::span<const ServiceSlot> key_slots() { return kKeySlots; }
+std::span<const ServiceSlot> key_slots() {
+    return kKeySlots;
+}
 
 }  // namespace biosrt

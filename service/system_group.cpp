@@ -36,7 +36,9 @@ void copy_owner_record_service(Runtime&, ServiceCall& call) {
     call.regs.ax = 0;
 }
 
-void read_fixed_word_service(Runtime&, ServiceCall& call) { call.regs.ax = 0xAAAA; }
+void read_fixed_word_service(Runtime&, ServiceCall& call) {
+    call.regs.ax = 0xAAAA;
+}
 
 // The stop prints the name of the slot the call came in on.
 void unsupported_service(Runtime& runtime, ServiceCall& call) {
@@ -71,6 +73,8 @@ constexpr std::array<ServiceSlot, kSystemSlotCount> kSystemSlots = {{
 
 }  // namespace
 
-std::span<const ServiceSlot> system_slots() { return kSystemSlots; }
+std::span<const ServiceSlot> system_slots() {
+    return kSystemSlots;
+}
 
 }  // namespace biosrt

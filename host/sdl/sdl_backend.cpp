@@ -98,6 +98,15 @@ SdlBackendResult create_sdl_backend(const SdlOptions& options) {
         SDL_Quit();
         return result;
     }
+    // With a display that does not answer, SDL falls back to a driver that shows nothing;
+    // that is no window, unless the user chose such a driver on purpose.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && (driver == "offscreen" || driver == "dummy")) {
+        result.failure = SdlBackendResult::Failure::no_display;
+        result.message = "no display answers";
+        SDL_Quit();
+        return result;
+    }
     std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
     std::string error;
     if (!backend->open_window(error)) {

@@ -1,0 +1,43 @@
+// One fuzz input's world: a fresh runtime, started, on the headless backend with a clock that
+// stands still; and the families of calls the harness makes on it.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <sstream>
+
+#include "call_input.hpp"
+#include "host/headless/headless_backend.hpp"
+#include "host/virtual_pc.hpp"
+#include "runtime/runtime.hpp"
+#include "service/service_registers.hpp"
+
+namespace biosrt::fuzz {
+
+// The harness's only bound on ticks: SYS_WAIT_FRAMES waits at most this many frames.
+inline constexpr uint16_t kMaxWaitFrames = 2;
+
+inline uint16_t capped_wait_frames(uint16_t frames) {
+    return std::min(frames, kMaxWaitFrames);
+}
+
+struct FuzzRun {
+    FuzzRun();
+
+    std::ostringstream text;
+    HeadlessBackend backend{{}, text};
+    VirtualPc pc{backend, HostClock(HostDateTime{2024, 12, 31, 2, 23, 59, 58, 0}, false)};
+    Runtime runtime{pc};
+};
+
+// Stops the process with a message when a call broke a rule the sanitizers cannot see.
+[[noreturn]] void fail(const char* what, const FuzzCall& call);
+
+// What the dispatcher must give back: BX, CX, SI, DI, DS and ES always as the caller set
+// them, AX and DX too unless the service returns a result there.
+void check_registers(Family family, const ServiceRegisters& in, const ServiceRegisters& out,
+                     const FuzzCall& call);
+
+void run_entry(FuzzRun& run, const FuzzCall& call);
+
+}  // namespace biosrt::fuzz

@@ -1,0 +1,341 @@
+// The service fuzz target: runs an input's calls on a fresh runtime until the input or the
+// program ends; every way out of the program is a normal end of the input. Memory faults and
+// undefined behaviour are the sanitizers' to catch; the rules they cannot see are checked here.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "buffer_sizes.hpp"
+#include "call_memory.hpp"
+#include "display/colour_services.hpp"
+#include "display/limits.hpp"
+#include "display/line_overrides.hpp"
+#include "display/tile_patterns.hpp"
+#include "fuzz_run.hpp"
+#include "fuzz_target.hpp"
+#include "host/debug_text.hpp"
+#include "host/host_options.hpp"
+#include "host/key_script.hpp"
+#include "host/program_end.hpp"
+#include "host/runtime_control.hpp"
+#include "host/terminal_keys.hpp"
+#include "render/compose.hpp"
+#include "render/frame_tick.hpp"
+#include "render/screen_output.hpp"
+
+namespace biosrt::fuzz {
+namespace {
+
+constexpr uint16_t kCallerDs = 0xD5D5;
+constexpr uint16_t kCallerEs = 0xE5E5;
+
+// KEY_READ again and again, as a client polling the buttons; enough to reach the poll tick.
+constexpr int kPollsPerRepeatCode = 1000;
+
+uint8_t low(uint16_t word) {
+    return static_cast<uint8_t>(word);
+}
+uint8_t high(uint16_t word) {
+    return static_cast<uint8_t>(word >> 8);
+}
+
+struct ResultWords {
+    bool ax = false;
+    bool dx = false;
+};
+
+ResultWords result_words(Family family, const ServiceRegisters& in) {
+    const uint8_t function = in.ah();
+    switch (family) {
+        case Family::kDisplay:
+            switch (function) {
+                case 0x11:
+                case 0x16:
+                case 0x18:
+                case 0x1C:
+                    return {true, true};
+                case 0x01:
+                case 0x06:
+                case 0x0D:
+                case 0x0F:
+                case 0x14:
+                case 0x1A:
+                case 0x1E:
+                case 0x20:
+                    return {true, false};
+                case 0x08:
+                    return {in.cx == 0, false};
+                default:
+                    return {};
+            }
+        case Family::kKey:
+            return {function == 0x00, false};
+        case Family::kSystem:
+            return {function == 0x03 || function == 0x0A || function == 0x12, function == 0x03};
+        case Family::kClock:
+            return {function == 0x02, false};
+        default:
+            return {};
+    }
+}
+
+ServiceGroup& group_of(Runtime& runtime, Family family) {
+    switch (family) {
+        case Family::kKey:
+            return runtime.key_group;
+        case Family::kSystem:
+            return runtime.system_group;
+        case Family::kClock:
+            return runtime.clock_group;
+        default:
+            return runtime.display_group;
+    }
+}
+
+std::size_t buffer_bytes(Family family, const ServiceRegisters& regs) {
+    switch (family) {
+        case Family::kSystem:
+            return system_buffer_bytes(regs);
+        case Family::kClock:
+            return clock_buffer_bytes(regs);
+        case Family::kKey:
+            return 0;
+        default:
+            return display_buffer_bytes(regs);
+    }
+}
+
+void run_group(FuzzRun& run, const FuzzCall& call) {
+    const Family family = call.family();
+    ServiceRegisters in{make_word(low(call.ax), call.function),
+                        call.bx,
+                        call.cx,
+                        call.dx,
+                        call.si,
+                        call.di,
+                        kCallerDs,
+                        kCallerEs};
+    if (family == Family::kSystem && call.function == 0x02) {
+        in.cx = capped_wait_frames(in.cx);
+    }
+    CallMemory memory(call.content, call.null_buffer());
+    // DS:SI and ES:SI go to blocks of no bytes: no service of a group reads them.
+    const biosrt::CallerBuffers buffers{memory.block(buffer_bytes(family, in)), memory.block(0),
+                                        memory.block(0)};
+    const int calls = family == Family::kKey && call.repeat_code() != 0
+                          ? call.repeat_code() * kPollsPerRepeatCode
+                          : 1;
+    ServiceGroup& group = group_of(run.runtime, family);
+    for (int n = 0; n < calls; ++n) {
+        ServiceRegisters regs = in;
+        dispatch(run.runtime, group, regs, buffers);
+        check_registers(family, in, regs, call);
+    }
+}
+
+// The runtime's FrameBuffer and HostScreen lie inside larger objects, where ASan sees no
+// boundary; composing and showing into blocks of their own puts every stray pixel in a red zone.
+void render_apart(Runtime& runtime) {
+    const auto frame = std::make_unique<FrameBuffer>();
+    const auto screen = std::make_unique<HostScreen>();
+    ScreenOutput output = runtime.screen_output;
+    compose_frame(runtime.display, *frame);
+    if (runtime.display.uses_4bpp_form()) {
+        output_frame<PixelForm::k4bpp>(output, *frame, *screen);
+    } else {
+        output_frame<PixelForm::k2bpp>(output, *frame, *screen);
+    }
+    draw_screen_frame(output, *screen);
+}
+
+void run_routine(FuzzRun& run, const FuzzCall& call) {
+    Runtime& runtime = run.runtime;
+    DisplayState& display = runtime.display;
+    CallMemory memory(call.content, call.null_buffer());
+    constexpr int kRoutines = 22;
+    switch (call.function % kRoutines) {
+        case 0:
+            set_line_override(display, high(call.ax), low(call.ax), call.bx, call.cx, call.dx,
+                              call.si);
+            break;
+        case 1:
+            set_colour_mode(display, call.ax);
+            break;
+        case 2:
+            (void)get_colour_mode(display);
+            break;
+        case 3:
+            set_palette_colour(display, call.bx, call.cx, call.dx);
+            break;
+        case 4:
+            (void)get_palette_colour(display, call.bx, call.cx);
+            break;
+        case 5:
+            set_tiles_4bpp(display, call.bx, call.cx,
+                           memory.block(tile_bytes_4bpp(display.colour_mode, call.bx, call.cx)));
+            break;
+        case 6:
+            get_tiles_4bpp(display, call.bx, call.cx,
+                           memory.block(tile_bytes_4bpp(display.colour_mode, call.bx, call.cx)));
+            break;
+        case 7:
+            set_shade_rgb_table(display, memory.block(kShadeRgbTableBytes));
+            break;
+        case 8:
+            set_output_layout(runtime.screen_output, runtime.keyboard, run.pc.screen, call.ax,
+                              static_cast<const uint8_t*>(memory.block(kKeyMapCodes)));
+            break;
+        case 9:
+            // The routine itself takes a table always; the entry is the one that allows none.
+            if (!call.null_buffer()) {
+                runtime.keyboard.set_key_map(
+                    static_cast<const uint8_t*>(memory.block(kKeyMapCodes)));
+            }
+            break;
+        case 10:
+            debug_print(*std::make_unique<HostScreen>(), call.ax, call.bx, call.cx,
+                        memory.text(call.unterminated_text(),
+                                    debug_text_cells(call.ax, call.bx, call.cx), '\0'),
+                        low(call.dx), low(call.si));
+            break;
+        case 11:
+            tick_frame(runtime);
+            break;
+        case 12:
+            runtime.keyboard.runtime_flags.store(low(call.ax));
+            break;
+        case 13:
+            start_runtime(runtime, {call.bx, call.cx});
+            break;
+        case 14:
+            stop_runtime(runtime);
+            break;
+        case 15:
+            display.clear_tiles();
+            break;
+        case 16:
+            display.set_mono_model();
+            break;
+        case 17:
+            exit_path(runtime);
+        case 18:
+            fatal_stop(runtime, memory.text(call.unterminated_text(), kStopTextLimit, '$'));
+        case 19:
+            unsupported_service_stop(runtime,
+                                     memory.text(call.unterminated_text(), kStopTextLimit, '$'));
+        case 20:
+            // The host's --frames option, counted from now.
+            runtime.frame_limit = runtime.ticks_completed + low(call.bx);
+            break;
+        case 21:
+            render_apart(runtime);
+            break;
+    }
+}
+
+// The texts a user hands the host: key script files, command lines, clock settings, and the
+// characters typed at the terminal.
+void run_host_input(const FuzzCall& call) {
+    const std::string_view text(reinterpret_cast<const char*>(call.content.data()),
+                                call.content.size());
+    switch (call.function % 4) {
+        case 0:
+            (void)parse_key_script(text);
+            break;
+        case 1: {
+            // One argument per line, each in a block of its own so a read past its end shows.
+            std::vector<std::unique_ptr<char[]>> arguments;
+            std::vector<char*> argv;
+            std::size_t begin = 0;
+            while (begin <= text.size()) {
+                const std::size_t end = std::min(text.find('\n', begin), text.size());
+                arguments.emplace_back(new char[end - begin + 1]());
+                text.copy(arguments.back().get(), end - begin, begin);
+                argv.push_back(arguments.back().get());
+                begin = end + 1;
+            }
+            argv.push_back(nullptr);
+            (void)parse_host_options(static_cast<int>(argv.size() - 1), argv.data());
+            break;
+        }
+        case 2:
+            (void)parse_clock(std::string(text));
+            break;
+        case 3:
+            for (const uint8_t character : call.content) {
+                (void)make_code_for_character(character);
+            }
+            break;
+    }
+}
+
+void run_call(FuzzRun& run, const FuzzCall& call) {
+    switch (call.family()) {
+        case Family::kRoutine:
+            run_routine(run, call);
+            break;
+        case Family::kEntry:
+            run_entry(run, call);
+            break;
+        case Family::kScanCodes:
+            for (const uint8_t code : call.content) {
+                run.pc.deliver_scan_code(code);
+            }
+            break;
+        case Family::kHostInput:
+            run_host_input(call);
+            break;
+        default:
+            run_group(run, call);
+            break;
+    }
+}
+
+}  // namespace
+
+FuzzRun::FuzzRun() {
+    start_runtime(runtime);
+}
+
+void fail(const char* what, const FuzzCall& call) {
+    std::fprintf(stderr,
+                 "service fuzzer: %s (op %02X, function %02X, AX %04X, BX %04X, CX %04X, "
+                 "DX %04X, SI %04X, DI %04X)\n",
+                 what, call.op, call.function, call.ax, call.bx, call.cx, call.dx, call.si,
+                 call.di);
+    std::abort();
+}
+
+void check_registers(Family family, const ServiceRegisters& in, const ServiceRegisters& out,
+                     const FuzzCall& call) {
+    const ResultWords results = result_words(family, in);
+    if (out.bx != in.bx || out.cx != in.cx || out.si != in.si || out.di != in.di ||
+        out.ds != in.ds || out.es != in.es) {
+        fail("a service changed a register that carries no result", call);
+    }
+    if ((!results.ax && out.ax != in.ax) || (!results.dx && out.dx != in.dx)) {
+        fail("a service without that result changed AX or DX", call);
+    }
+}
+
+}  // namespace biosrt::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    using namespace biosrt::fuzz;
+    auto run = std::make_unique<FuzzRun>();
+    CallReader reader(data, size);
+    try {
+        while (const std::optional<FuzzCall> call = reader.next()) {
+            run_call(*run, *call);
+            if (!biosrt::is_colour_mode(run->runtime.display.colour_mode)) {
+                fail("the ColourMode left 0-3", *call);
+            }
+        }
+    } catch (const biosrt::ProgramEnd&) {
+        // A way out of the program: the normal end of this input.
+    }
+    return 0;
+}

@@ -1,0 +1,270 @@
+// biosrt_run as a client program's main sees it: the options and their errors, the key
+// script's timing, the frame limit, the clock, the command tail and the screen dumps.
+#include <biosrt/biosrt.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "temp_dir.hpp"
+
+namespace {
+
+using biosrt::testing::read_file;
+using biosrt::testing::TempDir;
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+RunResult run_biosrt(std::vector<std::string> args, void (*start)(void)) {
+    args.insert(args.begin(), "/usr/local/bin/biosrt-demo");
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    RunResult result;
+    try {
+        result.status = biosrt_run(static_cast<int>(args.size()), argv.data(), start);
+    } catch (...) {
+        ::testing::internal::GetCapturedStdout();
+        ::testing::internal::GetCapturedStderr();
+        throw;
+    }
+    result.out = ::testing::internal::GetCapturedStdout();
+    result.err = ::testing::internal::GetCapturedStderr();
+    return result;
+}
+
+// What the test clients saw; reset by each test.
+struct Seen {
+    bool started = false;
+    std::vector<uint16_t> keys;  // key_read after each frame
+    std::array<uint8_t, 7> clock{};
+    uint32_t ticks = 0;
+    std::array<uint8_t, 256> prefix{};
+    std::string remove_before_end;
+};
+Seen seen;
+
+void start_and_note(void) {
+    seen.started = true;
+    biosrt_start_runtime(0, 0);
+}
+
+// Reads the buttons after every frame until the run is ended from outside.
+void read_keys_forever(void) {
+    start_and_note();
+    for (;;) {
+        sys_wait_frames(1);
+        seen.keys.push_back(key_read());
+    }
+}
+
+void read_keys_forever_quit_kept(void) {
+    start_and_note();
+    set_runtime_flags(2);
+    for (;;) {
+        sys_wait_frames(1);
+        seen.keys.push_back(key_read());
+    }
+}
+
+class BiosrtRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override { seen = Seen{}; }
+    TempDir dir;
+};
+
+TEST_F(BiosrtRunTest, ABadOptionValueOrKeyScriptIsOneLineAndStatus2BeforeAnythingStarts) {
+    std::filesystem::create_directory(dir.file("subdir"));
+    const std::string bad_script = dir.write("bad.txt", "# ok\n1 press d\n\n2 tap d\n");
+    const std::string missing = dir.file("missing.txt");
+    const struct {
+        std::vector<std::string> args;
+        std::string line;
+    } cases[] = {
+        {{"--bogus"}, "biosrt-demo: unknown option --bogus (see --help)"},
+        {{"--headless", "--frames", "0"},
+         "biosrt-demo: bad value \"0\" for --frames: expected a whole number of 1 or more"},
+        {{"--clock", "2024-06-01"},
+         "biosrt-demo: bad value \"2024-06-01\" for --clock: expected a date and time "
+         "\"YYYY-MM-DD HH:MM:SS.CC\" from 1980 to 2099"},
+        {{"--keys", missing},
+         "biosrt-demo: cannot read key script " + missing + ": No such file or directory"},
+        {{"--keys", dir.file("subdir")},
+         "biosrt-demo: cannot read key script " + dir.file("subdir") + ": Is a directory"},
+        {{"--keys", bad_script},
+         "biosrt-demo: " + bad_script + ":4: \"tap\" is neither press nor release"},
+        {{"--headless", "--screen-png", dir.file("nowhere/out.png")},
+         "biosrt-demo: cannot write " + dir.file("nowhere/out.png") + ": no directory " +
+             dir.file("nowhere")},
+        {{"--headless", "--screen-raw", dir.file("subdir")},
+         "biosrt-demo: cannot write " + dir.file("subdir") + ": it is a directory"},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = run_biosrt(c.args, read_keys_forever);
+        EXPECT_EQ(run.status, 2) << c.line;
+        EXPECT_EQ(run.err, c.line + "\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(seen.started) << c.line;
+    }
+}
+
+TEST_F(BiosrtRunTest, HelpAndVersionPrintAndStartNothing) {
+    const RunResult help = run_biosrt({"--help", "--headless"}, read_keys_forever);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: biosrt-demo [OPTION]...", 0), 0u);
+    EXPECT_EQ(help.err, "");
+
+    const RunResult version = run_biosrt({"--version"}, read_keys_forever);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("biosrt-demo (biosrt ", 0), 0u);
+    EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1);
+    EXPECT_FALSE(seen.started);
+}
+
+TEST_F(BiosrtRunTest, ScriptedBytesReachTheKeyboardJustBeforeTheirTicksRead) {
+    // Tick 3 and 4: events of one tick act in file order.
+    const std::string script = dir.write("keys.txt",
+                                         "2 press d\n"
+                                         "3 release d\n3 press e\n"
+                                         "4 release e\n4 press e\n"
+                                         "5 press up\n"
+                                         "6 press d\n6 release d\n");
+    const RunResult run = run_biosrt({"--keys", script, "--frames", "7"}, read_keys_forever);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(seen.keys, (std::vector<uint16_t>{0, 0x0020, 0x0010, 0x0010, 0x0110, 0x0110}));
+
+    seen = Seen{};
+    EXPECT_EQ(run_biosrt({"--keys", dir.write("empty.txt", ""), "--frames", "2"}, read_keys_forever)
+                  .status,
+              0);
+    EXPECT_EQ(seen.keys, (std::vector<uint16_t>{0}));
+}
+
+TEST_F(BiosrtRunTest, FramesEndsAfterTheNthTickWhateverTheRuntimeFlags) {
+    const std::string esc = dir.write("esc.txt", "3 press esc\n");
+    // RuntimeFlags 2 keeps Esc from ending the program; the frame limit still ends it.
+    RunResult run = run_biosrt({"--keys", esc, "--frames", "5"}, read_keys_forever_quit_kept);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(seen.keys, (std::vector<uint16_t>{0, 0, 0x8000, 0x8000}));
+
+    // With the start-up flags Esc ends the program at the tick that sees it.
+    seen = Seen{};
+    run = run_biosrt({"--keys", esc, "--frames", "50"}, read_keys_forever);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(seen.keys, (std::vector<uint16_t>{0, 0}));
+}
+
+void read_the_clock(void) {
+    start_and_note();
+    clock_read_record(seen.clock.data());
+    seen.ticks = sys_read_ticks();
+    exit_program();
+}
+
+TEST_F(BiosrtRunTest, ClockStartsAtTheGivenTime) {
+    const RunResult run =
+        run_biosrt({"--headless", "--clock", "2024-12-31 23:59:58.00"}, read_the_clock);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(seen.clock, (std::array<uint8_t, 7>{0x18, 0x0C, 0x1F, 0x02, 0x17, 0x3B, 0x3A}));
+    // TickCount starts from the time of day: hour, minute, second, hundredths.
+    EXPECT_EQ(seen.ticks >> 8, 0x173B3Au);
+}
+
+void copy_the_prefix(void) {
+    std::memcpy(seen.prefix.data(), biosrt_program_segment_prefix(), seen.prefix.size());
+}
+
+TEST_F(BiosrtRunTest, ArgumentsThatAreNotOptionsFormTheCommandTail) {
+    EXPECT_EQ(run_biosrt({"ab", "--headless", "--", "--cd"}, copy_the_prefix).status, 0);
+    EXPECT_EQ(seen.prefix[0x80], 8);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&seen.prefix[0x81]), 9), " ab --cd\r");
+
+    // The tail holds 126 characters at most, with its carriage return in the last byte.
+    EXPECT_EQ(run_biosrt({"--headless", std::string(200, 'x')}, copy_the_prefix).status, 0);
+    EXPECT_EQ(seen.prefix[0x80], 126);
+    EXPECT_EQ(seen.prefix[0x81], ' ');
+    EXPECT_EQ(seen.prefix[0xFE], 'x');
+    EXPECT_EQ(seen.prefix[0xFF], 0x0D);
+}
+
+void two_frames_then_fatal_stop(void) {
+    start_and_note();
+    sys_wait_frames(2);
+    fatal_stop("bye$");
+}
+
+constexpr std::size_t kScreenBytes = 320 * 200;
+
+TEST_F(BiosrtRunTest, ScreenDumpsHoldTheLastGraphicsFrameAfterTheWayOut) {
+    const std::string raw = dir.file("screen.raw");
+    const std::string png = dir.file("screen.png");
+    const RunResult run = run_biosrt({"--headless", "--screen-raw", raw, "--screen-png", png},
+                                     two_frames_then_fatal_stop);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "bye");
+
+    const std::string dump = read_file(raw);
+    ASSERT_EQ(dump.size(), kScreenBytes + 256 * 3);
+    const auto pixel = [&dump](int x, int y) { return static_cast<uint8_t>(dump[y * 320 + x]); };
+    const auto colour = [&dump](uint8_t index) {
+        const std::size_t at = kScreenBytes + 3 * index;
+        return std::array<uint8_t, 3>{static_cast<uint8_t>(dump[at]),
+                                      static_cast<uint8_t>(dump[at + 1]),
+                                      static_cast<uint8_t>(dump[at + 2])};
+    };
+    // The second tick showed the first composition, the background of the monochrome mode;
+    // the text mode of the stop cleared none of it.
+    EXPECT_EQ(pixel(0, 0), 0x00);
+    EXPECT_EQ(pixel(47, 27), 0x0F);
+    EXPECT_EQ(pixel(272, 172), 0x0F);
+    EXPECT_EQ(pixel(48, 28), 0x50);
+    EXPECT_EQ(pixel(271, 171), 0x50);
+    EXPECT_EQ(colour(0x50), (std::array<uint8_t, 3>{28, 36, 26}));
+    EXPECT_EQ(colour(0x0F), (std::array<uint8_t, 3>{56, 56, 56}));
+
+    EXPECT_EQ(read_file(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+void remove_the_directory(void) {
+    start_and_note();
+    std::filesystem::remove_all(seen.remove_before_end);
+}
+
+TEST_F(BiosrtRunTest, ADumpThatCannotBeWrittenAtTheEndMakesTheStatus1) {
+    const std::string doomed = dir.file("doomed");
+    std::filesystem::create_directory(doomed);
+    seen.remove_before_end = doomed;
+    const RunResult run =
+        run_biosrt({"--headless", "--screen-raw", doomed + "/s.raw"}, remove_the_directory);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "biosrt-demo: cannot write " + doomed + "/s.raw\n");
+}
+
+void set_control_then_throw(void) {
+    start_and_note();
+    disp_set_control(7);
+    throw std::runtime_error("client failure");
+}
+
+TEST_F(BiosrtRunTest, NoEntryReachesTheRuntimeAfterTheRunHowEverTheClientLeft) {
+    EXPECT_THROW(run_biosrt({"--headless"}, set_control_then_throw), std::runtime_error);
+    // The runtime is gone; entries with none bound do nothing.
+    EXPECT_EQ(disp_get_control(), 0);
+    EXPECT_EQ(run_biosrt({"--headless"}, copy_the_prefix).status, 0);
+    EXPECT_EQ(disp_get_control(), 0);
+}
+
+}  // namespace

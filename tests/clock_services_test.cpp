@@ -1,0 +1,122 @@
+// The clock group: one date or time field, or the whole ClockRecord, from the host clock;
+// the other slots do nothing.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "register_print.hpp"
+#include "runtime_fixture.hpp"
+
+namespace biosrt {
+namespace {
+
+constexpr ServiceRegisters kCaller{0x00AB, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777};
+
+// The clock stands still at `now`.
+struct ClockFixture {
+    explicit ClockFixture(HostDateTime now = testing::test_date_time())
+        : pc(backend, HostClock(now, false)), runtime(pc) {}
+
+    ServiceRegisters clock(uint8_t function, ServiceRegisters regs = kCaller,
+                           void* buffer = nullptr) {
+        regs.set_ah(function);
+        dispatch(runtime, runtime.clock_group, regs, {buffer, nullptr, nullptr});
+        return regs;
+    }
+    uint16_t read_field(uint16_t field) {
+        ServiceRegisters regs = kCaller;
+        regs.bx = field;
+        return clock(0x02, regs).ax;
+    }
+    std::array<uint8_t, 8> read_record() {
+        std::array<uint8_t, 8> record;
+        record.fill(0xEE);
+        clock(0x04, kCaller, record.data());
+        return record;
+    }
+
+    testing::TestBackend backend;
+    VirtualPc pc;
+    Runtime runtime;
+};
+
+TEST(ClockReadFieldTest, EachFieldOfTheLastSecondsOf2024) {
+    ClockFixture f;  // 31 December 2024, a Tuesday, 23:59:58
+    const uint16_t fields[][2] = {
+        {0, 0x0018},
+        {1, 12},
+        {2, 31},
+        {3, 2},
+        {4, 23},
+        {5, 59},
+        {6, 58},
+        // BX is compared as a whole word: none of these is a field.
+        {7, 0},
+        {0x0100, 0},
+        {0x8000, 0},
+        {0xFFFF, 0},
+    };
+    for (const auto& [field, value] : fields) {
+        EXPECT_EQ(f.read_field(field), value) << "BX = " << field;
+    }
+}
+
+TEST(ClockReadFieldTest, OnlyAxChanges) {
+    ClockFixture f;
+    ServiceRegisters in = kCaller;
+    in.bx = 4;
+    ServiceRegisters expected = in;
+    expected.ax = 23;
+    EXPECT_EQ(f.clock(0x02, in), expected);
+}
+
+TEST(ClockReadRecordTest, SevenBytesOfTheLastSecondsOf2024) {
+    ClockFixture f;
+    const std::array<uint8_t, 8> expected = {0x18, 0x0C, 0x1F, 0x02, 0x17, 0x3B, 0x3A, 0xEE};
+    EXPECT_EQ(f.read_record(), expected);
+    ServiceRegisters regs = kCaller;
+    regs.set_ah(0x04);
+    std::array<uint8_t, 7> record{};
+    EXPECT_EQ(f.clock(0x04, kCaller, record.data()), regs);
+}
+
+TEST(ClockReadRecordTest, NoBufferWritesNothing) {
+    ClockFixture f;
+    ServiceRegisters regs = kCaller;
+    regs.set_ah(0x04);
+    EXPECT_EQ(f.clock(0x04), regs);
+}
+
+TEST(ClockYearTest, YearsOutside2000To2255) {
+    struct Case {
+        uint16_t year;
+        uint16_t field;
+        uint8_t record_byte;
+    };
+    // Before 2000 the field is negative in two's complement; the record keeps the low byte.
+    const Case cases[] = {{1999, 0xFFFF, 0xFF},
+                          {1980, 0xFFEC, 0xEC},
+                          {2000, 0, 0},
+                          {2255, 0x00FF, 0xFF},
+                          {2300, 0x012C, 0x2C}};
+    for (const Case& c : cases) {
+        ClockFixture f(HostDateTime{c.year, 6, 15, weekday_of(c.year, 6, 15), 8, 30, 0, 0});
+        EXPECT_EQ(f.read_field(0), c.field) << c.year;
+        EXPECT_EQ(f.read_record()[0], c.record_byte) << c.year;
+    }
+}
+
+TEST(ClockSlotsTest, TheOtherSlotsDoNothing) {
+    ClockFixture f;
+    for (const uint8_t function : {0x00, 0x01, 0x03, 0x05, 0x06, 0x07, 0x08, 0x09}) {
+        std::array<uint8_t, 8> buffer;
+        buffer.fill(0xEE);
+        ServiceRegisters expected = kCaller;
+        expected.set_ah(function);
+        EXPECT_EQ(f.clock(function, kCaller, buffer.data()), expected) << int{function};
+        EXPECT_EQ(buffer[0], 0xEE) << int{function};
+    }
+}
+
+}  // namespace
+}  // namespace biosrt

@@ -1,0 +1,86 @@
+// The screen dumps: the raw bytes with the colour table, and the PNG read back with libpng
+// pixel for pixel through the colour table.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "host/screen_dump.hpp"
+#include "temp_dir.hpp"
+
+namespace biosrt {
+namespace {
+
+using testing::read_file;
+using testing::TempDir;
+
+// A screen of every index in turn and a table whose components cover 0-63.
+struct Picture {
+    Picture() {
+        for (std::size_t i = 0; i < screen.size(); ++i) {
+            screen[i] = static_cast<uint8_t>(i * 7 + i / kHostWidth);
+        }
+        for (int i = 0; i < 256; ++i) {
+            colours[i] =
+                HostColour{static_cast<uint8_t>(i & 63), static_cast<uint8_t>(63 - (i & 63)),
+                           static_cast<uint8_t>(i >> 2)};
+        }
+    }
+    HostScreen screen{};
+    HostColourTable colours{};
+};
+
+uint8_t widen(uint8_t v) {
+    return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
+
+TEST(ScreenDumpTest, RawIsTheScreenRowByRowThenTheColourTable) {
+    const Picture picture;
+    const TempDir dir;
+    ASSERT_TRUE(write_screen_raw(dir.file("s.raw").c_str(), picture.screen, picture.colours));
+    const std::string raw = read_file(dir.file("s.raw"));
+    ASSERT_EQ(raw.size(), 64000u + 768u);
+    EXPECT_EQ(raw.compare(0, 64000, std::string(picture.screen.begin(), picture.screen.end())), 0);
+    for (int i = 0; i < 256; ++i) {
+        const HostColour& c = picture.colours[i];
+        EXPECT_EQ(raw.substr(64000 + 3 * i, 3),
+                  std::string({static_cast<char>(c.red), static_cast<char>(c.green),
+                               static_cast<char>(c.blue)}))
+            << "entry " << i;
+    }
+    EXPECT_FALSE(write_screen_raw(dir.file("no/s.raw").c_str(), picture.screen, picture.colours));
+}
+
+TEST(ScreenDumpTest, PngIs320By200RgbThroughTheColourTableWidenedTo8Bits) {
+    const Picture picture;
+    const TempDir dir;
+    const std::string path = dir.file("s.png");
+    ASSERT_TRUE(write_screen_png(path.c_str(), picture.screen, picture.colours));
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+    EXPECT_EQ(image.width, 320u);
+    EXPECT_EQ(image.height, 200u);
+    EXPECT_EQ(image.format & PNG_FORMAT_FLAG_COLOR, PNG_FORMAT_FLAG_COLOR);
+    EXPECT_EQ(image.format & PNG_FORMAT_FLAG_ALPHA, 0u);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+
+    int wrong = 0;
+    for (std::size_t i = 0; i < picture.screen.size(); ++i) {
+        const HostColour& c = picture.colours[picture.screen[i]];
+        const bool same = rgb[3 * i] == widen(c.red) && rgb[3 * i + 1] == widen(c.green) &&
+                          rgb[3 * i + 2] == widen(c.blue);
+        wrong += same ? 0 : 1;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(widen(63), 255);
+    EXPECT_EQ(widen(32), 130);
+    EXPECT_FALSE(write_screen_png(dir.file("no/s.png").c_str(), picture.screen, picture.colours));
+}
+
+}  // namespace
+}  // namespace biosrt
