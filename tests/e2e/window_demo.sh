@@ -1,7 +1,8 @@
 #!/bin/sh
 # The demo in a real window at its default size and shape: the window shows the demo's
 # picture, holding D moves the character right, and closing the window ends the program through
-# the exit path with exit code 0, its last screen dumped.
+# the exit path with exit code 0, its last screen dumped; its recording replays headless to that
+# screen.
 # Usage: window_demo.sh BIOSRT_DEMO X11_PROBE WORK_DIR
 DEMO=$1
 PROBE=$2
@@ -9,7 +10,7 @@ WORK=$3
 . "$(dirname "$0")/e2e_lib.sh"
 under_x "$@"
 
-start_demo --screen-raw "$WORK/end.raw"
+start_demo --screen-raw "$WORK/end.raw" --record "$WORK/session.keys"
 
 has_character() {
     start=$(character_now) && [ "$start" != none ]
@@ -51,16 +52,28 @@ note "character settled at $after"
 "$PROBE" close "$WIN" || fail "cannot send the window its close request"
 wait_demo_end
 code=$?
-[ "$code" -eq 0 ] || fail "closing the window ended the demo with exit code $code: $(cat "$WORK/demo.err")"
+[ "$code" -eq 0 ] ||
+    fail "closing the window ended the demo with exit code $code: $(cat "$WORK/demo.err")"
 
 # The last screen is the one the window showed, but for the pose of the character's legs.
 [ -f "$WORK/end.raw" ] || fail "the window run wrote no --screen-raw"
-[ "$("$PROBE" character "$WORK/end.raw")" = "$after" ] ||
-    fail "the last screen has the character at $("$PROBE" character "$WORK/end.raw"), the window at $after"
+ended=$("$PROBE" character "$WORK/end.raw")
+[ "$ended" = "$after" ] || fail "the last screen has the character at $ended, the window at $after"
 set -- $("$PROBE" compare "$WORK/last.xwd" "$WORK/end.raw")
 if [ "$1" -ne 0 ]; then
     inside=$(($2 >= $(field "$after" 1) && $3 >= $(field "$after" 2) &&
         $2 + $4 <= $(field "$after" 1) + 16 && $3 + $5 <= $(field "$after" 2) + 16))
-    [ "$inside" -eq 1 ] || fail "the window and the last screen differ in $1 pixels within $2 $3 $4 $5"
+    [ "$inside" -eq 1 ] ||
+        fail "the window and the last screen differ in $1 pixels within $2 $3 $4 $5"
 fi
-note "ok: the window showed the demo, the character moved, closing ended the run with 0"
+
+last=$(tail -n 1 "$WORK/session.keys")
+ticks=${last#\# run ended at tick }
+[ "$ticks" != "$last" ] || fail "the recording does not end with its run's last tick: $last"
+"$DEMO" --headless --keys "$WORK/session.keys" --frames "$ticks" \
+    --screen-raw "$WORK/replay.raw" >"$WORK/replay.out" 2>"$WORK/replay.err" ||
+    fail "the replay failed: $(cat "$WORK/replay.err")"
+cmp -s "$WORK/end.raw" "$WORK/replay.raw" ||
+    fail "the replay of $ticks ticks ends on another screen than the window run"
+note "ok: the window showed the demo, the character moved, closing ended the run with 0," \
+    "and its recording of $ticks ticks replays to the same screen"
