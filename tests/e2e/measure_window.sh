@@ -40,7 +40,8 @@ t1=$(now)
 c1=$(cpu_ticks "$DEMO_PID")
 kill "$DEMO_PID"
 wait "$DEMO_PID"
-awk -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" -v t0="$t0" -v t1="$t1" -v n="${sleeps:-}" 'BEGIN {
+awk -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" -v t0="$t0" -v t1="$t1" \
+    -v n="${sleeps:-}" 'BEGIN {
     printf "cpu: %.2f %% of one core over %.2f s\n", 100 * c / hz / (t1 - t0), t1 - t0
     if (n != "") {
         printf "ticks: %d in 10 s = %.3f per second (%+.3f %% of 70.086)\n", n, n / 10,
