@@ -30,7 +30,8 @@ under_x() {
         command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed"
     done
     rm -rf "$WORK" && mkdir -p "$WORK" || fail "cannot make $WORK"
-    E2E_UNDER_X=1 exec xvfb-run -a -e "$WORK/xvfb.log" \
+    # A desktop's Wayland session would draw the window there instead.
+    E2E_UNDER_X=1 exec env -u WAYLAND_DISPLAY xvfb-run -a -e "$WORK/xvfb.log" \
         -s "-screen 0 1280x1024x24 -nolisten tcp" sh "$0" "$@"
 }
 
