@@ -33,9 +33,13 @@ if command -v perf >/dev/null 2>&1; then
     # Each tick's wait for the retrace is one sleep of the main thread.
     sleeps=$(perf stat -x , -e syscalls:sys_enter_clock_nanosleep -t "$DEMO_PID" -- sleep 10 2>&1 |
         grep clock_nanosleep | cut -d , -f 1)
-else
-    sleep 10
 fi
+case "${sleeps:-}" in
+    '' | *[!0-9]*)
+        sleeps=""  # no perf, or no access to its tracepoints
+        sleep 10
+        ;;
+esac
 t1=$(now)
 c1=$(cpu_ticks "$DEMO_PID")
 kill "$DEMO_PID"
