@@ -44,7 +44,7 @@ run: build
 	@if [ -n "$$WAYLAND_DISPLAY" ] || { [ -n "$$DISPLAY" ] && xdpyinfo >/dev/null 2>&1; }; then \
 	  $(BUILD)/biosrt-demo $(ARGS); \
 	else \
-	  echo "biosrt-demo: no display available, running headless for 600 frames; last picture in $(BUILD)/demo.png" >&2; \
+	  echo "biosrt-demo: no display available, running headless (600 frames unless ARGS say otherwise); last picture in $(BUILD)/demo.png" >&2; \
 	  $(BUILD)/biosrt-demo $(DEMO_HEADLESS) $(ARGS); \
 	fi
 
