@@ -26,11 +26,9 @@ void draw_sprites(const DisplayState& display, FrameBuffer& frame_buffer) {
     const int end = std::min(first + display.sprite_count, kSpriteCount);
     for (int n = end - 1; n >= first; --n) {
         const SpriteEntry& sprite = display.sprites[n];
+        // x in 224-247 or y in 144-247 puts the tile past the buffer: the blitter skips it.
         const int bx = ((sprite.position & 0xFF) + 8) & 0xFF;
         const int by = ((sprite.position >> 8) + 8) & 0xFF;
-        if (!tile_fits(bx, by)) {
-            continue;  // x in 224-247 or y in 144-247
-        }
         const uint8_t* pattern = &display.tiles[(sprite.tile & kSpriteTile) * kTilePixels];
         const int palette = kSpritePaletteBase + ((sprite.tile >> 9) & 7);
         const auto palette_base = static_cast<uint8_t>(palette << Layout::kPaletteShift);
