@@ -89,9 +89,18 @@ struct PixelLayout<PixelForm::k4bpp> {
 
 // The first byte of buffer pixel (column, row) in the given form.
 template <PixelForm Form>
+constexpr int pixel_offset(int column, int row) {
+    return row * PixelLayout<Form>::kPitch + column * PixelLayout<Form>::kStride;
+}
+
+template <PixelForm Form>
 uint8_t* pixel_at(FrameBuffer& frame_buffer, int column, int row) {
-    using Layout = PixelLayout<Form>;
-    return frame_buffer.bytes.data() + row * Layout::kPitch + column * Layout::kStride;
+    return frame_buffer.bytes.data() + pixel_offset<Form>(column, row);
+}
+
+template <PixelForm Form>
+const uint8_t* pixel_at(const FrameBuffer& frame_buffer, int column, int row) {
+    return frame_buffer.bytes.data() + pixel_offset<Form>(column, row);
 }
 
 }  // namespace biosrt

@@ -34,9 +34,7 @@ bool drops(int column, uint8_t phase) {
 
 template <PixelForm Form>
 const uint8_t* picture_pixel(const FrameBuffer& frame, int column, int row) {
-    using Layout = PixelLayout<Form>;
-    return frame.bytes.data() + (FrameBuffer::kMargin + row) * Layout::kPitch +
-           (FrameBuffer::kMargin + column) * Layout::kStride;
+    return pixel_at<Form>(frame, FrameBuffer::kMargin + column, FrameBuffer::kMargin + row);
 }
 
 uint8_t* host_pixel(HostScreen& screen, int x, int y) {
