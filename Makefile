@@ -7,7 +7,8 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev \
-            libsdl2-dev libx11-dev xvfb xauth xdotool x11-utils clang libclang-rt-14-dev python3
+            libsdl2-dev libx11-dev xvfb xauth xdotool x11-utils x11-apps clang libclang-rt-14-dev \
+            python3
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 .PHONY: all deps build build-asan test run bench fuzz soak clean
