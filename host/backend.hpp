@@ -23,6 +23,12 @@ struct HostColour {
 };
 using HostColourTable = std::array<HostColour, 256>;
 
+// A 6-bit intensity as 8 bits, the top bits copied into the bottom so that 63 gives 255.
+constexpr uint8_t widen_intensity(uint8_t value) {
+    const auto v = static_cast<uint8_t>(value & 0x3F);
+    return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
+
 class Backend {
   public:
     virtual ~Backend() = default;

@@ -7,15 +7,6 @@
 #include <cstdio>
 
 namespace biosrt {
-namespace {
-
-uint8_t widen(uint8_t value) {
-    const uint8_t v = value & 0x3F;
-    return static_cast<uint8_t>((v << 2) | (v >> 4));
-}
-
-}  // namespace
-
 bool write_screen_raw(const char* path, const HostScreen& screen, const HostColourTable& colours) {
     std::FILE* file = std::fopen(path, "wb");
     if (file == nullptr) {
@@ -58,9 +49,9 @@ bool write_screen_png(const char* path, const HostScreen& screen, const HostColo
     for (int y = 0; y < kHostHeight; ++y) {
         for (int x = 0; x < kHostWidth; ++x) {
             const HostColour& colour = colours[screen[y * kHostWidth + x]];
-            row[3 * x] = widen(colour.red);
-            row[3 * x + 1] = widen(colour.green);
-            row[3 * x + 2] = widen(colour.blue);
+            row[3 * x] = widen_intensity(colour.red);
+            row[3 * x + 1] = widen_intensity(colour.green);
+            row[3 * x + 2] = widen_intensity(colour.blue);
         }
         png_write_row(png, row.data());
     }

@@ -25,12 +25,6 @@ bool display_named() {
            std::getenv("SDL_VIDEODRIVER") != nullptr;
 }
 
-// 6-bit intensities to 8 bits with the top bits copied into the bottom, so 63 gives 255.
-uint32_t expand(uint8_t v) {
-    v &= 0x3F;
-    return static_cast<uint32_t>((v << 2) | (v >> 4));
-}
-
 // The picture's shape on screen: 320 x 240 for the 4:3 look, 320 x 200 with square pixels.
 int shown_height(bool square_pixels) {
     return square_pixels ? kHostHeight : kHostHeight * 6 / 5;
@@ -279,8 +273,9 @@ void SdlBackend::present(const HostScreen& screen, const HostColourTable& colour
     last_colours_ = colours;
     have_last_ = true;
     for (std::size_t i = 0; i < colours.size(); ++i) {
-        lookup_[i] = 0xFF000000u | expand(colours[i].red) << 16 | expand(colours[i].green) << 8 |
-                     expand(colours[i].blue);
+        lookup_[i] = 0xFF000000u | uint32_t{widen_intensity(colours[i].red)} << 16 |
+                     uint32_t{widen_intensity(colours[i].green)} << 8 |
+                     widen_intensity(colours[i].blue);
     }
     void* pixels = nullptr;
     int pitch = 0;
