@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdio>
 
+#include "render/colour_upload.hpp"
+
 namespace biosrt {
 namespace {
 
@@ -31,37 +33,13 @@ constexpr std::array<uint8_t, kBmpHeaderBytes> kBmpHeader = {
 
 using ScreenColours = std::array<RgbEntry, 256>;
 
-RgbEntry shade_colour(const DisplayState& state, uint8_t shade_number) {
-    return state.shade_rgb[state.shade_map[shade_number & 7] & 15];
-}
-
 // The colour of each host index as the colour upload loads it. Entries an upload of the mode
 // leaves alone stay black.
+// Chosen: the ColourMode-0 background shows in the background shade, as on screen.
 ScreenColours screen_colours(const DisplayState& state) {
     ScreenColours colours{};
-    switch (state.colour_mode) {
-        case 1:
-            for (int i = 0; i < 64; ++i) {
-                colours[0x40 + i] = state.rgb_2bpp[i];
-            }
-            break;
-        case 2:
-        case 3:
-            colours = state.rgb_4bpp;
-            break;
-        default:
-            for (int i = 0; i < 64; ++i) {
-                colours[0x40 + i] = shade_colour(state, state.shade_palettes[i / 4][i % 4]);
-            }
-            // Chosen: the ColourMode-0 background shows in the background shade, as on screen.
-            colours[0x50] = shade_colour(state, static_cast<uint8_t>(state.control >> 8));
-            break;
-    }
-    if (state.colour_mode != 2 && state.colour_mode != 3) {
-        for (int i = 0; i < 16; ++i) {
-            colours[i] = state.fixed_colours[i];
-        }
-    }
+    for_each_uploaded_colour(
+        state, [&colours](int index, const RgbEntry& colour) { colours[index] = colour; });
     return colours;
 }
 
