@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "render/colour_upload.hpp"
+#include "render/screen_output.hpp"
 
 namespace biosrt {
 namespace {
@@ -49,9 +50,9 @@ uint8_t screen_index(const DisplayState& state, const FrameBuffer& frame, int co
     const int x = FrameBuffer::kMargin + column;
     const int y = FrameBuffer::kMargin + row;
     if (state.uses_4bpp_form()) {
-        return *frame.pixel_4bpp(x, y);
+        return host_index<PixelForm::k4bpp>(*frame.pixel_4bpp(x, y));
     }
-    return static_cast<uint8_t>((*frame.pixel_2bpp(x, y) & 0x3F) | 0x40);
+    return host_index<PixelForm::k2bpp>(*frame.pixel_2bpp(x, y));
 }
 
 uint8_t bmp_component(uint8_t six_bit) {

@@ -11,17 +11,6 @@ namespace {
 constexpr int kColumns = FrameBuffer::kVisibleWidth;
 constexpr int kRows = FrameBuffer::kVisibleHeight;
 
-// 2bpp: host byte = (FrameBuffer byte AND 3Fh) OR 40h, the mask and layer-2 bits never
-// show. 4bpp: host byte = the colour byte; the flag byte is not read.
-template <PixelForm Form>
-uint8_t host_index(uint8_t byte) {
-    if constexpr (Form == PixelForm::k2bpp) {
-        return static_cast<uint8_t>((byte & 0x3F) | 0x40);
-    } else {
-        return byte;
-    }
-}
-
 // Layout 1 leaves out one column of every aligned group of eight.
 template <PixelForm Form>
 bool drops(int column, uint8_t phase) {

@@ -13,6 +13,17 @@ namespace biosrt {
 
 inline constexpr uint8_t kBorderColour = 0x0F;
 
+// The host colour index a picture pixel shows as. 2bpp: (byte AND 3Fh) OR 40h, the mask and
+// layer-2 bits never show. 4bpp: the colour byte; the flag byte is not read.
+template <PixelForm Form>
+constexpr uint8_t host_index(uint8_t byte) {
+    if constexpr (Form == PixelForm::k2bpp) {
+        return static_cast<uint8_t>((byte & 0x3F) | 0x40);
+    } else {
+        return byte;
+    }
+}
+
 struct ScreenOutput {
     // OutputLayout: the layout number times two; (word AND 6) / 2 is the layout in effect.
     uint16_t layout_word = 0;
