@@ -120,11 +120,10 @@ void dispatch_from_c(ServiceGroup Runtime::*group, ::ServiceRegisters* c_regs, v
     if (c_regs == nullptr || bound_runtime == nullptr) {
         return;
     }
-    ServiceRegisters regs{c_regs->ax, c_regs->bx, c_regs->cx, c_regs->dx,
-                          c_regs->si, c_regs->di, c_regs->ds, c_regs->es};
-    CallerBuffers buffers;
-    buffers.ds_dx = buffer;
-    dispatch(*bound_runtime, bound_runtime->*group, regs, buffers);
+    const ServiceRegisters regs = call(group,
+                                       {c_regs->ax, c_regs->bx, c_regs->cx, c_regs->dx, c_regs->si,
+                                        c_regs->di, c_regs->ds, c_regs->es},
+                                       buffer);
     *c_regs = {regs.ax, regs.bx, regs.cx, regs.dx, regs.si, regs.di, regs.ds, regs.es};
 }
 
