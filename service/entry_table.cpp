@@ -372,7 +372,7 @@ void set_layout(uint16_t layout, const void* key_map) {
 }
 
 void set_key_map(const void* key_map) {
-    if (bound_runtime != nullptr && key_map != nullptr) {
+    if (bound_runtime != nullptr) {
         bound_runtime->keyboard.set_key_map(static_cast<const uint8_t*>(key_map));
     }
 }
