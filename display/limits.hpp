@@ -17,12 +17,12 @@
 #pragma once
 
 #include <cstdint>
+#include <tuple>
 
 #include "display/display_state.hpp"
 
 namespace biosrt {
 
-inline constexpr int kShadePaletteCount = 16;
 inline constexpr uint16_t kLastColourMode = 3;
 
 constexpr bool is_sprite(uint32_t sprite) {
@@ -32,7 +32,7 @@ constexpr bool is_map_cell(uint32_t index) {
     return index < kMapCells;
 }
 constexpr bool is_shade_palette(uint16_t palette) {
-    return palette < kShadePaletteCount;
+    return palette < std::tuple_size_v<ShadePalettes>;
 }
 constexpr bool is_colour_mode(uint16_t mode) {
     return mode <= kLastColourMode;

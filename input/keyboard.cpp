@@ -23,7 +23,9 @@ void Keyboard::intercept(uint8_t scan_code) {
     last_scan_code_.store(scan_code);
 
     const KeyMap map = active_;  // one consistent copy, never half of a set_key_map
-    for (std::size_t index = 0; index < map.size() && map[index] != 0; ++index) {
+    // At most the 24 code positions: even a map without its end mark cannot lead the bit
+    // lookup past kPositionBits.
+    for (std::size_t index = 0; index < 2 * kPositionBits.size() && map[index] != 0; ++index) {
         if (map[index] != scan_code) {
             continue;
         }

@@ -120,11 +120,10 @@ void dispatch_from_c(ServiceGroup Runtime::*group, ::ServiceRegisters* c_regs, v
     if (c_regs == nullptr || bound_runtime == nullptr) {
         return;
     }
-    ServiceRegisters regs{c_regs->ax, c_regs->bx, c_regs->cx, c_regs->dx,
-                          c_regs->si, c_regs->di, c_regs->ds, c_regs->es};
-    CallerBuffers buffers;
-    buffers.ds_dx = buffer;
-    dispatch(*bound_runtime, bound_runtime->*group, regs, buffers);
+    const ServiceRegisters regs = call(group,
+                                       {c_regs->ax, c_regs->bx, c_regs->cx, c_regs->dx, c_regs->si,
+                                        c_regs->di, c_regs->ds, c_regs->es},
+                                       buffer);
     *c_regs = {regs.ax, regs.bx, regs.cx, regs.dx, regs.si, regs.di, regs.ds, regs.es};
 }
 
@@ -373,7 +372,7 @@ void set_layout(uint16_t layout, const void* key_map) {
 }
 
 void set_key_map(const void* key_map) {
-    if (bound_runtime != nullptr && key_map != nullptr) {
+    if (bound_runtime != nullptr) {
         bound_runtime->keyboard.set_key_map(static_cast<const uint8_t*>(key_map));
     }
 }

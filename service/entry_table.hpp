@@ -11,8 +11,8 @@ struct Runtime;
 // The program segment prefix the start-up code reads its start words from.
 using ProgramSegmentPrefix = std::array<uint8_t, 256>;
 
-// Binds the entries to a runtime (nullptr unbinds). Entries called while none is bound do
-// nothing and return 0.
+// Binds the entries to a runtime (nullptr unbinds). Entries that need a runtime do nothing
+// while none is bound and return 0, or a failure status where 0 would mean success.
 void bind_entry_table(Runtime* runtime, const ProgramSegmentPrefix* prefix = nullptr);
 
 }  // namespace biosrt

@@ -13,9 +13,6 @@ void dispatch(Runtime& runtime, ServiceGroup& group, ServiceRegisters& regs,
     if (function < group.slots.size()) {
         const ServiceSlot& slot = group.slots[function];
         if (slot.handler != nullptr) {
-            // The handler sees AX and BX exactly as the caller set them.
-            group.block.ax = regs.ax;
-            group.block.bx = regs.bx;
             ServiceCall call{group.block, buffers};
             slot.handler(runtime, call);
         }

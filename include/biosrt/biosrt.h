@@ -9,7 +9,8 @@
  * (exit_program, the quit button, fatal_stop, an unsupported system service, the start-up
  * code returning) ends in biosrt_run, which then returns 0. A way out unwinds through the
  * client's own frames, so C sources are built with -fexceptions (the CMake package adds it).
- * Outside biosrt_run no runtime is bound: the entries do nothing and return 0, and
+ * Outside biosrt_run no runtime is bound: the entries that need it do nothing and return 0
+ * (save_screenshot returns 0xFFFF, biosrt_console_input -1), the memory files still work, and
  * exit_program and fatal_stop just end the process with exit code 0. */
 #ifndef BIOSRT_BIOSRT_H
 #define BIOSRT_BIOSRT_H
