@@ -85,6 +85,32 @@ std::optional<std::vector<uint8_t>> key_event_codes(std::string_view key, bool p
     return std::nullopt;
 }
 
+const char* key_name(uint8_t make, bool extended) {
+    for (const NamedKey& named : kNamedKeys) {
+        if (named.make == make && named.extended == extended) {
+            return named.name.data();
+        }
+    }
+    if (extended) {
+        return nullptr;
+    }
+    static constexpr const char* kLetters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
+                                               "j", "k", "l", "m", "n", "o", "p", "q", "r",
+                                               "s", "t", "u", "v", "w", "x", "y", "z"};
+    static constexpr const char* kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    for (std::size_t i = 0; i < kLetterCodes.size(); ++i) {
+        if (kLetterCodes[i] == make) {
+            return kLetters[i];
+        }
+    }
+    for (std::size_t i = 0; i < kDigitCodes.size(); ++i) {
+        if (kDigitCodes[i] == make) {
+            return kDigits[i];
+        }
+    }
+    return nullptr;
+}
+
 KeyScriptResult parse_key_script(std::string_view text) {
     KeyScriptResult result;
     std::istringstream lines{std::string(text)};

@@ -4,45 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "host/key_script.hpp"
 #include "host/sdl/sdl_scancodes.hpp"
 
 namespace biosrt {
 namespace {
-
-struct KeyName {
-    uint8_t make;
-    const char* name;
-};
-
-constexpr KeyName kPlainNames[] = {
-    {0x01, "esc"}, {0x39, "space"}, {0x1C, "enter"}, {0x36, "rshift"}, {0x2A, "lshift"},
-    {0x1E, "a"},   {0x30, "b"},     {0x2E, "c"},     {0x20, "d"},      {0x12, "e"},
-    {0x21, "f"},   {0x22, "g"},     {0x23, "h"},     {0x17, "i"},      {0x24, "j"},
-    {0x25, "k"},   {0x26, "l"},     {0x32, "m"},     {0x31, "n"},      {0x18, "o"},
-    {0x19, "p"},   {0x10, "q"},     {0x13, "r"},     {0x1F, "s"},      {0x14, "t"},
-    {0x16, "u"},   {0x2F, "v"},     {0x11, "w"},     {0x2D, "x"},      {0x15, "y"},
-    {0x2C, "z"},   {0x02, "1"},     {0x03, "2"},     {0x04, "3"},      {0x05, "4"},
-    {0x06, "5"},   {0x07, "6"},     {0x08, "7"},     {0x09, "8"},      {0x0A, "9"},
-    {0x0B, "0"},
-};
-
-// The cursor keys' names stand for their E0h prefix as well.
-constexpr KeyName kExtendedNames[] = {
-    {0x48, "up"},
-    {0x50, "down"},
-    {0x4B, "left"},
-    {0x4D, "right"},
-};
-
-template <std::size_t N>
-const char* find_name(const KeyName (&names)[N], uint8_t make) {
-    for (const KeyName& entry : names) {
-        if (entry.make == make) {
-            return entry.name;
-        }
-    }
-    return nullptr;
-}
 
 bool is_break(uint8_t code) {
     // Prefix bytes have bit 7 set but start a key's bytes, so they count as part of a press.
@@ -64,7 +30,7 @@ void KeyRecorder::record(uint32_t tick, uint8_t code) {
     if (prefix_) {
         const Pending prefix = *prefix_;
         prefix_.reset();
-        const char* name = find_name(kExtendedNames, code & 0x7F);
+        const char* name = key_name(code & 0x7F, true);
         if (name != nullptr && prefix.tick == tick) {
             out_ << tick << ' ' << action_of(code) << ' ' << name << '\n' << std::flush;
             return;
@@ -79,7 +45,7 @@ void KeyRecorder::record(uint32_t tick, uint8_t code) {
         prefix_ = Pending{tick, code};
         return;
     }
-    const char* name = find_name(kPlainNames, code & 0x7F);
+    const char* name = key_name(code & 0x7F, false);
     if (name != nullptr) {
         out_ << tick << ' ' << action_of(code) << ' ' << name << '\n' << std::flush;
         return;
