@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "display/display_state.hpp"
-#include "host/debug_text.hpp"
-#include "host/runtime_control.hpp"
+#include "extras/debug_text.hpp"
+#include "runtime/runtime_control.hpp"
 #include "service/service_registers.hpp"
 
 namespace biosrt::fuzz {

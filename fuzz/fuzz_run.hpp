@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "call_input.hpp"
-#include "host/headless/headless_backend.hpp"
-#include "host/virtual_pc.hpp"
+#include "backends/headless/headless_backend.hpp"
+#include "pc/virtual_pc.hpp"
 #include "runtime/runtime.hpp"
 #include "service/service_registers.hpp"
 

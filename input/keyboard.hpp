@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "host/virtual_pc.hpp"
+#include "pc/virtual_pc.hpp"
 
 namespace biosrt {
 

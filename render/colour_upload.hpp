@@ -3,7 +3,7 @@
 #pragma once
 
 #include "display/display_state.hpp"
-#include "host/virtual_pc.hpp"
+#include "pc/virtual_pc.hpp"
 
 namespace biosrt {
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "runtime/runtime.hpp"
 
 namespace biosrt {
 namespace {
@@ -141,15 +140,6 @@ void set_output_layout(ScreenOutput& output, Keyboard& keyboard, HostScreen& scr
 
 uint16_t get_output_layout(const ScreenOutput& output) {
     return static_cast<uint16_t>((output.layout_word / 2) & 3);
-}
-
-void disp_set_orientation_service(Runtime& runtime, ServiceCall& call) {
-    const uint16_t layout = (call.regs.bx & 6) == 4 ? 0 : 1;
-    set_output_layout(runtime.screen_output, runtime.keyboard, runtime.pc.screen, layout, nullptr);
-}
-
-void disp_get_orientation_service(Runtime& runtime, ServiceCall& call) {
-    call.regs.ax = get_output_layout(runtime.screen_output) == 0 ? 4 : 2;
 }
 
 }  // namespace biosrt

@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
-#include "host/backend.hpp"
+#include "pc/backend.hpp"
 #include "input/keyboard.hpp"
 #include "render/frame_buffer.hpp"
-#include "service/service_group.hpp"
 
 namespace biosrt {
 
@@ -46,9 +45,5 @@ void set_output_layout(ScreenOutput& output, Keyboard& keyboard, HostScreen& scr
 
 // The layout in effect, 0-3.
 uint16_t get_output_layout(const ScreenOutput& output);
-
-// Display slots 0x1D DISP_SET_ORIENTATION and 0x1E DISP_GET_ORIENTATION.
-void disp_set_orientation_service(Runtime& runtime, ServiceCall& call);
-void disp_get_orientation_service(Runtime& runtime, ServiceCall& call);
 
 }  // namespace biosrt

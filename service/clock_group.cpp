@@ -2,7 +2,7 @@
 // the other slots do nothing.
 #include <array>
 
-#include "host/virtual_pc.hpp"
+#include "pc/virtual_pc.hpp"
 #include "runtime/runtime.hpp"
 #include "service/groups.hpp"
 

@@ -156,6 +156,16 @@ void get_shade_map_service(Runtime& runtime, ServiceCall& call) {
     call.regs.dx = get_shade_map_high(runtime.display);
 }
 
+// BX AND 6 = 4 asks for the upright layout; anything else turns the picture.
+void disp_set_orientation_service(Runtime& runtime, ServiceCall& call) {
+    const uint16_t layout = (call.regs.bx & 6) == 4 ? 0 : 1;
+    set_output_layout(runtime.screen_output, runtime.keyboard, runtime.pc.screen, layout, nullptr);
+}
+
+void disp_get_orientation_service(Runtime& runtime, ServiceCall& call) {
+    call.regs.ax = get_output_layout(runtime.screen_output) == 0 ? 4 : 2;
+}
+
 void return_zero(Runtime&, ServiceCall& call) {
     call.regs.ax = 0;
 }

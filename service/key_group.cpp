@@ -2,7 +2,7 @@
 // that only polls; slots 01h-05h do nothing.
 #include <array>
 
-#include "render/frame_tick.hpp"
+#include "runtime/frame_tick.hpp"
 #include "runtime/runtime.hpp"
 #include "service/groups.hpp"
 

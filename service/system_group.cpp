@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "host/runtime_control.hpp"
-#include "render/frame_tick.hpp"
+#include "runtime/runtime_control.hpp"
+#include "runtime/frame_tick.hpp"
 #include "runtime/runtime.hpp"
 #include "service/groups.hpp"
 

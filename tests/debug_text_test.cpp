@@ -1,6 +1,6 @@
 // Debug text: placement and limits in every layout, glyph pictures, and a text without its end
 // that must not be read past the last column.
-#include "host/debug_text.hpp"
+#include "extras/debug_text.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/debug_font.hpp"
+#include "extras/debug_font.hpp"
 
 namespace biosrt {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "display/display_state.hpp"
-#include "host/backend.hpp"
+#include "pc/backend.hpp"
 
 namespace biosrt::testing {
 

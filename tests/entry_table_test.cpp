@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "headless_fixture.hpp"
-#include "host/program_end.hpp"
-#include "host/runtime_control.hpp"
+#include "runtime/program_end.hpp"
+#include "runtime/runtime_control.hpp"
 #include "register_print.hpp"
 #include "runtime_fixture.hpp"
 #include "service/entry_table.hpp"

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <vector>
 
-#include "host/headless/headless_backend.hpp"
-#include "host/virtual_pc.hpp"
+#include "backends/headless/headless_backend.hpp"
+#include "pc/virtual_pc.hpp"
 
 namespace biosrt {
 namespace {

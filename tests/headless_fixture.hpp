@@ -5,11 +5,11 @@
 #include <optional>
 #include <sstream>
 
-#include "host/headless/headless_backend.hpp"
-#include "host/program_end.hpp"
-#include "host/runtime_control.hpp"
-#include "host/virtual_pc.hpp"
-#include "render/frame_tick.hpp"
+#include "backends/headless/headless_backend.hpp"
+#include "runtime/program_end.hpp"
+#include "runtime/runtime_control.hpp"
+#include "pc/virtual_pc.hpp"
+#include "runtime/frame_tick.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime_fixture.hpp"
 

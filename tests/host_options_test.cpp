@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host_options.hpp"
+#include "app/host_options.hpp"
 
 namespace biosrt {
 namespace {

@@ -2,7 +2,7 @@
 // events, and the errors with their line numbers.
 #include <gtest/gtest.h>
 
-#include "host/key_script.hpp"
+#include "app/key_script.hpp"
 
 namespace biosrt {
 namespace {

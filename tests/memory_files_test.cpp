@@ -1,6 +1,6 @@
 // Memory block files: saves and loads of every length relation, the failures of each, and a
 // save that fails part-way while an earlier file of the name must survive.
-#include "host/memory_files.hpp"
+#include "extras/memory_files.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>

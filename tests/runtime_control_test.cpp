@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/program_end.hpp"
-#include "host/runtime_control.hpp"
+#include "runtime/program_end.hpp"
+#include "runtime/runtime_control.hpp"
 #include "runtime_fixture.hpp"
 
 namespace biosrt {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/backend.hpp"
-#include "host/virtual_pc.hpp"
+#include "pc/backend.hpp"
+#include "pc/virtual_pc.hpp"
 #include "runtime/runtime.hpp"
 #include "service/service_group.hpp"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/screen_dump.hpp"
+#include "app/screen_dump.hpp"
 #include "temp_dir.hpp"
 
 namespace biosrt {

@@ -1,6 +1,6 @@
 // Screenshot: the BMP header and row order, the colour of a pixel in every ColourMode, and
 // the results of files that cannot be created or written.
-#include "host/screenshot.hpp"
+#include "extras/screenshot.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/key_script.hpp"
-#include "host/sdl/key_recorder.hpp"
+#include "app/key_script.hpp"
+#include "backends/sdl/key_recorder.hpp"
 
 namespace biosrt {
 namespace {

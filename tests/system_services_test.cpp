@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "host/program_end.hpp"
-#include "host/runtime_control.hpp"
+#include "runtime/program_end.hpp"
+#include "runtime/runtime_control.hpp"
 #include "register_print.hpp"
 #include "runtime_fixture.hpp"
 

@@ -1,0 +1,41 @@
+// The host options every client program takes, parsed from its command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pc/host_clock.hpp"
+#include "backends/sdl/sdl_backend.hpp"
+
+namespace biosrt {
+
+struct HostOptions {
+    bool headless = false;
+    bool realtime = false;           // headless: pace the retrace at the refresh rate
+    std::optional<uint64_t> frames;  // end after this many frame ticks
+    std::string keys_path;           // key script for the headless backend
+    std::string screen_raw_path;
+    std::string screen_png_path;
+    std::optional<HostDateTime> clock;  // start of the host clock
+    bool help = false;
+    bool version = false;
+    SdlOptions window;
+    std::vector<std::string> program_arguments;  // what is not a host option: the command tail
+};
+
+struct HostOptionsResult {
+    HostOptions options;
+    std::string error;  // one line naming the problem; empty on success
+};
+
+HostOptionsResult parse_host_options(int argc, char** argv);
+
+// The text of --help.
+std::string host_options_help(const std::string& program);
+
+// "YYYY-MM-DD HH:MM:SS.CC" as a date and time, with its weekday.
+std::optional<HostDateTime> parse_clock(const std::string& text);
+
+}  // namespace biosrt

@@ -1,0 +1,14 @@
+// Dumps of the HostScreen at the end of a run: raw bytes with the colour table, or a PNG.
+#pragma once
+
+#include "pc/backend.hpp"
+
+namespace biosrt {
+
+// 64,000 screen bytes row by row, then 256 x (red, green, blue), one 6-bit value a byte.
+bool write_screen_raw(const char* path, const HostScreen& screen, const HostColourTable& colours);
+
+// A 320 x 200 RGB PNG, each 6-bit component widened to 8 bits as (v << 2) | (v >> 4).
+bool write_screen_png(const char* path, const HostScreen& screen, const HostColourTable& colours);
+
+}  // namespace biosrt

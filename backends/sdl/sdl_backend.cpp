@@ -1,0 +1,515 @@
+// SDL2 window, renderer and events behind the Backend interface.
+#include "backends/sdl/sdl_backend.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "backends/sdl/sdl_scancodes.hpp"
+#include "pc/terminal_keys.hpp"
+
+namespace biosrt {
+namespace {
+
+constexpr int kMaxScale = 16;
+constexpr int kEventWaitMs = 50;  // how often a wait for a key looks at the quit request
+
+bool display_named() {
+    // An explicit SDL_VIDEODRIVER names a display of its own (kmsdrm, offscreen).
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
+           std::getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
+// The picture's shape on screen: 320 x 240 for the 4:3 look, 320 x 200 with square pixels.
+int shown_height(bool square_pixels) {
+    return square_pixels ? kHostHeight : kHostHeight * 6 / 5;
+}
+
+// The whole vertical factor that goes with horizontal factor k: the one closest to the shape.
+int integer_factor_y(int k, bool square_pixels) {
+    return square_pixels ? k : (k * 6 + 2) / 5;
+}
+
+// The window's size for a scale: the shape times the scale, or whole factors per axis.
+SDL_Point window_size(int scale, const SdlOptions& options) {
+    if (options.integer_scale) {
+        return {kHostWidth * scale, kHostHeight * integer_factor_y(scale, options.square_pixels)};
+    }
+    return {kHostWidth * scale, shown_height(options.square_pixels) * scale};
+}
+
+// Mesa's software rasterisers answer for GL where there is no graphics driver, as under Xvfb.
+bool gl_renders_in_software(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    // The renderer's GL context is the current one.
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get_string != nullptr ? get_string(kGlRenderer) : nullptr;
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(name));
+    for (const std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer"}) {
+        if (text.find(software) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The index of the render driver of that name; -1 (the first that works) when there is none.
+int render_driver_index(const char* name) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, name) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+SdlBackendResult create_sdl_backend(const SdlOptions& options) {
+    SdlBackendResult result;
+    if (!display_named()) {
+        result.failure = SdlBackendResult::Failure::no_display;
+        result.message = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return result;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        result.failure = SdlBackendResult::Failure::no_display;
+        result.message = std::string("cannot start SDL video: ") + SDL_GetError();
+        SDL_Quit();
+        return result;
+    }
+    // With a display that does not answer, SDL falls back to a driver that shows nothing;
+    // that is no window, unless the user chose such a driver on purpose.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && (driver == "offscreen" || driver == "dummy")) {
+        result.failure = SdlBackendResult::Failure::no_display;
+        result.message = "no display answers";
+        SDL_Quit();
+        return result;
+    }
+    std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
+    std::string error;
+    if (!backend->open_window(error)) {
+        result.failure = SdlBackendResult::Failure::no_display;
+        result.message = error;
+        return result;
+    }
+    if (!options.record_path.empty()) {
+        backend->record_file_.open(options.record_path, std::ios::out | std::ios::trunc);
+        if (!backend->record_file_) {
+            result.failure = SdlBackendResult::Failure::record_file;
+            result.message = "cannot write the key recording " + options.record_path;
+            return result;
+        }
+        backend->recorder_.emplace(backend->record_file_);
+    }
+    result.backend = std::move(backend);
+    return result;
+}
+
+SdlBackend::SdlBackend(const SdlOptions& options)
+    : options_(options), retrace_(options.refresh_hz) {
+    options_.scale = std::clamp(options_.scale, 1, kMaxScale);
+}
+
+SdlBackend::~SdlBackend() {
+    if (recorder_) {
+        recorder_->finish(retraces_);
+    }
+    close_window();
+    SDL_Quit();
+}
+
+bool SdlBackend::open_window(std::string& error) {
+    int scale = options_.scale;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        // A window larger than the desktop would open partly off screen.
+        while (scale > 1 && (window_size(scale, options_).x > usable.w ||
+                             window_size(scale, options_).y > usable.h)) {
+            --scale;
+        }
+    }
+    const SDL_Point size = window_size(scale, options_);
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    // SDL's software renderer then draws straight into the window, not through a second
+    // renderer behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!create_window_and_renderer(size, flags, -1, error)) {
+        return false;
+    }
+    const char* named_driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if ((named_driver == nullptr || *named_driver == '\0') && gl_renders_in_software(renderer_)) {
+        // GL on a software rasteriser costs several times what SDL's own software renderer
+        // does for the same picture; a user who names a driver gets that driver.
+        close_window();
+        if (!create_window_and_renderer(size, flags, render_driver_index("software"), error)) {
+            return false;
+        }
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer_, &info);
+    targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    SDL_DisplayMode mode;
+    if (options_.vsync &&
+        SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
+        mode.refresh_rate > 0) {
+        // The clock still paces the ticks, as some renderers only pretend to wait for the
+        // display; at the display's own rate each flip waits for the retrace just ahead.
+        retrace_ = RetraceClock(mode.refresh_rate);
+    }
+    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 kHostWidth, kHostHeight);
+    if (picture_ == nullptr) {
+        error = std::string("cannot make the picture texture: ") + SDL_GetError();
+        close_window();
+        return false;
+    }
+    SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+    SDL_StopTextInput();
+    if (options_.fullscreen) {
+        SDL_ShowCursor(SDL_DISABLE);
+    }
+    shown_ = false;
+    return true;
+}
+
+bool SdlBackend::create_window_and_renderer(SDL_Point size, Uint32 flags, int driver,
+                                            std::string& error) {
+    window_ = SDL_CreateWindow("biosrt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                               size.y, flags);
+    if (window_ == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    const SDL_Point smallest = window_size(1, options_);
+    SDL_SetWindowMinimumSize(window_, smallest.x, smallest.y);
+    Uint32 renderer_flags = SDL_RENDERER_TARGETTEXTURE;
+    if (options_.vsync) {
+        renderer_flags |= SDL_RENDERER_PRESENTVSYNC;
+    }
+    renderer_ = SDL_CreateRenderer(window_, driver, renderer_flags);
+    if (renderer_ == nullptr) {
+        renderer_ =
+            SDL_CreateRenderer(window_, driver, options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    }
+    if (renderer_ == nullptr) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        close_window();
+        return false;
+    }
+    return true;
+}
+
+void SdlBackend::close_window() {
+    if (intermediate_ != nullptr) {
+        SDL_DestroyTexture(intermediate_);
+        intermediate_ = nullptr;
+        intermediate_x_ = intermediate_y_ = 0;
+    }
+    if (picture_ != nullptr) {
+        SDL_DestroyTexture(picture_);
+        picture_ = nullptr;
+    }
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    SDL_ShowCursor(SDL_ENABLE);
+    shown_ = false;
+    have_last_ = false;
+}
+
+void SdlBackend::set_graphics_mode(bool graphics) {
+    if (!graphics) {
+        if (recorder_) {
+            recorder_->finish(retraces_);
+        }
+        close_window();
+        return;
+    }
+    std::string error;
+    if (window_ == nullptr && !open_window(error)) {
+        write_text(error + "\n");
+        return;
+    }
+    if (!shown_) {
+        SDL_ShowWindow(window_);
+        SDL_RaiseWindow(window_);
+        shown_ = true;
+    }
+}
+
+void SdlBackend::present(const HostScreen& screen, const HostColourTable& colours) {
+    if (picture_ == nullptr || !shown_) {
+        return;
+    }
+    // A picture that did not change is not drawn again: a still screen costs next to nothing.
+    if (have_last_ && !redraw_ && screen == last_screen_ && colours == last_colours_) {
+        return;
+    }
+    last_screen_ = screen;
+    last_colours_ = colours;
+    have_last_ = true;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        lookup_[i] = 0xFF000000u | uint32_t{widen_intensity(colours[i].red)} << 16 |
+                     uint32_t{widen_intensity(colours[i].green)} << 8 |
+                     widen_intensity(colours[i].blue);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) {
+        return;
+    }
+    for (int y = 0; y < kHostHeight; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+        const uint8_t* source = screen.data() + y * kHostWidth;
+        for (int x = 0; x < kHostWidth; ++x) {
+            row[x] = lookup_[source[x]];
+        }
+    }
+    SDL_UnlockTexture(picture_);
+    draw();
+}
+
+bool SdlBackend::fit_intermediate(int factor_x, int factor_y) {
+    if (intermediate_ != nullptr && factor_x == intermediate_x_ && factor_y == intermediate_y_) {
+        return true;
+    }
+    if (intermediate_ != nullptr) {
+        SDL_DestroyTexture(intermediate_);
+    }
+    intermediate_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      kHostWidth * factor_x, kHostHeight * factor_y);
+    if (intermediate_ == nullptr) {
+        intermediate_x_ = intermediate_y_ = 0;
+        return false;
+    }
+    SDL_SetTextureScaleMode(intermediate_, SDL_ScaleModeLinear);
+    intermediate_x_ = factor_x;
+    intermediate_y_ = factor_y;
+    return true;
+}
+
+void SdlBackend::draw() {
+    int out_w = 0;
+    int out_h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0 || out_w <= 0 || out_h <= 0) {
+        return;
+    }
+    const int shape_h = shown_height(options_.square_pixels);
+    int factor_x = 1;
+    int factor_y = 1;
+    SDL_Rect target{};
+    if (options_.integer_scale) {
+        // Whole factors per axis, the vertical one rounded to keep the shape closest.
+        for (int k = kMaxScale * 4; k >= 1; --k) {
+            const int ky = integer_factor_y(k, options_.square_pixels);
+            if ((kHostWidth * k <= out_w && kHostHeight * ky <= out_h) || k == 1) {
+                factor_x = k;
+                factor_y = ky;
+                break;
+            }
+        }
+        target.w = kHostWidth * factor_x;
+        target.h = kHostHeight * factor_y;
+    } else {
+        target.w = out_w;
+        target.h = static_cast<int>(std::lround(static_cast<double>(out_w) * shape_h / kHostWidth));
+        if (target.h > out_h) {
+            target.h = out_h;
+            target.w =
+                static_cast<int>(std::lround(static_cast<double>(out_h) * kHostWidth / shape_h));
+        }
+        factor_x = (target.w + kHostWidth - 1) / kHostWidth;
+        factor_y = (target.h + kHostHeight - 1) / kHostHeight;
+    }
+    target.x = (out_w - target.w) / 2;
+    target.y = (out_h - target.h) / 2;
+
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (target.w < out_w || target.h < out_h) {
+        // Only bars around the picture need clearing; a software renderer pays for every pixel.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    const bool whole = target.w == kHostWidth * factor_x && target.h == kHostHeight * factor_y;
+    if (!whole && targets_ && fit_intermediate(factor_x, factor_y) &&
+        SDL_SetRenderTarget(renderer_, intermediate_) == 0) {
+        // Nearest-neighbour by whole factors first, so every picture pixel grows alike; the
+        // remaining step to the window's size is small and smoothed.
+        SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, intermediate_, nullptr, &target);
+    } else {
+        SDL_RenderCopy(renderer_, picture_, nullptr, &target);
+    }
+    SDL_RenderPresent(renderer_);
+    redraw_ = false;
+}
+
+void SdlBackend::wait_retrace() {
+    pump_events();
+    RetraceClock::wait_until(retrace_.next_after(RetraceClock::Clock::now()));
+    ++retraces_;
+}
+
+void SdlBackend::take_scan_codes(std::vector<uint8_t>& codes) {
+    pump_events();
+    deliver(codes);
+}
+
+bool SdlBackend::wait_scan_codes(std::vector<uint8_t>& codes) {
+    if (window_ == nullptr) {
+        return wait_terminal_key(codes);
+    }
+    for (;;) {
+        pump_events();
+        if (!pending_.empty()) {
+            deliver(codes);
+            return true;
+        }
+        if (end_requested_) {
+            return false;
+        }
+        if (redraw_ && shown_) {
+            draw();
+        }
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, kEventWaitMs) == 1) {
+            handle(event);
+        }
+    }
+}
+
+bool SdlBackend::wait_terminal_key(std::vector<uint8_t>& codes) {
+    TerminalKeyWait terminal;
+    for (;;) {
+        if (end_requested()) {
+            return false;
+        }
+        uint8_t character = 0;
+        switch (terminal.read(kEventWaitMs, character)) {
+            case TerminalKeyWait::Result::key: {
+                const uint8_t make = make_code_for_character(character);
+                pending_.push_back(make);
+                pending_.push_back(static_cast<uint8_t>(make | kSet1BreakBit));
+                deliver(codes);
+                return true;
+            }
+            case TerminalKeyWait::Result::timeout:
+                break;
+            case TerminalKeyWait::Result::none:
+                return false;
+        }
+    }
+}
+
+void SdlBackend::write_text(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+bool SdlBackend::end_requested() {
+    pump_events();
+    return end_requested_;
+}
+
+void SdlBackend::deliver(std::vector<uint8_t>& codes) {
+    const auto now = pending_.begin() + static_cast<std::ptrdiff_t>(bytes_for_one_tick(pending_));
+    if (recorder_) {
+        for (auto code = pending_.begin(); code != now; ++code) {
+            recorder_->record(retraces_, *code);
+        }
+    }
+    codes.insert(codes.end(), pending_.begin(), now);
+    pending_.erase(pending_.begin(), now);
+}
+
+void SdlBackend::pump_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1) {
+        handle(event);
+    }
+}
+
+void SdlBackend::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            end_requested_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                end_requested_ = true;
+            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                       event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                redraw_ = true;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const SDL_Scancode scancode = event.key.keysym.scancode;
+            if (scancode == SDL_SCANCODE_F11) {
+                // The window's own key: it never reaches the program.
+                if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+                    toggle_fullscreen();
+                }
+                break;
+            }
+            const KeyAction action = event.type == SDL_KEYUP ? KeyAction::release
+                                     : event.key.repeat != 0 ? KeyAction::repeat
+                                                             : KeyAction::press;
+            append_set1_codes(scancode, action, pending_);
+            break;
+        }
+        case SDL_RENDER_TARGETS_RESET:
+            redraw_ = true;
+            break;
+        case SDL_RENDER_DEVICE_RESET: {
+            // The textures went with the device; a new window brings new ones.
+            const bool shown = shown_;
+            std::string error;
+            close_window();
+            if (open_window(error) && shown) {
+                SDL_ShowWindow(window_);
+                shown_ = true;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SdlBackend::toggle_fullscreen() {
+    if (window_ == nullptr) {
+        return;
+    }
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
+    redraw_ = true;
+}
+
+}  // namespace biosrt

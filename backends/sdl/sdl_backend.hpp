@@ -1,0 +1,105 @@
+// The windowed backend: shows the HostScreen in an SDL window, paces the retrace from a
+// high-resolution clock, turns key events into set-1 scan codes and can record them as a key
+// script. SDL's own headers stay inside backends/sdl/.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pc/backend.hpp"
+#include "backends/sdl/key_recorder.hpp"
+#include "backends/sdl/retrace_clock.hpp"
+
+struct SDL_Point;
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace biosrt {
+
+struct SdlOptions {
+    int scale = 3;               // window size in multiples of the picture
+    bool square_pixels = false;  // 320 x 200 as 16:10 instead of the old monitor's 4:3
+    bool integer_scale = false;  // whole multiples only, every row and column alike
+    bool fullscreen = false;
+    double refresh_hz = kDefaultRefreshHz;
+    bool vsync = false;       // flips wait for the display, and the ticks follow its refresh rate
+    std::string record_path;  // empty: no recording
+};
+
+class SdlBackend;
+
+struct SdlBackendResult {
+    enum class Failure { none, no_display, record_file };
+
+    std::unique_ptr<SdlBackend> backend;
+    Failure failure = Failure::none;
+    std::string message;
+};
+
+// No backend when there is no display to open (the caller may run headless instead) or when
+// the recording cannot be written.
+SdlBackendResult create_sdl_backend(const SdlOptions& options);
+
+class SdlBackend final : public Backend {
+  public:
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    void set_graphics_mode(bool graphics) override;
+    void present(const HostScreen& screen, const HostColourTable& colours) override;
+    void wait_retrace() override;
+    void take_scan_codes(std::vector<uint8_t>& codes) override;
+    bool wait_scan_codes(std::vector<uint8_t>& codes) override;
+    void write_text(std::string_view text) override;
+    bool end_requested() override;
+
+  private:
+    friend SdlBackendResult create_sdl_backend(const SdlOptions& options);
+    explicit SdlBackend(const SdlOptions& options);
+
+    bool open_window(std::string& error);
+    // Renderer `driver` as SDL numbers them, -1 for the first that works.
+    bool create_window_and_renderer(SDL_Point size, uint32_t flags, int driver, std::string& error);
+    void close_window();
+    void pump_events();
+    void handle(const SDL_Event& event);
+    void toggle_fullscreen();
+    bool fit_intermediate(int width, int height);
+    void draw();
+    void deliver(std::vector<uint8_t>& codes);
+    bool wait_terminal_key(std::vector<uint8_t>& codes);
+
+    SdlOptions options_;
+    RetraceClock retrace_;
+    uint32_t retraces_ = 0;  // completed waits: the tick a delivered code belongs to
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* picture_ = nullptr;       // 320 x 200, streamed every frame
+    SDL_Texture* intermediate_ = nullptr;  // the picture scaled by whole factors
+    int intermediate_x_ = 0;
+    int intermediate_y_ = 0;
+    bool targets_ = false;  // the renderer can draw into a texture
+    bool shown_ = false;
+    bool redraw_ = false;  // the window needs its picture again outside a tick
+    std::array<uint32_t, 256> lookup_{};
+    HostScreen last_screen_{};  // what the window shows, to skip drawing it again
+    HostColourTable last_colours_{};
+    bool have_last_ = false;
+
+    std::vector<uint8_t> pending_;
+    bool end_requested_ = false;
+
+    std::ofstream record_file_;
+    std::optional<KeyRecorder> recorder_;
+};
+
+}  // namespace biosrt

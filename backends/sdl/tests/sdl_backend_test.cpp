@@ -1,0 +1,171 @@
+// The windowed backend on SDL's dummy display, which needs no screen: key events become
+// scan codes at the tick that reads them and go into the recording; the ways out.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "backends/sdl/sdl_backend.hpp"
+
+namespace biosrt {
+namespace {
+
+class SdlBackendTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        record_path_ = std::filesystem::temp_directory_path() /
+                       ("sdl_backend_test_" + std::to_string(::getpid()) + ".keys");
+    }
+    void TearDown() override { std::filesystem::remove(record_path_); }
+
+    std::unique_ptr<SdlBackend> open(SdlOptions options = {}) {
+        SdlBackendResult result = create_sdl_backend(options);
+        if (result.backend == nullptr) {
+            ADD_FAILURE() << "the offscreen display would not open: " << result.message;
+        }
+        return std::move(result.backend);
+    }
+
+    static void push_key(SDL_Scancode scancode, bool down, bool repeat = false) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.repeat = repeat ? 1 : 0;
+        event.key.keysym.scancode = scancode;
+        SDL_PushEvent(&event);
+    }
+
+    std::string recording() const {
+        std::ifstream in(record_path_);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::filesystem::path record_path_;
+};
+
+TEST_F(SdlBackendTest, KeysReachTheTickThatReadsThemAndAreRecorded) {
+    SdlOptions options;
+    options.record_path = record_path_.string();
+    {
+        auto backend = open(options);
+        ASSERT_NE(backend, nullptr);
+        backend->set_graphics_mode(true);
+        HostScreen screen{};
+        HostColourTable colours{};
+        for (std::size_t i = 0; i < screen.size(); ++i) {
+            screen[i] = static_cast<uint8_t>(i % 251);
+        }
+        colours[7] = {63, 32, 1};
+        std::vector<uint8_t> codes;
+        backend->wait_retrace();
+        backend->present(screen, colours);
+        backend->take_scan_codes(codes);
+        EXPECT_TRUE(codes.empty());
+
+        backend->wait_retrace();
+        push_key(SDL_SCANCODE_E, true);
+        push_key(SDL_SCANCODE_E, true, true);
+        push_key(SDL_SCANCODE_F11, true);  // the window's key, not the program's
+        push_key(SDL_SCANCODE_F11, false);
+        push_key(SDL_SCANCODE_E, false);
+        backend->present(screen, colours);
+        backend->take_scan_codes(codes);
+        // The release waits for the next tick, so that one tick sees the key down.
+        EXPECT_EQ(codes, (std::vector<uint8_t>{0x12, 0x12}));
+
+        codes.clear();
+        push_key(SDL_SCANCODE_UP, true);
+        backend->wait_retrace();  // a key that comes while waiting is kept for the next read
+        backend->take_scan_codes(codes);
+        EXPECT_EQ(codes, (std::vector<uint8_t>{0x92, 0xE0, 0x48}));
+
+        codes.clear();
+        push_key(SDL_SCANCODE_HOME, true);
+        EXPECT_TRUE(backend->wait_scan_codes(codes));
+        EXPECT_EQ(codes, (std::vector<uint8_t>{0xE0, 0x47}));
+        EXPECT_FALSE(backend->end_requested());
+    }
+    EXPECT_EQ(recording(),
+              "2 press e\n"
+              "2 press e\n"
+              "3 release e\n"
+              "3 press up\n"
+              "3 press 0xE0\n"
+              "3 press 0x47\n"
+              "# run ended at tick 3\n");
+}
+
+TEST_F(SdlBackendTest, QuitAsksTheProgramToEnd) {
+    auto backend = open();
+    ASSERT_NE(backend, nullptr);
+    backend->set_graphics_mode(true);
+    EXPECT_FALSE(backend->end_requested());
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+    EXPECT_TRUE(backend->end_requested());
+    std::vector<uint8_t> codes;
+    EXPECT_FALSE(backend->wait_scan_codes(codes));
+}
+
+TEST_F(SdlBackendTest, TextModeClosesTheWindowAndEndsTheRecording) {
+    SdlOptions options;
+    options.record_path = record_path_.string();
+    options.integer_scale = true;
+    options.square_pixels = true;
+    auto backend = open(options);
+    ASSERT_NE(backend, nullptr);
+    backend->set_graphics_mode(true);
+    HostScreen screen{};
+    backend->wait_retrace();
+    backend->present(screen, HostColourTable{});
+    backend->set_graphics_mode(false);
+    EXPECT_EQ(recording(), "# run ended at tick 1\n");
+    // Presenting without a window does nothing, and with standard input not a terminal
+    // no key can come.
+    backend->present(screen, HostColourTable{});
+    ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
+    std::vector<uint8_t> codes;
+    EXPECT_FALSE(backend->wait_scan_codes(codes));
+    EXPECT_TRUE(codes.empty());
+}
+
+TEST_F(SdlBackendTest, UnwritableRecordingIsReported) {
+    SdlOptions options;
+    options.record_path = (record_path_ / "no" / "such" / "folder").string();
+    const SdlBackendResult result = create_sdl_backend(options);
+    EXPECT_EQ(result.backend, nullptr);
+    EXPECT_EQ(result.failure, SdlBackendResult::Failure::record_file);
+}
+
+TEST_F(SdlBackendTest, NoDisplayMeansNoBackend) {
+    unsetenv("SDL_VIDEODRIVER");
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved_display = display != nullptr ? display : "";
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string saved_wayland = wayland != nullptr ? wayland : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    const SdlBackendResult result = create_sdl_backend({});
+    EXPECT_EQ(result.backend, nullptr);
+    EXPECT_EQ(result.failure, SdlBackendResult::Failure::no_display);
+    if (display != nullptr) {
+        setenv("DISPLAY", saved_display.c_str(), 1);
+    }
+    if (wayland != nullptr) {
+        setenv("WAYLAND_DISPLAY", saved_wayland.c_str(), 1);
+    }
+}
+
+}  // namespace
+}  // namespace biosrt
