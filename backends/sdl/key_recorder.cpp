@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/key_script.hpp"
+#include "pc/key_names.hpp"
 #include "backends/sdl/sdl_scancodes.hpp"
 
 namespace biosrt {
