@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include <biosrt/biosrt.h>
+
 namespace biosrt {
 
 // Status results of the file extras.
-inline constexpr uint16_t kFileDone = 0;
-inline constexpr uint16_t kFileNotOpened = 0xFFFF;       // nothing was written or read
-inline constexpr uint16_t kFileTransferFailed = 0xFFFE;  // the write or read failed or was short
+inline constexpr uint16_t kFileDone = FILE_DONE;
+inline constexpr uint16_t kFileNotOpened = FILE_NOT_OPENED;
+inline constexpr uint16_t kFileTransferFailed = FILE_TRANSFER_FAILED;
 
 // Replaces the file `path` with the `length` bytes of `block`. The bytes go to a temporary
 // file beside it first, so a save that fails leaves an earlier file as it was.
