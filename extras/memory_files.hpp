@@ -4,17 +4,12 @@
 
 #include <cstdint>
 
-#include <biosrt/biosrt.h>
+#include "extras/file_save.hpp"
 
 namespace biosrt {
 
-// Status results of the file extras.
-inline constexpr uint16_t kFileDone = FILE_DONE;
-inline constexpr uint16_t kFileNotOpened = FILE_NOT_OPENED;
-inline constexpr uint16_t kFileTransferFailed = FILE_TRANSFER_FAILED;
-
-// Replaces the file `path` with the `length` bytes of `block`. The bytes go to a temporary
-// file beside it first, so a save that fails leaves an earlier file as it was.
+// Makes the file `path` hold the `length` bytes of `block`, by the rules of save_file: a save
+// that fails leaves an earlier file as it was.
 uint16_t save_memory(const char* path, const void* block, uint16_t length);
 
 // Reads the first `length` bytes of the file `path` into `block`. A short file fills the

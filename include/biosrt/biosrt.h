@@ -492,15 +492,17 @@ BIOSRT_NORETURN void fatal_stop(const char* text);
 void debug_print(uint16_t column, uint16_t row, const char* text, uint16_t foreground,
                  uint16_t background);
 /* Replaces the file file_name with the length bytes of block, nothing else in it. The bytes
- * go to a new file beside it first, so a failed save leaves an earlier file as it was.
- * Returns FILE_DONE, FILE_NOT_OPENED or FILE_TRANSFER_FAILED. */
+ * go to a new file beside it first, so a failed save leaves the earlier file or none, never a
+ * short one; a symbolic link is followed. Returns FILE_DONE, FILE_NOT_OPENED (the file cannot
+ * be created or replaced: nothing changed) or FILE_TRANSFER_FAILED. */
 uint16_t save_memory(const char* file_name, const void* block, uint16_t length);
 /* Reads the first length bytes of the file into block. A shorter file fills block as far as
  * it goes and returns FILE_TRANSFER_FAILED; a missing one returns FILE_NOT_OPENED. */
 uint16_t load_memory(const char* file_name, void* block, uint16_t length);
 /* Writes the picture composed at the last frame tick (the one the next tick shows) as a
- * 224 x 144 24-bit BMP file of 96822 bytes, in the colours the screen shows it. Returns
- * FILE_DONE, FILE_NOT_OPENED, or FILE_TRANSFER_FAILED when a write failed. */
+ * 224 x 144 24-bit BMP file of 96822 bytes, in the colours the screen shows it, the way
+ * save_memory writes a file. Returns FILE_DONE, FILE_NOT_OPENED, or FILE_TRANSFER_FAILED when
+ * a write failed. */
 uint16_t save_screenshot(const char* file_name);
 
 /* ==== For the client's start-up code and its own wrappers ==== */
