@@ -7,6 +7,7 @@
 
 #include "display/window_services.hpp"
 #include "display_fixture.hpp"
+#include "param_names.hpp"
 #include "runtime_fixture.hpp"
 
 namespace biosrt {
@@ -50,7 +51,11 @@ INSTANTIATE_TEST_SUITE_P(OutOfRangeAndEmpty, NoEffectTest,
                                            NoEffectCase{"display", 0x23},
                                            NoEffectCase{"display", 0xFF}, NoEffectCase{"key", 0x06},
                                            NoEffectCase{"system", 0x16},
-                                           NoEffectCase{"clock", 0x0A}));
+                                           NoEffectCase{"clock", 0x0A}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return testing::case_name(c.group, testing::hex(c.function));
+                         });
 
 // Which registers a display service gives back: only AX, and DX for a second word, may differ
 // from what the caller passed.

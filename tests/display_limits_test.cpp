@@ -11,6 +11,7 @@
 #include "display/colour_services.hpp"
 #include "display/tile_patterns.hpp"
 #include "display_fixture.hpp"
+#include "param_names.hpp"
 #include "render/frame_buffer.hpp"
 #include "render/sprites.hpp"
 
@@ -40,7 +41,8 @@ TEST_P(SpriteNumberTest, PastSprite127SetsChangeNothingAndGetsReturnZero) {
     EXPECT_EQ(both.dx, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sprites, SpriteNumberTest, ::testing::Values(128, 129, 0x8000, 0xFFFF));
+INSTANTIATE_TEST_SUITE_P(Sprites, SpriteNumberTest, ::testing::Values(128, 129, 0x8000, 0xFFFF),
+                         [](const auto& info) { return testing::case_name("Sprite", info.param); });
 
 struct BlockCase {
     const char* name;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display_fixture.hpp"
+#include "param_names.hpp"
 
 namespace biosrt {
 namespace {
@@ -180,7 +181,11 @@ INSTANTIATE_TEST_SUITE_P(Cells, MapCellTest,
                                            CellCase{1, 39, 4, 0x5678},
                                            // past cell 1023
                                            CellCase{1, 0, 32, 0x0000},
-                                           CellCase{0, 255, 255, 0x0000}));
+                                           CellCase{0, 255, 255, 0x0000}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return testing::case_name("Layer", c.layer, "X", c.x, "Y", c.y);
+                         });
 
 }  // namespace
 }  // namespace biosrt

@@ -10,6 +10,7 @@
 
 #include "display/tile_patterns.hpp"
 #include "display_fixture.hpp"
+#include "param_names.hpp"
 
 namespace biosrt {
 namespace {
@@ -205,7 +206,8 @@ TEST_P(FourBitModeTest, OutsideModes2And3NothingIsReadOrWritten) {
     EXPECT_EQ(buffer, std::vector<uint8_t>(2 * 32, kUntouched));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, FourBitModeTest, ::testing::Values(0, 1, 4, 0xFFFF));
+INSTANTIATE_TEST_SUITE_P(Modes, FourBitModeTest, ::testing::Values(0, 1, 4, 0xFFFF),
+                         [](const auto& info) { return testing::case_name("Mode", info.param); });
 
 TEST(TwoPlaneReadbackTest, KeepsColourBits0And1) {
     DisplayFixture f;
@@ -246,7 +248,11 @@ INSTANTIATE_TEST_SUITE_P(Colours, OneBitColoursTest,
                          ::testing::Values(OneBitColoursCase{0x0006, 2, 1, 6},
                                            OneBitColoursCase{0x00F7, 3, 1, 7},
                                            OneBitColoursCase{0xFFF0, 0, 0, 0},
-                                           OneBitColoursCase{0x000C, 0, 3, 12}));
+                                           OneBitColoursCase{0x000C, 0, 3, 12}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return testing::case_name("Bx", testing::hex(c.bx));
+                         });
 
 }  // namespace
 }  // namespace biosrt

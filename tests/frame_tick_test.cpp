@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "headless_fixture.hpp"
+#include "param_names.hpp"
 
 namespace biosrt {
 namespace {
@@ -139,7 +140,11 @@ TEST_P(LatencyTest, PictureReachesTheScreenOneTickAfterItIsComposed) {
 
 INSTANTIATE_TEST_SUITE_P(BothPipelines, LatencyTest,
                          ::testing::Values(LatencyCase{1, 0x40, 0x40}, LatencyCase{2, 0x00, 0x00},
-                                           LatencyCase{3, 0x00, 0x00}));
+                                           LatencyCase{3, 0x00, 0x00}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return testing::case_name("Mode", c.colour_mode);
+                         });
 
 TEST(FrameTickTest, ColoursRunOneTickAheadOfThePicture) {
     HeadlessRun run;
@@ -207,7 +212,11 @@ TEST_P(QuitTest, QuitButtonEndsTheProgramUnlessFlagBitOneIsSet) {
 
 INSTANTIATE_TEST_SUITE_P(RuntimeFlags, QuitTest,
                          ::testing::Values(QuitCase{0, true}, QuitCase{1, true}, QuitCase{2, false},
-                                           QuitCase{3, false}, QuitCase{0xFD, true}));
+                                           QuitCase{3, false}, QuitCase{0xFD, true}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return testing::case_name("Flags", testing::hex(c.flags));
+                         });
 
 TEST(FrameTickTest, HeldQuitEndsOnceTheFlagIsCleared) {
     HeadlessRun run(KeyScript{{1, {0x01}}});

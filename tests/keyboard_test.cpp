@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "headless_fixture.hpp"
+#include "param_names.hpp"
 
 namespace biosrt {
 namespace {
@@ -191,7 +192,12 @@ TEST_P(ZeroCodeTest, MatchesNoKeyAndTheOthersStillWork) {
 INSTANTIATE_TEST_SUITE_P(ZeroAndEighty, ZeroCodeTest,
                          ::testing::Values(ZeroCodeCase{0x00, 2}, ZeroCodeCase{0x80, 2},
                                            ZeroCodeCase{0x00, 10}, ZeroCodeCase{0x80, 10},
-                                           ZeroCodeCase{0x00, 0}));
+                                           ZeroCodeCase{0x00, 0}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return testing::case_name("Code", testing::hex(c.code), "Position",
+                                                       c.position);
+                         });
 
 struct HandOnCase {
     uint8_t flags;
@@ -224,7 +230,11 @@ TEST_P(HandOnTest, BiosGetsTheCodesUnlessFlagsAreZeroAndLosesOneKeyPerTick) {
 
 INSTANTIATE_TEST_SUITE_P(RuntimeFlags, HandOnTest,
                          ::testing::Values(HandOnCase{0, false}, HandOnCase{1, true},
-                                           HandOnCase{2, true}));
+                                           HandOnCase{2, true}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return testing::case_name("Flags", c.flags);
+                         });
 
 TEST(KeyboardTest, InstallClearsTheLiveKeyWordAndStopUnhooks) {
     HeadlessRun run(KeyScript{{1, {0x39}}, {2, {0x1C}}});

@@ -1,6 +1,7 @@
 // The background fill in every ColourMode.
 #include <gtest/gtest.h>
 
+#include "param_names.hpp"
 #include "render/background.hpp"
 #include "render_test_helpers.hpp"
 
@@ -36,7 +37,12 @@ TEST_P(TwoBppFill, FillsEveryByteOfTheBuffer) {
 INSTANTIATE_TEST_SUITE_P(Modes, TwoBppFill,
                          ::testing::Values(FillCase{1, 0x1234, 0x06}, FillCase{1, 0xFF00, 0x3F},
                                            FillCase{1, 0x0C00, 0x00}, FillCase{0, 0x1234, 0x50},
-                                           FillCase{0, 0xFFFF, 0x50}, FillCase{0, 0x0000, 0x50}));
+                                           FillCase{0, 0xFFFF, 0x50}, FillCase{0, 0x0000, 0x50}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return testing::case_name("Mode", c.colour_mode, "Control",
+                                                       testing::hex(c.control));
+                         });
 
 class FourBppFill : public ::testing::TestWithParam<FillCase> {};
 
@@ -64,7 +70,12 @@ TEST_P(FourBppFill, FillsTheVisibleAreaAndKeepsTheMargin) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, FourBppFill,
                          ::testing::Values(FillCase{2, 0xFF00, 0x3F}, FillCase{3, 0x1234, 0x06},
-                                           FillCase{2, 0x0C00, 0x00}, FillCase{3, 0x5A00, 0x16}));
+                                           FillCase{2, 0x0C00, 0x00}, FillCase{3, 0x5A00, 0x16}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return testing::case_name("Mode", c.colour_mode, "Control",
+                                                       testing::hex(c.control));
+                         });
 
 TEST(FillBackground, ModesAboveThreeFillTheWhole4bppBufferLikeMode0) {
     Scene scene(PixelForm::k4bpp);

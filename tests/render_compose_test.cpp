@@ -2,6 +2,7 @@
 // form the ColourMode chooses.
 #include <gtest/gtest.h>
 
+#include "param_names.hpp"
 #include "render/compose.hpp"
 #include "render_test_helpers.hpp"
 
@@ -54,7 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(PixelForm::k2bpp, PixelForm::k4bpp),
                        ::testing::Values(PassCase{0x00, 0}, PassCase{0x01, 1}, PassCase{0x02, 2},
                                          PassCase{0x03, 2}, PassCase{0x04, 3}, PassCase{0x05, 3},
-                                         PassCase{0x07, 3}, PassCase{0x08, 0}, PassCase{0x31, 1})));
+                                         PassCase{0x07, 3}, PassCase{0x08, 0}, PassCase{0x31, 1})),
+    [](const auto& info) {
+        return testing::case_name(testing::form_name(std::get<0>(info.param)), "Control",
+                                  testing::hex(std::get<1>(info.param).control));
+    });
 
 // In ColourMode 0 the fill sets every mask bit; the layer-2 window pass clears them, so layer 2
 // alone covers the background.

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "param_names.hpp"
 #include "render/background.hpp"
 #include "render/tile_layer.hpp"
 #include "render/window_marks.hpp"
@@ -265,7 +266,11 @@ TEST_P(LayerMargins, LineRunsFromTheLeftMarginInto232Columns) {
 
 INSTANTIATE_TEST_SUITE_P(FineOffsets, LayerMargins,
                          ::testing::Combine(::testing::Values(PixelForm::k2bpp, PixelForm::k4bpp),
-                                            ::testing::Values(0, 3, 7)));
+                                            ::testing::Values(0, 3, 7)),
+                         [](const auto& info) {
+                             return testing::case_name(testing::form_name(std::get<0>(info.param)),
+                                                       "Offset", std::get<1>(info.param));
+                         });
 
 struct TransparencyCase {
     PixelForm form;
@@ -317,7 +322,12 @@ INSTANTIATE_TEST_SUITE_P(
         TransparencyCase{k4, 0, 0, 0, false, 0}, TransparencyCase{k4, 0, 8, 0, false, 0},
         TransparencyCase{k4, 0, 3, 1, true, 0x31}, TransparencyCase{k4, 0, 2, 0x10, false, 0},
         TransparencyCase{k4, 0, 2, 0x11, true, 0x31}, TransparencyCase{k4, 1, 0, 0, false, 0},
-        TransparencyCase{k4, 1, 9, 15, true, 0x9F}));
+        TransparencyCase{k4, 1, 9, 15, true, 0x9F}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return testing::case_name(testing::form_name(c.form), "Layer", c.layer + 1, "Palette",
+                                  c.palette, "Byte", testing::hex(c.tile_byte));
+    });
 
 class LayerFlips : public ::testing::TestWithParam<std::tuple<PixelForm, int>> {};
 
@@ -354,7 +364,11 @@ TEST_P(LayerFlips, FlipBitsTurnTheTileAndBit13ChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Flips, LayerFlips,
                          ::testing::Combine(::testing::Values(PixelForm::k2bpp, PixelForm::k4bpp),
-                                            ::testing::Values(0, 1, 2, 3, 4, 7)));
+                                            ::testing::Values(0, 1, 2, 3, 4, 7)),
+                         [](const auto& info) {
+                             return testing::case_name(testing::form_name(std::get<0>(info.param)),
+                                                       "Case", std::get<1>(info.param));
+                         });
 
 class Layer2Marks : public ::testing::TestWithParam<PixelForm> {};
 

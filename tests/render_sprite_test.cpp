@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 
+#include "param_names.hpp"
 #include "render/background.hpp"
 #include "render/compose.hpp"
 #include "render/sprite_blitters.hpp"
@@ -120,14 +121,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(k2, k4), ::testing::Values(false),
                        ::testing::Values(EdgeCase{0, 8}, EdgeCase{216, 224}, EdgeCase{217, 225},
                                          EdgeCase{223, 231}, EdgeCase{224, -1}, EdgeCase{247, -1},
-                                         EdgeCase{248, 0}, EdgeCase{250, 2}, EdgeCase{255, 7})));
+                                         EdgeCase{248, 0}, EdgeCase{250, 2}, EdgeCase{255, 7})),
+    [](const auto& info) {
+        return testing::case_name(testing::form_name(std::get<0>(info.param)),
+                                  std::get<1>(info.param) ? "Y" : "X",
+                                  std::get<2>(info.param).coordinate);
+    });
 
 INSTANTIATE_TEST_SUITE_P(Rows, SpriteEdges,
                          ::testing::Combine(::testing::Values(k2, k4), ::testing::Values(true),
                                             ::testing::Values(EdgeCase{0, 8}, EdgeCase{136, 144},
                                                               EdgeCase{143, 151}, EdgeCase{144, -1},
                                                               EdgeCase{223, -1}, EdgeCase{247, -1},
-                                                              EdgeCase{248, 0}, EdgeCase{250, 2})));
+                                                              EdgeCase{248, 0}, EdgeCase{250, 2})),
+                         [](const auto& info) {
+                             return testing::case_name(testing::form_name(std::get<0>(info.param)),
+                                                       std::get<1>(info.param) ? "Y" : "X",
+                                                       std::get<2>(info.param).coordinate);
+                         });
 
 class SpriteForms : public ::testing::TestWithParam<PixelForm> {};
 
@@ -414,7 +425,12 @@ INSTANTIATE_TEST_SUITE_P(
         SpriteTransparencyCase{k4, 0, 0, false, 0}, SpriteTransparencyCase{k4, 5, 0, false, 0},
         SpriteTransparencyCase{k4, 0, 0x10, false, 0},
         SpriteTransparencyCase{k4, 1, 0x11, true, 0x91},
-        SpriteTransparencyCase{k4, 7, 15, true, 0xFF}));
+        SpriteTransparencyCase{k4, 7, 15, true, 0xFF}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return testing::case_name(testing::form_name(c.form), "SpritePalette", c.sprite_palette,
+                                  "Colour", testing::hex(c.colour));
+    });
 
 // Each blitter of both tables against the rule it stands for, over a box whose pixels carry
 // every combination of the two marks.

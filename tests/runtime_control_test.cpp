@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "param_names.hpp"
 #include "runtime/program_end.hpp"
 #include "runtime/runtime_control.hpp"
 #include "runtime_fixture.hpp"
@@ -117,7 +118,12 @@ TEST_P(TickCountStartTest, PacksTheTimeOfDay) {
 INSTANTIATE_TEST_SUITE_P(Times, TickCountStartTest,
                          ::testing::Values(ClockCase{{2024, 5, 6, 1, 13, 45, 30, 25}, 0x0D2D1E19},
                                            ClockCase{{2024, 5, 6, 1, 0, 0, 0, 0}, 0x00000000},
-                                           ClockCase{{2024, 5, 6, 1, 23, 59, 59, 99}, 0x173B3B63}));
+                                           ClockCase{{2024, 5, 6, 1, 23, 59, 59, 99}, 0x173B3B63}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return testing::case_name("At", c.time.hour, "h", c.time.minute, "m",
+                                                       c.time.second, "s", c.time.hundredths);
+                         });
 
 TEST(TickCountStartTest, OneReadingOfARunningClock) {
     // Each reading is one hundredth later: a second one would be past midnight.

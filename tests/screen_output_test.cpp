@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "param_names.hpp"
 #include "render/screen_output.hpp"
 #include "runtime_fixture.hpp"
 
@@ -121,7 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PlacementCase{Form::k2bpp, 0, 0}, PlacementCase{Form::k4bpp, 0, 0},
                       PlacementCase{Form::k2bpp, 2, 2}, PlacementCase{Form::k4bpp, 2, 2},
                       PlacementCase{Form::k2bpp, 3, 2}, PlacementCase{Form::k4bpp, 3, 2},
-                      PlacementCase{Form::k2bpp, 4, 0}, PlacementCase{Form::k4bpp, 7, 2}));
+                      PlacementCase{Form::k2bpp, 4, 0}, PlacementCase{Form::k4bpp, 7, 2}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return testing::case_name(c.form == Form::k2bpp ? "2bpp" : "4bpp", "Layout", c.layout);
+    });
 
 struct DropCase {
     Form form;
@@ -168,7 +173,11 @@ TEST_P(ColumnDropTest, LayoutChangeDoesNotRestartThePhase) {
 
 INSTANTIATE_TEST_SUITE_P(BothForms, ColumnDropTest,
                          ::testing::Values(DropCase{Form::k2bpp, 2, 5},
-                                           DropCase{Form::k4bpp, 6, 2}));
+                                           DropCase{Form::k4bpp, 6, 2}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return testing::case_name(c.form == Form::k2bpp ? "2bpp" : "4bpp");
+                         });
 
 // Outline of a rectangle in 0Fh; an open edge is left out.
 void outline(HostScreen& screen, int left, int top, int right, int bottom, bool top_edge,
@@ -229,7 +238,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{2, 2, &kVerticalKeyMap}, LayoutCase{3, 3, &kVerticalKeyMap},
                       // The map follows the whole stored word, the layout only its bits 1-2.
                       LayoutCase{4, 0, &kVerticalKeyMap},
-                      LayoutCase{0x8000, 0, &kHorizontalKeyMap}));
+                      LayoutCase{0x8000, 0, &kHorizontalKeyMap}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return testing::case_name("Layout", testing::hex(c.layout));
+    });
 
 TEST(OutputLayoutTest, TakesTheClientsCodesButKeepsTheQuitKey) {
     RuntimeFixture f;
@@ -291,7 +304,11 @@ INSTANTIATE_TEST_SUITE_P(Codes, OrientationTest,
                          ::testing::Values(OrientationCase{4, 0, 4}, OrientationCase{2, 1, 2},
                                            OrientationCase{0, 1, 2}, OrientationCase{6, 1, 2},
                                            OrientationCase{0x0104, 0, 4},
-                                           OrientationCase{0xFFF9, 1, 2}));
+                                           OrientationCase{0xFFF9, 1, 2}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return testing::case_name("Code", testing::hex(c.bx));
+                         });
 
 TEST(OrientationServiceTest, TwoPanelLayoutsReportVertical) {
     RuntimeFixture f;

@@ -6,9 +6,10 @@
 #include <array>
 #include <string>
 
+#include "param_names.hpp"
+#include "register_print.hpp"
 #include "runtime/program_end.hpp"
 #include "runtime/runtime_control.hpp"
-#include "register_print.hpp"
 #include "runtime_fixture.hpp"
 
 namespace biosrt {
@@ -109,7 +110,8 @@ TEST_P(OwnerRecordTest, CopiesAtMost22BytesAndReturns0) {
         std::all_of(buffer.begin() + copied, buffer.end(), [](uint8_t b) { return b == 0xEE; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, OwnerRecordTest, ::testing::Values(0, 5, 22, 100, 0xFFFF));
+INSTANTIATE_TEST_SUITE_P(Lengths, OwnerRecordTest, ::testing::Values(0, 5, 22, 100, 0xFFFF),
+                         [](const auto& info) { return testing::case_name("Length", info.param); });
 
 TEST(OwnerRecordTest, NoBufferStillReturns0) {
     SystemFixture f;
