@@ -14,6 +14,13 @@ TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev pkg-config libx11-de
                  xdotool x11-apps groff-base python3
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
+# Ninja shows its progress on one line in a terminal; elsewhere (a log, CI) it would print a
+# line a file, so it is quiet there and only its errors show.
+define ninja_build
+	@quiet=""; [ -t 1 ] || { quiet="-- --quiet"; echo "building $(1)/"; }; \
+	cmake --build $(1) -j $(JOBS) $(2) $$quiet
+endef
+
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 CONFIGURE := tools/configure.sh
 CTEST_SUMMARY := tools/ctest_summary.sh
@@ -47,16 +54,16 @@ deps-fuzz:
 # The demo alone; a build folder made for the tests keeps them.
 build-demo: deps-run
 	@$(CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo '?-DBIOSRT_TESTS=OFF' '?-DBIOSRT_BENCH=OFF'
-	@cmake --build $(BUILD) -j $(JOBS) --target biosrt-demo $$([ -t 1 ] || echo -- --quiet)
+	$(call ninja_build,$(BUILD),--target biosrt-demo)
 
 build: deps-test
 	@$(CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBIOSRT_TESTS=ON -DBIOSRT_BENCH=ON
-	@cmake --build $(BUILD) -j $(JOBS) $$([ -t 1 ] || echo -- --quiet)
+	$(call ninja_build,$(BUILD))
 
 build-asan: deps-test
 	@$(CONFIGURE) $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBIOSRT_SANITIZE=ON -DBIOSRT_TESTS=ON \
 	  -DBIOSRT_BENCH=OFF
-	@cmake --build $(ASAN_BUILD) -j $(JOBS) $$([ -t 1 ] || echo -- --quiet)
+	$(call ninja_build,$(ASAN_BUILD))
 
 # One line a failing test and a summary for each build; CTest's whole output goes to a log.
 test: build build-asan
@@ -94,7 +101,7 @@ bench: build
 fuzz: deps-fuzz
 	@$(CONFIGURE) $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DBIOSRT_FUZZ=ON -DBIOSRT_TESTS=OFF -DBIOSRT_BENCH=OFF
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target service_fuzzer $$([ -t 1 ] || echo -- --quiet)
+	$(call ninja_build,$(FUZZ_BUILD),--target service_fuzzer)
 	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
 	$(FUZZ_BUILD)/fuzz/service_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_BUILD)/findings/ $(FUZZ_ARGS) $(FUZZ_BUILD)/corpus fuzz/corpus
