@@ -222,7 +222,7 @@ enum {
 /* clock_read_field's field numbers, which are also the byte offsets of clock_read_record's
  * record. Plain binary, not BCD. */
 enum {
-    CLOCK_FIELD_YEAR = 0,    /* year - 2000 (low byte in the record) */
+    CLOCK_FIELD_YEAR = 0, /* year - 2000 in 16 bits (0FFFFh for 1999); its low byte in the record */
     CLOCK_FIELD_MONTH = 1,   /* 1-12 */
     CLOCK_FIELD_DAY = 2,     /* 1-31 */
     CLOCK_FIELD_WEEKDAY = 3, /* 0 Sunday to 6 Saturday */
