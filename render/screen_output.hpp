@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "pc/backend.hpp"
 #include "input/keyboard.hpp"
+#include "pc/backend.hpp"
 #include "render/frame_buffer.hpp"
 
 namespace biosrt {
