@@ -17,9 +17,9 @@ namespace biosrt {
 namespace {
 
 constexpr int kLinePixels = LayerPlanes::kLinePixels;
-constexpr uint16_t kCellTile = 0x01FF;
-constexpr uint16_t kCellHFlip = 0x4000;
-constexpr uint16_t kCellVFlip = 0x8000;
+constexpr uint16_t kCellTile = MAP_CELL_TILE_MASK;
+constexpr uint16_t kCellHFlip = MAP_CELL_HFLIP;
+constexpr uint16_t kCellVFlip = MAP_CELL_VFLIP;
 
 // Bytes of `word` that are non-zero become 0xFF, the others 0; every byte must be below 0x80.
 constexpr PixelWord nonzero_bytes(PixelWord word) {

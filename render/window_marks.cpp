@@ -12,9 +12,9 @@ namespace biosrt {
 
 namespace {
 
-constexpr uint16_t kLayer2WindowMode = 0x0030;
-constexpr uint16_t kLayer2InsideOnly = 0x0020;
-constexpr uint16_t kLayer2OutsideOnly = 0x0030;
+constexpr uint16_t kLayer2WindowMode = CONTROL_LAYER2_WINDOW_MASK;
+constexpr uint16_t kLayer2InsideOnly = CONTROL_LAYER2_INSIDE_WINDOW;
+constexpr uint16_t kLayer2OutsideOnly = CONTROL_LAYER2_OUTSIDE_WINDOW;
 
 // Gives the mask bit of pixels [first, end) of a row the value `mark` (0 or kMaskBit), each
 // pixel taken as one number so that the loop is one masked store the compiler vectorises.
