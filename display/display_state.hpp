@@ -5,15 +5,17 @@
 #include <array>
 #include <cstdint>
 
+#include <biosrt/biosrt.h>
+
 namespace biosrt {
 
-inline constexpr int kTileCount = 512;
+inline constexpr int kTileCount = TILE_COUNT;
 inline constexpr int kTilePixels = 64;
-inline constexpr int kSpriteCount = 128;
-inline constexpr int kMapColumns = 32;
-inline constexpr int kMapCells = 32 * 32;
-inline constexpr int kScreenWidth = 224;
-inline constexpr int kScreenHeight = 144;
+inline constexpr int kSpriteCount = SPRITE_COUNT;
+inline constexpr int kMapColumns = MAP_WIDTH;
+inline constexpr int kMapCells = MAP_WIDTH * MAP_HEIGHT;
+inline constexpr int kScreenWidth = LCD_WIDTH;
+inline constexpr int kScreenHeight = LCD_HEIGHT;
 
 // One colour number per pixel; pixel (px, py) of tile n is byte n * 64 + py * 8 + px.
 using TileCache = std::array<uint8_t, kTileCount * kTilePixels>;
@@ -68,10 +70,10 @@ struct RgbEntry {
 };
 
 // ControlWord bits.
-inline constexpr uint16_t kControlLayer1 = 0x0001;
-inline constexpr uint16_t kControlLayer2 = 0x0002;
-inline constexpr uint16_t kControlSprites = 0x0004;
-inline constexpr uint16_t kControlSpriteWindow = 0x0008;
+inline constexpr uint16_t kControlLayer1 = CONTROL_LAYER1;
+inline constexpr uint16_t kControlLayer2 = CONTROL_LAYER2;
+inline constexpr uint16_t kControlSprites = CONTROL_SPRITES;
+inline constexpr uint16_t kControlSpriteWindow = CONTROL_SPRITE_WINDOW;
 
 using FixedColours = std::array<RgbEntry, 16>;
 using ShadeRgbTable = std::array<RgbEntry, 16>;

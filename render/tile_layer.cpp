@@ -20,9 +20,9 @@ constexpr int kTilesPerLine = 29;
 constexpr int kLinePixels = 8 * kTilesPerLine;
 // The laying loop runs over whole lanes of 16 pixels; the padding is never stored.
 constexpr int kPaddedPixels = 240;
-constexpr uint16_t kCellTile = 0x01FF;
-constexpr uint16_t kCellHFlip = 0x4000;
-constexpr uint16_t kCellVFlip = 0x8000;
+constexpr uint16_t kCellTile = MAP_CELL_TILE_MASK;
+constexpr uint16_t kCellHFlip = MAP_CELL_HFLIP;
+constexpr uint16_t kCellVFlip = MAP_CELL_VFLIP;
 
 // A MapCell as the gathering needs it. A map row is decoded once and serves every line that
 // shows it.

@@ -10,9 +10,9 @@ namespace biosrt {
 
 namespace {
 
-constexpr uint16_t kLayer2WindowMode = 0x0030;
-constexpr uint16_t kLayer2InsideOnly = 0x0020;
-constexpr uint16_t kLayer2OutsideOnly = 0x0030;
+constexpr uint16_t kLayer2WindowMode = CONTROL_LAYER2_WINDOW_MASK;
+constexpr uint16_t kLayer2InsideOnly = CONTROL_LAYER2_INSIDE_WINDOW;
+constexpr uint16_t kLayer2OutsideOnly = CONTROL_LAYER2_OUTSIDE_WINDOW;
 
 template <PixelForm Form>
 constexpr int kRowBytes = PixelLayout<Form>::kStride* kScreenWidth;
