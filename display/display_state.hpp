@@ -120,6 +120,15 @@ inline constexpr ShadeRgbTable kInitialShadeRgb = {{
     {0, 0, 0, 0},
 }};
 
+// Counts of the changes made to the tiles and to each map, which the renderer's decoded layer
+// planes follow. They are bookkeeping, not part of what is shown: comparisons ignore them.
+struct Revisions {
+    uint32_t tiles = 0;
+    std::array<uint32_t, 2> maps{};
+
+    bool operator==(const Revisions&) const { return true; }
+};
+
 struct DisplayState {
     TileCache tiles{};
     std::array<SpriteEntry, kSpriteCount> sprites{};
@@ -141,9 +150,14 @@ struct DisplayState {
     uint16_t colour_model = 1;
     uint8_t fg_colour_1bpp = 3;
     uint8_t bg_colour_1bpp = 0;
+    // Every writer of `tiles` and `maps` bumps these.
+    Revisions revisions;
 
     // The three operations the client program makes without a service.
-    void clear_tiles() { tiles.fill(0); }
+    void clear_tiles() {
+        tiles.fill(0);
+        ++revisions.tiles;
+    }
     uint16_t get_colour_model() const { return colour_model; }
     void set_mono_model() {
         colour_model = 0;
