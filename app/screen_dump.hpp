@@ -1,14 +1,23 @@
 // Dumps of the HostScreen at the end of a run: raw bytes with the colour table, or a PNG.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "pc/backend.hpp"
 
 namespace biosrt {
 
 // 64,000 screen bytes row by row, then 256 x (red, green, blue), one 6-bit value a byte.
-bool write_screen_raw(const char* path, const HostScreen& screen, const HostColourTable& colours);
+std::vector<uint8_t> screen_raw_bytes(const HostScreen& screen, const HostColourTable& colours);
 
-// A 320 x 200 RGB PNG, each 6-bit component widened to 8 bits as (v << 2) | (v >> 4).
+// A 320 x 200 RGB PNG, each 6-bit component widened to 8 bits as (v << 2) | (v >> 4); empty
+// when libpng fails.
+std::vector<uint8_t> screen_png_bytes(const HostScreen& screen, const HostColourTable& colours);
+
+// Each saves its bytes as the file `path` by the rules of save_file; false with errno set
+// when the file could not be written, leaving an earlier file as it was.
+bool write_screen_raw(const char* path, const HostScreen& screen, const HostColourTable& colours);
 bool write_screen_png(const char* path, const HostScreen& screen, const HostColourTable& colours);
 
 }  // namespace biosrt

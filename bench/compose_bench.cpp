@@ -2,12 +2,8 @@
 // one memset of the whole FrameBuffer for each of the six passes of the heaviest frame.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "display/display_state.hpp"
 #include "render/compose.hpp"
@@ -129,43 +125,4 @@ BENCHMARK_CAPTURE(bm_compose, 4bpp_heaviest, PixelForm::k4bpp, Scene::kHeaviest)
     ->Unit(benchmark::kNanosecond);
 BENCHMARK_CAPTURE(bm_memset_baseline, 4bpp, PixelForm::k4bpp)->Unit(benchmark::kNanosecond);
 
-// The console report without colours (scripts read its lines too), keeping each benchmark's
-// real time per iteration for the ratios.
-class RecordingReporter : public benchmark::ConsoleReporter {
-  public:
-    RecordingReporter() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> nanoseconds;
-};
-
-void print_ratio(const RecordingReporter& reporter, const char* form) {
-    const auto scene = reporter.nanoseconds.find(std::string("bm_compose/") + form + "_heaviest");
-    const auto baseline = reporter.nanoseconds.find(std::string("bm_memset_baseline/") + form);
-    if (scene != reporter.nanoseconds.end() && baseline != reporter.nanoseconds.end()) {
-        std::printf("ratio %s: %.2f\n", form, scene->second / baseline->second);
-    }
-}
-
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    print_ratio(reporter, "2bpp");
-    print_ratio(reporter, "4bpp");
-    return 0;
-}

@@ -4,15 +4,12 @@
 
 #include <cstdint>
 
+#include "extras/file_save.hpp"
+
 namespace biosrt {
 
-// Status results of the file extras.
-inline constexpr uint16_t kFileDone = 0;
-inline constexpr uint16_t kFileNotOpened = 0xFFFF;       // nothing was written or read
-inline constexpr uint16_t kFileTransferFailed = 0xFFFE;  // the write or read failed or was short
-
-// Replaces the file `path` with the `length` bytes of `block`. The bytes go to a temporary
-// file beside it first, so a save that fails leaves an earlier file as it was.
+// Makes the file `path` hold the `length` bytes of `block`, by the rules of save_file: a save
+// that fails leaves an earlier file as it was.
 uint16_t save_memory(const char* path, const void* block, uint16_t length);
 
 // Reads the first `length` bytes of the file `path` into `block`. A short file fills the

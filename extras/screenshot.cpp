@@ -2,8 +2,9 @@
 // once the colour upload of the current ColourMode has run.
 #include "extras/screenshot.hpp"
 
+#include <algorithm>
 #include <array>
-#include <cstdio>
+#include <vector>
 
 #include "render/colour_upload.hpp"
 #include "render/screen_output.hpp"
@@ -73,23 +74,16 @@ void convert_picture_row(const DisplayState& state, const FrameBuffer& frame,
 }  // namespace
 
 uint16_t write_screenshot(const char* path, const DisplayState& state, const FrameBuffer& frame) {
-    if (path == nullptr) {
-        return kFileNotOpened;
-    }
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) {
-        return kFileNotOpened;
-    }
-    // A full disk must not pass for a written picture.
-    bool written = std::fwrite(kBmpHeader.data(), 1, kBmpHeader.size(), file) == kBmpHeader.size();
+    std::vector<uint8_t> file(kBmpFileBytes);
+    std::copy(kBmpHeader.begin(), kBmpHeader.end(), file.begin());
     const ScreenColours colours = screen_colours(state);
     std::array<uint8_t, kBmpRowBytes> row_bytes{};
-    for (int row = kScreenHeight - 1; written && row >= 0; --row) {
+    auto out = file.begin() + kBmpHeaderBytes;
+    for (int row = kScreenHeight - 1; row >= 0; --row) {
         convert_picture_row(state, frame, colours, row, row_bytes);
-        written = std::fwrite(row_bytes.data(), 1, row_bytes.size(), file) == row_bytes.size();
+        out = std::copy(row_bytes.begin(), row_bytes.end(), out);
     }
-    const bool closed = std::fclose(file) == 0;
-    return written && closed ? kFileDone : kFileTransferFailed;
+    return save_file(path, file.data(), file.size());
 }
 
 }  // namespace biosrt

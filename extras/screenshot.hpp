@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "display/display_state.hpp"
-#include "extras/memory_files.hpp"
+#include "extras/file_save.hpp"
 #include "render/frame_buffer.hpp"
 
 namespace biosrt {
@@ -15,8 +15,8 @@ inline constexpr std::size_t kBmpHeaderBytes = 54;
 inline constexpr std::size_t kBmpRowBytes = kScreenWidth * 3;
 inline constexpr std::size_t kBmpFileBytes = kBmpHeaderBytes + kBmpRowBytes * kScreenHeight;
 
-// Creates or empties `path` and writes the picture; kFileDone, kFileNotOpened when the file
-// cannot be created, kFileTransferFailed when a write or the close fails.
+// Saves the picture as the file `path` by the rules of save_file; kFileDone, kFileNotOpened
+// when the file cannot be created or replaced, kFileTransferFailed when a write fails.
 uint16_t write_screenshot(const char* path, const DisplayState& state, const FrameBuffer& frame);
 
 }  // namespace biosrt

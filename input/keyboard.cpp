@@ -23,10 +23,12 @@ void Keyboard::intercept(uint8_t scan_code) {
     last_scan_code_.store(scan_code);
 
     const KeyMap map = active_;  // one consistent copy, never half of a set_key_map
-    // At most the 24 code positions: even a map without its end mark cannot lead the bit
-    // lookup past kPositionBits.
-    for (std::size_t index = 0; index < 2 * kPositionBits.size() && map[index] != 0; ++index) {
-        if (map[index] != scan_code) {
+    // All 24 code positions are searched. A key whose make code is 00h (a client's 00h or
+    // 80h) matches nothing, neither 00h nor its break 80h, and does not end the search, so
+    // the keys behind it still press and release their buttons.
+    for (std::size_t index = 0; index < 2 * kPositionBits.size(); ++index) {
+        const uint8_t make = map[index % kPositionBits.size()];
+        if (make == 0 || map[index] != scan_code) {
             continue;
         }
         if (index < kPositionBits.size()) {

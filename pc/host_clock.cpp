@@ -1,6 +1,7 @@
 // Local time through the C library; a set start advanced by a steady clock.
 #include "pc/host_clock.hpp"
 
+#include <chrono>
 #include <ctime>
 
 namespace biosrt {
@@ -54,8 +55,19 @@ uint8_t weekday_of(uint16_t year, uint8_t month, uint8_t day) {
     return static_cast<uint8_t>(((days % 7) + 11) % 7);
 }
 
-HostClock::HostClock(const HostDateTime& start, bool advancing)
-    : start_(start), advancing_(advancing) {}
+HostClock::HostClock(const HostDateTime& start, bool advancing) : start_(start) {
+    if (advancing) {
+        elapsed_ = [started_at = std::chrono::steady_clock::now()] {
+            return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - started_at)
+                                            .count() /
+                                        10);
+        };
+    }
+}
+
+HostClock::HostClock(const HostDateTime& start, ElapsedTime elapsed)
+    : start_(start), elapsed_(std::move(elapsed)) {}
 
 HostDateTime HostClock::now() const {
     if (!start_) {
@@ -77,17 +89,13 @@ HostDateTime HostClock::now() const {
         t.hundredths = static_cast<uint8_t>(centis);
         return t;
     }
-    if (!advancing_) {
+    if (!elapsed_) {
         return *start_;
     }
     const int64_t start_centis =
         days_from_civil(start_->year, start_->month, start_->day) * 8640000 +
         start_->hour * 360000 + start_->minute * 6000 + start_->second * 100 + start_->hundredths;
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::steady_clock::now() - started_at_)
-                             .count() /
-                         10;
-    return from_centiseconds_since_epoch(start_centis + elapsed);
+    return from_centiseconds_since_epoch(start_centis + elapsed_());
 }
 
 }  // namespace biosrt

@@ -2,8 +2,8 @@
 // advances with real time.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace biosrt {
@@ -20,19 +20,24 @@ struct HostDateTime {
     bool operator==(const HostDateTime&) const = default;
 };
 
+// Hundredths of a second that have passed since a set clock was started.
+using ElapsedTime = std::function<int64_t()>;
+
 class HostClock {
   public:
     // The local time of the machine.
     HostClock() = default;
     // Starts at `start`; with `advancing` it moves on with real time, else it stands still.
     HostClock(const HostDateTime& start, bool advancing);
+    // Starts at `start` and moves on as `elapsed` tells, at every reading.
+    HostClock(const HostDateTime& start, ElapsedTime elapsed);
 
+    // One reading: date and time of the same moment.
     HostDateTime now() const;
 
   private:
     std::optional<HostDateTime> start_;
-    bool advancing_ = true;
-    std::chrono::steady_clock::time_point started_at_ = std::chrono::steady_clock::now();
+    ElapsedTime elapsed_;  // empty: the clock stands still
 };
 
 // The weekday of a calendar date, 0 = Sunday.

@@ -1,6 +1,8 @@
 // The virtual PC: video mode, colour table, keyboard chain and BIOS key buffer, console.
 #include "pc/virtual_pc.hpp"
 
+#include "pc/default_colours.hpp"
+
 namespace biosrt {
 namespace {
 
@@ -97,6 +99,8 @@ VirtualPc::VirtualPc(Backend& backend, HostClock clock)
     : backend_(backend), clock_(std::move(clock)) {}
 
 void VirtualPc::set_graphics_mode() {
+    // Setting the mode loads its default colour table, as the BIOS's mode set does.
+    colours = default_colour_table();
     graphics_ = true;
     backend_.set_graphics_mode(true);
 }

@@ -59,7 +59,8 @@ class VirtualPc {
     HostScreen screen{};
     HostColourTable colours{};
 
-    // Video modes: graphics shows the HostScreen, text shows the text console (cleared).
+    // Video modes: graphics shows the HostScreen with the mode's default colour table, text
+    // shows the text console (cleared).
     void set_graphics_mode();
     void set_text_mode();
     bool graphics_mode() const { return graphics_; }

@@ -33,15 +33,16 @@ void read_record_service(Runtime& runtime, ServiceCall& call) {
     if (record == nullptr) {
         return;
     }
-    const HostDateTime date = runtime.pc.date_time();
-    record[0] = static_cast<uint8_t>(date.year - 2000);
-    record[1] = date.month;
-    record[2] = date.day;
-    record[3] = date.weekday;
-    const HostDateTime time = runtime.pc.date_time();
-    record[4] = time.hour;
-    record[5] = time.minute;
-    record[6] = time.second;
+    // One reading for the whole record: around midnight two would pair one day's date with
+    // the next day's time.
+    const HostDateTime now = runtime.pc.date_time();
+    record[0] = static_cast<uint8_t>(now.year - 2000);
+    record[1] = now.month;
+    record[2] = now.day;
+    record[3] = now.weekday;
+    record[4] = now.hour;
+    record[5] = now.minute;
+    record[6] = now.second;
 }
 
 constexpr std::array<ServiceSlot, kClockSlotCount> kClockSlots = {{

@@ -80,6 +80,22 @@ TEST(ClockReadRecordTest, SevenBytesOfTheLastSecondsOf2024) {
     EXPECT_EQ(f.clock(0x04, kCaller, record.data()), regs);
 }
 
+TEST(ClockReadRecordTest, DateAndTimeOfOneReadingAtMidnight) {
+    // Each reading of the host clock is one hundredth later than the one before.
+    int64_t readings = 0;
+    testing::TestBackend backend;
+    VirtualPc pc(backend, HostClock(HostDateTime{2024, 12, 31, 2, 23, 59, 59, 99},
+                                    [&readings] { return readings++; }));
+    Runtime runtime(pc);
+    std::array<uint8_t, 7> record{};
+    ServiceRegisters regs = kCaller;
+    regs.set_ah(0x04);
+    dispatch(runtime, runtime.clock_group, regs, {record.data(), nullptr, nullptr});
+    const std::array<uint8_t, 7> expected = {24, 12, 31, 2, 23, 59, 59};
+    EXPECT_EQ(record, expected) << "not 31 December with the time of 1 January";
+    EXPECT_EQ(readings, 1);
+}
+
 TEST(ClockReadRecordTest, NoBufferWritesNothing) {
     ClockFixture f;
     ServiceRegisters regs = kCaller;

@@ -142,24 +142,56 @@ TEST(KeyboardTest, NoTableLeavesTheActiveMap) {
     EXPECT_EQ(run.runtime.keyboard.active_key_map(), kVerticalKeyMap);
 }
 
-class ZeroCodeTest : public ::testing::TestWithParam<uint8_t> {};
+struct ZeroCodeCase {
+    uint8_t code;
+    std::size_t position;  // 0-10: the client code that is 00h or 80h
+};
 
-TEST_P(ZeroCodeTest, EndsTheSearchSoBitsStickAndQuitIsLost) {
-    // E press, E release, S press (after the 00h), Esc, X press (before it).
-    HeadlessRun run(KeyScript{{1, {0x12}}, {2, {0x92}}, {3, {0x1F}}, {4, {0x01}}, {5, {0x2D}}});
-    uint8_t codes[11];
-    std::copy_n(kHorizontalKeyMap.begin(), 11, codes);
-    codes[2] = GetParam();  // position 3, BUTTON_A_RIGHT
-    run.runtime.keyboard.set_key_map(codes);
-    EXPECT_EQ(run.tick(), BUTTON_A_UP);
-    EXPECT_EQ(run.tick(), BUTTON_A_UP) << "no break code is found any more";
-    EXPECT_EQ(run.tick(), BUTTON_A_UP) << "keys behind the 00h are not found";
-    EXPECT_FALSE(run.run_ticks(1).has_value()) << "Esc no longer quits";
-    EXPECT_EQ(run.tick(), BUTTON_A_UP | BUTTON_A_DOWN);
+std::ostream& operator<<(std::ostream& os, const ZeroCodeCase& c) {
+    return os << "code " << int{c.code} << " at " << c.position + 1;
 }
 
-INSTANTIATE_TEST_SUITE_P(ZeroAndEighty, ZeroCodeTest, ::testing::Values(0x00, 0x80),
-                         [](const auto& info) { return info.param == 0 ? "Code00" : "Code80"; });
+class ZeroCodeTest : public ::testing::TestWithParam<ZeroCodeCase> {};
+
+TEST_P(ZeroCodeTest, MatchesNoKeyAndTheOthersStillWork) {
+    const ZeroCodeCase& c = GetParam();
+    uint8_t codes[11];
+    std::copy_n(kHorizontalKeyMap.begin(), 11, codes);
+    codes[c.position] = c.code;
+    // Every other client key pressed and released; then 00h and 80h themselves; then Esc.
+    KeyScript script;
+    uint64_t tick = 1;
+    for (std::size_t i = 0; i < 11; ++i) {
+        if (i != c.position) {
+            script.push_back({tick++, {codes[i]}});
+            script.push_back({tick++, {static_cast<uint8_t>(codes[i] | 0x80)}});
+        }
+    }
+    script.push_back({tick++, {0x00}});
+    script.push_back({tick++, {0x80}});
+    script.push_back({tick, {0x01}});
+    HeadlessRun run(std::move(script));
+    run.runtime.keyboard.set_key_map(codes);
+    for (std::size_t i = 0; i < 11; ++i) {
+        if (i == c.position) {
+            continue;
+        }
+        const uint8_t make = codes[i];
+        const auto key = std::find_if(kHorizontalKeys.begin(), kHorizontalKeys.end(),
+                                      [make](const KeyButton& k) { return k.make == make; });
+        ASSERT_NE(key, kHorizontalKeys.end());
+        EXPECT_EQ(run.tick(), key->button) << "make code " << int{make};
+        EXPECT_EQ(run.tick(), 0) << "break code of " << int{make};
+    }
+    EXPECT_EQ(run.tick(), 0) << "00h presses nothing";
+    EXPECT_EQ(run.tick(), 0) << "80h releases nothing";
+    EXPECT_TRUE(run.run_ticks(1).has_value()) << "Esc still quits";
+}
+
+INSTANTIATE_TEST_SUITE_P(ZeroAndEighty, ZeroCodeTest,
+                         ::testing::Values(ZeroCodeCase{0x00, 2}, ZeroCodeCase{0x80, 2},
+                                           ZeroCodeCase{0x00, 10}, ZeroCodeCase{0x80, 10},
+                                           ZeroCodeCase{0x00, 0}));
 
 struct HandOnCase {
     uint8_t flags;

@@ -119,6 +119,18 @@ INSTANTIATE_TEST_SUITE_P(Times, TickCountStartTest,
                                            ClockCase{{2024, 5, 6, 1, 0, 0, 0, 0}, 0x00000000},
                                            ClockCase{{2024, 5, 6, 1, 23, 59, 59, 99}, 0x173B3B63}));
 
+TEST(TickCountStartTest, OneReadingOfARunningClock) {
+    // Each reading is one hundredth later: a second one would be past midnight.
+    int64_t readings = 0;
+    testing::TestBackend backend;
+    VirtualPc pc(backend, HostClock(HostDateTime{2024, 5, 6, 1, 23, 59, 59, 99},
+                                    [&readings] { return readings++; }));
+    Runtime runtime(pc);
+    start_runtime(runtime);
+    EXPECT_EQ(runtime.tick_count, 0x173B3B63u);
+    EXPECT_EQ(readings, 1);
+}
+
 TEST(RuntimeStartTest, KeepsTheActiveKeyMapAndTheLayout) {
     Fixture f;
     Runtime& rt = f.runtime;

@@ -1,0 +1,529 @@
+// Whole-file saves against the file system: permissions as a user without root rights, links
+// of every kind, FIFOs and devices, mode bits, owners, hard links, long names, the name of the
+// temporary file, and a full disk for each of the writers that save whole files.
+#include "extras/file_save.hpp"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/screen_dump.hpp"
+#include "extras/memory_files.hpp"
+#include "extras/screenshot.hpp"
+
+namespace biosrt {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kEarlier = "earlier contents";
+const std::string kNew = "the new bytes of the save";
+
+void write_text(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint16_t save_text(const fs::path& path, const std::string& text) {
+    return save_file(path.c_str(), reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+struct stat stat_of(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+class FileSaveTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string name = (fs::temp_directory_path() / "file_save_test.XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
+        dir = name;
+    }
+    void TearDown() override {
+        // Folders made read-only by a case must be writable again to be removed.
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(dir, ignored)) {
+            if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+            }
+        }
+        fs::remove_all(dir, ignored);
+    }
+
+    std::set<std::string> entries(const fs::path& folder) const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    fs::path dir;
+};
+
+// The permission cases run as a user without root rights: as `nobody` in a child process when
+// the tests run as root, else as the user running them. A case returns what went wrong, or
+// nothing.
+using UserCase = std::function<std::string()>;
+
+struct Unprivileged {
+    bool possible = false;
+    std::string why_not;
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
+
+Unprivileged unprivileged_user() {
+    Unprivileged user;
+    if (::geteuid() != 0) {
+        user.possible = true;
+        user.uid = ::geteuid();
+        user.gid = ::getegid();
+        return user;
+    }
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) {
+        user.why_not = "there is no user nobody to drop root rights to";
+        return user;
+    }
+    user.possible = true;
+    user.uid = nobody->pw_uid;
+    user.gid = nobody->pw_gid;
+    return user;
+}
+
+// Runs `user_case` in a child as `user`; the failure text, or "" when it passed.
+std::string run_as(const Unprivileged& user, const UserCase& user_case) {
+    int report[2];
+    if (::pipe(report) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        std::string failure;
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)) {
+            failure = std::string("cannot drop root rights: ") + std::strerror(errno);
+        } else if (::geteuid() == 0) {
+            failure = "still root";
+        } else {
+            failure = user_case();
+        }
+        if (::write(report[1], failure.data(), failure.size()) < 0) {
+            ::_exit(2);
+        }
+        ::_exit(failure.empty() ? 0 : 1);
+    }
+    ::close(report[1]);
+    std::string failure;
+    char buffer[512];
+    ssize_t got = 0;
+    while ((got = ::read(report[0], buffer, sizeof buffer)) > 0) {
+        failure.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status)) {
+        return "the child did not end normally";
+    }
+    if (WEXITSTATUS(status) != 0 && failure.empty()) {
+        return "the child failed";
+    }
+    return failure;
+}
+
+std::string expect_status(uint16_t got, uint16_t wanted, const std::string& what) {
+    if (got == wanted) {
+        return {};
+    }
+    return what + ": status " + std::to_string(got) + ", wanted " + std::to_string(wanted) + " (" +
+           std::strerror(errno) + ")\n";
+}
+
+std::string expect_text(const fs::path& path, const std::string& wanted, const std::string& what) {
+    const std::string got = read_text(path);
+    return got == wanted ? std::string{} : what + ": holds \"" + got + "\"\n";
+}
+
+class FileSavePermissionTest : public FileSaveTest {
+  protected:
+    void SetUp() override {
+        FileSaveTest::SetUp();
+        user = unprivileged_user();
+        if (!user.possible) {
+            GTEST_SKIP() << user.why_not;
+        }
+        // The user's own folder; everything in it is the user's unless a case says otherwise.
+        home = dir / "home";
+        fs::create_directory(home);
+        give(dir, 0755);
+        give(home, 0755);
+        // The user must reach the folder: a temporary folder under a private one is not.
+        const std::string reach = run_as(user, [this] {
+            return ::access(home.c_str(), W_OK | X_OK) == 0 ? std::string{}
+                                                            : std::string(std::strerror(errno));
+        });
+        if (!reach.empty()) {
+            GTEST_SKIP() << "the unprivileged user cannot reach " << home << ": " << reach;
+        }
+    }
+
+    // The file or folder belongs to the unprivileged user, with `mode`.
+    void give(const fs::path& path, mode_t mode) const {
+        ASSERT_EQ(::lchown(path.c_str(), user.uid, user.gid), 0) << path;
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+    }
+
+    Unprivileged user;
+    fs::path home;
+};
+
+TEST_F(FileSavePermissionTest, ReadOnlyFileIsLeftAlone) {
+    const fs::path file = home / "read-only.bin";
+    write_text(file, kEarlier);
+    give(file, 0444);
+    EXPECT_EQ(run_as(user,
+                     [&] {
+                         std::string failures =
+                             expect_status(save_text(file, kNew), kFileNotOpened, "save");
+                         failures += expect_text(file, kEarlier, "the file");
+                         if (save_check(file.c_str()) != EACCES) {
+                             failures += "check: not EACCES\n";
+                         }
+                         return failures;
+                     }),
+              "");
+    EXPECT_EQ(stat_of(file).st_mode & 07777, 0444u);
+    EXPECT_EQ(entries(home), std::set<std::string>{"read-only.bin"});
+}
+
+TEST_F(FileSavePermissionTest, SomeoneElsesFileInTheUsersFolder) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a file of another user needs root to set up";
+    }
+    // Readable only: left alone. Writable by all: written in place, still root's.
+    const fs::path kept = home / "kept.bin";
+    const fs::path shared = home / "shared.bin";
+    write_text(kept, kEarlier);
+    write_text(shared, kEarlier);
+    ASSERT_EQ(::chmod(kept.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 0666), 0);
+    const ino_t shared_inode = stat_of(shared).st_ino;
+    EXPECT_EQ(run_as(user,
+                     [&] {
+                         std::string failures =
+                             expect_status(save_text(kept, kNew), kFileNotOpened, "kept");
+                         failures += expect_text(kept, kEarlier, "kept");
+                         failures += expect_status(save_text(shared, kNew), kFileDone, "shared");
+                         failures += expect_text(shared, kNew, "shared");
+                         return failures;
+                     }),
+              "");
+    EXPECT_EQ(stat_of(kept).st_uid, 0u);
+    EXPECT_EQ(stat_of(shared).st_uid, 0u);
+    EXPECT_EQ(stat_of(shared).st_ino, shared_inode);
+    EXPECT_EQ(stat_of(shared).st_mode & 07777, 0666u);
+    EXPECT_EQ(entries(home), (std::set<std::string>{"kept.bin", "shared.bin"}));
+}
+
+TEST_F(FileSavePermissionTest, FolderTheUserMayNotWrite) {
+    // A writable file there is written in place; a new name is refused.
+    const fs::path file = home / "writable.bin";
+    write_text(file, kEarlier);
+    give(file, 0640);
+    give(home, 0555);
+    const ino_t inode = stat_of(file).st_ino;
+    const fs::path new_file = home / "new.bin";
+    EXPECT_EQ(run_as(user,
+                     [&] {
+                         std::string failures =
+                             expect_status(save_text(file, kNew), kFileDone, "writable");
+                         failures += expect_text(file, kNew, "writable");
+                         failures +=
+                             expect_status(save_text(new_file, kNew), kFileNotOpened, "new");
+                         if (save_check(file.c_str()) != 0) {
+                             failures += "check: the file\n";
+                         }
+                         if (save_check(new_file.c_str()) != EACCES) {
+                             failures += "check: the new file\n";
+                         }
+                         return failures;
+                     }),
+              "");
+    EXPECT_EQ(stat_of(file).st_ino, inode);
+    EXPECT_EQ(stat_of(file).st_mode & 07777, 0640u);
+    EXPECT_EQ(entries(home), std::set<std::string>{"writable.bin"});
+}
+
+TEST_F(FileSaveTest, ReplacedFileKeepsItsOwner) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "handing a file to another user needs root";
+    }
+    const Unprivileged user = unprivileged_user();
+    if (!user.possible) {
+        GTEST_SKIP() << user.why_not;
+    }
+    const fs::path file = dir / "users.bin";
+    write_text(file, kEarlier);
+    ASSERT_EQ(::chown(file.c_str(), user.uid, user.gid), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    ASSERT_EQ(save_text(file, kNew), kFileDone);
+    EXPECT_EQ(read_text(file), kNew);
+    const struct stat info = stat_of(file);
+    EXPECT_EQ(info.st_uid, user.uid) << "a save by root must not hand the file to root";
+    EXPECT_EQ(info.st_gid, user.gid);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(FileSaveTest, ReplacedFileKeepsItsModeBits) {
+    const fs::path file = dir / "mode.bin";
+    for (const mode_t mode : {0600, 0640, 0604, 0755, 0444}) {
+        if (::geteuid() != 0 && (mode & 0200) == 0) {
+            continue;  // a read-only file is the permission test's
+        }
+        write_text(file, kEarlier);
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        ASSERT_EQ(save_text(file, kNew), kFileDone) << std::oct << mode;
+        EXPECT_EQ(read_text(file), kNew);
+        EXPECT_EQ(stat_of(file).st_mode & 07777, mode) << std::oct << mode;
+        fs::remove(file);
+    }
+    EXPECT_TRUE(entries(dir).empty());
+}
+
+TEST_F(FileSaveTest, SymbolicLinksAreFollowedAndStayLinks) {
+    const fs::path real_folder = dir / "real";
+    fs::create_directory(real_folder);
+    const fs::path real = real_folder / "file.bin";
+    write_text(real, kEarlier);
+    ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+    // A link to a link in another folder: the temporary file goes beside the real file.
+    fs::create_symlink("real/file.bin", dir / "first");
+    fs::create_symlink("first", dir / "second");
+    ASSERT_EQ(save_text(dir / "second", kNew), kFileDone);
+    EXPECT_TRUE(fs::is_symlink(dir / "second"));
+    EXPECT_TRUE(fs::is_symlink(dir / "first"));
+    EXPECT_EQ(read_text(real), kNew);
+    EXPECT_EQ(stat_of(real).st_mode & 07777, 0640u);
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"first", "real", "second"}));
+    EXPECT_EQ(entries(real_folder), std::set<std::string>{"file.bin"});
+}
+
+TEST_F(FileSaveTest, LinksThatNameNoFileChangeNothing) {
+    fs::create_directory(dir / "folder");
+    fs::create_symlink("missing.bin", dir / "dangling");
+    fs::create_symlink("loop-b", dir / "loop-a");
+    fs::create_symlink("loop-a", dir / "loop-b");
+    fs::create_symlink("folder", dir / "to-folder");
+    const struct {
+        const char* name;
+        int error;
+    } cases[] = {
+        {"dangling", ENOENT}, {"loop-a", ELOOP}, {"to-folder", EISDIR}, {"folder", EISDIR}};
+    for (const auto& c : cases) {
+        const fs::path path = dir / c.name;
+        errno = 0;
+        EXPECT_EQ(save_text(path, kNew), kFileNotOpened) << c.name;
+        EXPECT_EQ(errno, c.error) << c.name;
+        EXPECT_EQ(save_check(path.c_str()), c.error) << c.name;
+    }
+    EXPECT_EQ(fs::read_symlink(dir / "dangling"), "missing.bin");
+    EXPECT_EQ(fs::read_symlink(dir / "to-folder"), "folder");
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
+    EXPECT_EQ(entries(dir),
+              (std::set<std::string>{"dangling", "folder", "loop-a", "loop-b", "to-folder"}));
+}
+
+TEST_F(FileSaveTest, FifoIsWrittenInPlace) {
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // The reader is there before the save, so opening for writing does not wait.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(save_check(fifo.c_str()), 0);
+    EXPECT_EQ(save_text(fifo, kNew), kFileDone);
+    char buffer[64] = {};
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), static_cast<ssize_t>(kNew.size()));
+    ::close(reader);
+    EXPECT_EQ(std::string(buffer), kNew);
+    EXPECT_TRUE(S_ISFIFO(stat_of(fifo).st_mode));
+    EXPECT_EQ(entries(dir), std::set<std::string>{"fifo"});
+}
+
+TEST_F(FileSaveTest, DeviceIsWrittenInPlace) {
+    // Root may write the folder of the device: a null device of its own keeps /dev out of
+    // harm's way should the save ever replace it.
+    fs::path device = "/dev/null";
+    if (::geteuid() == 0) {
+        device = dir / "null";
+        ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    }
+    const struct stat before = stat_of(device);
+    EXPECT_EQ(save_text(device, kNew), kFileDone);
+    const struct stat after = stat_of(device);
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+    if (::geteuid() == 0) {
+        EXPECT_EQ(entries(dir), std::set<std::string>{"null"});
+    }
+    // A full device takes nothing: the transfer fails.
+    EXPECT_EQ(save_text("/dev/full", kNew), kFileTransferFailed);
+    EXPECT_TRUE(S_ISCHR(stat_of("/dev/full").st_mode));
+}
+
+TEST_F(FileSaveTest, HardLinkedFileIsWrittenInPlace) {
+    const fs::path file = dir / "one.bin";
+    write_text(file, kEarlier);
+    fs::create_hard_link(file, dir / "other.bin");
+    const ino_t inode = stat_of(file).st_ino;
+    ASSERT_EQ(save_text(file, kNew), kFileDone);
+    EXPECT_EQ(read_text(dir / "other.bin"), kNew) << "the other name sees the new bytes";
+    EXPECT_EQ(stat_of(file).st_ino, inode);
+    EXPECT_EQ(stat_of(file).st_nlink, 2u);
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"one.bin", "other.bin"}));
+}
+
+// The names the save creates in `folder`, seen through inotify.
+class CreatedNames {
+  public:
+    explicit CreatedNames(const fs::path& folder) : fd_(::inotify_init1(IN_NONBLOCK)) {
+        if (fd_ >= 0) {
+            ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE);
+        }
+    }
+    ~CreatedNames() { ::close(fd_); }
+    bool watching() const { return fd_ >= 0; }
+
+    std::vector<std::string> take() {
+        std::vector<std::string> names;
+        alignas(inotify_event) char buffer[8192];
+        ssize_t got = 0;
+        while ((got = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (char* at = buffer; at < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                names.emplace_back(event->len > 0 ? event->name : "");
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return names;
+    }
+
+  private:
+    int fd_;
+};
+
+TEST_F(FileSaveTest, TemporaryNameStartsWithADotAndTheNameAndFitsTheLimit) {
+    CreatedNames created(dir);
+    ASSERT_TRUE(created.watching());
+    for (const std::size_t length : {1u, 8u, 200u, 245u, 250u, 254u, 255u}) {
+        const std::string name(length, 'n');
+        const fs::path file = dir / name;
+        // Once new, once replacing the file.
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_EQ(save_text(file, kNew), kFileDone) << length;
+            EXPECT_EQ(read_text(file), kNew);
+            const std::vector<std::string> names = created.take();
+            ASSERT_EQ(names.size(), 1u) << length << " round " << round;
+            const std::string& temporary = names[0];
+            EXPECT_LE(temporary.size(), 255u);
+            const std::size_t shown = std::min<std::size_t>(length, 200);
+            EXPECT_EQ(temporary.substr(0, 1 + shown), "." + name.substr(0, shown)) << temporary;
+            EXPECT_NE(temporary.find(".tmp"), std::string::npos) << temporary;
+        }
+        EXPECT_EQ(entries(dir), std::set<std::string>{name});
+        fs::remove(file);
+    }
+    const fs::path too_long = dir / std::string(256, 'n');
+    EXPECT_EQ(save_text(too_long, kNew), kFileNotOpened);
+    EXPECT_EQ(save_check(too_long.c_str()), ENAMETOOLONG);
+    EXPECT_TRUE(entries(dir).empty());
+}
+
+// The three whole-file writers, each with the bytes it writes.
+struct Writer {
+    const char* name;
+    std::function<bool(const char* path)> write;
+};
+
+std::vector<Writer> writers() {
+    static const auto screen = std::make_unique<HostScreen>();
+    static const auto colours = std::make_unique<HostColourTable>();
+    static const auto state = std::make_unique<DisplayState>();
+    static const auto frame = std::make_unique<FrameBuffer>();
+    static const std::vector<uint8_t> block(3000, 0x5A);
+    return {
+        {"memory block",
+         [](const char* path) { return save_memory(path, block.data(), 3000) == kFileDone; }},
+        {"screenshot",
+         [](const char* path) { return write_screenshot(path, *state, *frame) == kFileDone; }},
+        {"raw screen dump",
+         [](const char* path) { return write_screen_raw(path, *screen, *colours); }},
+        {"PNG screen dump",
+         [](const char* path) { return write_screen_png(path, *screen, *colours); }},
+    };
+}
+
+// The child may write no more than 10 bytes to any file, and a longer write fails instead of
+// killing it: a disk that fills up part-way.
+bool write_on_a_full_disk(const Writer& writer, const fs::path& path) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit limit{10, RLIM_INFINITY};
+        ::signal(SIGXFSZ, SIG_IGN);
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            ::_exit(3);
+        }
+        ::_exit(writer.write(path.c_str()) ? 1 : 0);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 3) << "the file size limit could not be set";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
+TEST_F(FileSaveTest, FullDiskLeavesTheEarlierFileOrNone) {
+    for (const Writer& writer : writers()) {
+        const fs::path earlier = dir / "earlier";
+        write_text(earlier, kEarlier);
+        EXPECT_FALSE(write_on_a_full_disk(writer, earlier)) << writer.name;
+        EXPECT_EQ(read_text(earlier), kEarlier) << writer.name;
+        EXPECT_FALSE(write_on_a_full_disk(writer, dir / "new")) << writer.name;
+        EXPECT_EQ(entries(dir), std::set<std::string>{"earlier"}) << writer.name;
+        // With room the same write goes through.
+        EXPECT_TRUE(writer.write(earlier.c_str())) << writer.name;
+        EXPECT_NE(read_text(earlier), kEarlier) << writer.name;
+        fs::remove(earlier);
+    }
+}
+
+}  // namespace
+}  // namespace biosrt
