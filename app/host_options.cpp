@@ -237,35 +237,39 @@ command tail. Options take their value as the next argument or after "=".
   --refresh HZ           refresh rate of the emulated display (default 70.086)
   --vsync                lock presenting to the monitor's refresh
   --record FILE          record the window session's key events as a key script
-                         (what reached the program: the window's own keys are left out)
+                         (what reached the program, not the window's keys)
   --title TEXT           window title (default: the program's name)
-  --display N            open the window on monitor N, 0 for the first (the default)
-  --map-key FROM=TO      the key FROM acts as TO, both named as in key scripts
-                         (repeatable; over the key file's lines)
-  --key-file FILE        read "FROM = TO" lines, '#' comments, from FILE (default:
-                         $XDG_CONFIG_HOME/biosrt/keys.conf or ~/.config/biosrt/keys.conf
-                         when it exists; "none" reads no key file)
-  --pad-map FILE         change which console button each gamepad input presses, with
-                         "INPUT = BUTTON" lines (see below)
+  --display N            open the window on monitor N (default 0, the first)
+  --map-key FROM=TO      key FROM acts as key TO, named as in key scripts
+                         (repeatable; goes over the key file)
+  --key-file FILE        "FROM = TO" lines and '#' comments, as --map-key;
+                         "none" for no key file (default: keys.conf in
+                         $XDG_CONFIG_HOME/biosrt or ~/.config/biosrt)
+  --pad-map FILE         "INPUT = BUTTON" lines: the console button each
+                         gamepad input presses (see below)
   --pause-on-focus-loss  pause while the window has no keyboard focus
-  --fast-forward N       fast-forward at most N times the refresh (default: no cap)
+  --fast-forward N       fast-forward at most N times the refresh
+                         (default: as fast as it goes)
   --help                 show this help and exit
   --version              show the version and exit
 
-The window's own keys never reach the program: F11 or Alt+Enter toggles fullscreen; F9
-pauses and resumes; F10 runs one tick while paused; F12 writes the screen as --screen-png
-would to biosrt-YYYYMMDD-HHMMSS-NNN.png in the current folder; holding Tab fast-forwards
-(Backquote does instead while the program's key map uses Tab).
+The window's own keys never reach the program: F11 or Alt+Enter toggles
+fullscreen; F9 pauses and resumes; F10 runs one tick while paused; F12 writes
+the screen as --screen-png does, to biosrt-YYYYMMDD-HHMMSS-NNN.png in the
+current folder; Tab held fast-forwards (Backquote does while the program's
+key map uses Tab).
 
-A gamepad's inputs press the keys the program's key map puts on the console's buttons: the
-d-pad and left stick the directions of group A, the right stick those of group B, A and B
-buttons 1 and 2, Start button 3, Back the quit button. A --pad-map line names an input as
-SDL does (a, b, x, y, back, start, dpup, leftshoulder, ..., leftx-, lefty+, righttrigger)
-and a button as 1, 2, 3, a_up, a_right, a_down, a_left, b_up, ..., quit or none.
+A gamepad presses the keys the program's key map puts on the console buttons:
+d-pad and left stick the directions of group A, right stick those of group B,
+A and B buttons 1 and 2, Start button 3, Back the quit button. A --pad-map
+INPUT is named as SDL names it (a, b, x, y, back, start, dpup, leftshoulder,
+..., leftx-, lefty+, righttrigger), a BUTTON as 1, 2, 3, a_up, a_right,
+a_down, a_left, b_up, b_right, b_down, b_left, quit or none.
 
-A bad option or value, or an unreadable or malformed key script, key file or pad map, is
-reported in one line and ends with exit status 2 before the program starts. Every way out
-of the program ends with status 0; a screen dump that cannot be written makes it 1.
+A bad option or value, or an unreadable or malformed key script, key file or
+pad map, is reported in one line and ends with exit status 2 before the
+program starts. Every way out of the program ends with status 0; a screen
+dump that cannot be written makes it 1.
 )";
 }
 

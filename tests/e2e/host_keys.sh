@@ -14,6 +14,9 @@ under_x "$@"
 cd "$WORK" || fail "cannot enter $WORK"
 
 REFRESH=70.086
+# How many times the refresh fast-forward must reach: an instrumented build cannot run ten
+# times the refresh even headless.
+FAST_FORWARD_MIN=${E2E_FAST_FORWARD_MIN:-10}
 start_demo --scale 1 --integer-scale --square-pixels --record "$WORK/session.keys" \
     --map-key w=d
 TITLE=$(xdotool getwindowname "$WIN")
@@ -94,10 +97,10 @@ t1=$(date +%s.%N)
 xdotool key i
 i=$(tick_of press i)
 awk -v n="$((i - u))" -v t="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" \
-    -v hz="$REFRESH" 'BEGIN {
+    -v hz="$REFRESH" -v min="$FAST_FORWARD_MIN" 'BEGIN {
         printf "fast-forward: %d ticks in %.2f s = %.1f times the refresh\n", n, t, n / t / hz
-        exit !(n >= 10 * hz * t) }' >&2 ||
-    fail "holding Tab ran fewer than ten times the refresh"
+        exit !(n >= min * hz * t) }' >&2 ||
+    fail "holding Tab ran fewer than $FAST_FORWARD_MIN times the refresh"
 
 # Fullscreen and back, twice over.
 for keys in F11 F11 alt+Return alt+Return; do
@@ -110,19 +113,17 @@ done
 xdotool key F9
 wait_until "the title did not say PAUSED after F9" paused_title
 xdotool key F12
-shot() {
-    set -- "$WORK"/biosrt-*.png
-    [ -f "$1" ]
+# The name is said once the file is written.
+said() {
+    grep -q ': screenshot biosrt-' "$WORK/demo.err"
 }
-wait_until "F12 wrote no biosrt-*.png" shot
-set -- "$WORK"/biosrt-*.png
-png=$1
+wait_until "F12 said no screenshot's name on stderr" said
+png=$WORK/$(sed -n 's/.*: screenshot //p' "$WORK/demo.err")
 case $(basename "$png") in
     biosrt-[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]-[0-9][0-9][0-9][0-9][0-9][0-9]-000.png) ;;
     *) fail "the screenshot's name is $(basename "$png")" ;;
 esac
-grep -q "screenshot $(basename "$png")" "$WORK/demo.err" ||
-    fail "the screenshot's name is not on stderr: $(cat "$WORK/demo.err")"
+[ -f "$png" ] || fail "no file $png"
 xdotool key Escape
 sleep 0.3
 xdotool key F9
