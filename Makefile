@@ -1,51 +1,88 @@
 # biosrt: build, test and run from a fresh Debian 12 machine.
-# `make run` and `make test` install whatever Debian packages are missing first.
+# `make run`, `make test` and `make fuzz` install whatever Debian packages they need first.
 
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpng-dev \
-            libsdl2-dev libx11-dev xvfb xauth xdotool x11-utils x11-apps clang libclang-rt-14-dev \
-            python3
-SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps build build-asan test run bench fuzz soak clean
+# What building and running the demo needs; what the tests and benchmarks add; what the
+# fuzzer adds. x11-utils tells `make run` whether a display answers.
+RUN_PACKAGES := cmake ninja-build g++ libpng-dev libsdl2-dev nlohmann-json3-dev x11-utils
+TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev pkg-config libx11-dev xvfb xauth \
+                 xdotool x11-apps groff-base python3
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+
+SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
+CONFIGURE := tools/configure.sh
+CTEST_SUMMARY := tools/ctest_summary.sh
+
+.PHONY: all deps deps-run deps-test deps-fuzz build-demo build build-asan test run bench fuzz soak clean
 
 all: build
 
-deps:
+# Installs the missing packages of a list; apt's own output goes to a log, shown on failure.
+define install_missing
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' "$$p" 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
-	  echo "installing:$$missing"; \
-	  $(SUDO) apt-get update && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
+	  log=$${TMPDIR:-/tmp}/biosrt-apt.log; \
+	  echo "installing:$$missing (apt-get's output in $$log)"; \
+	  { $(SUDO) apt-get update && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; } >"$$log" 2>&1 \
+	    || { tail -n 20 "$$log"; echo "installing failed; see $$log" >&2; exit 1; }; \
 	fi
+endef
 
-build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS)
+deps: deps-test
+deps-run:
+	$(call install_missing,$(RUN_PACKAGES))
+deps-test:
+	$(call install_missing,$(RUN_PACKAGES) $(TEST_PACKAGES))
+deps-fuzz:
+	$(call install_missing,$(RUN_PACKAGES) $(FUZZ_PACKAGES))
 
-build-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBIOSRT_SANITIZE=ON -DBIOSRT_BENCH=OFF
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
+# The demo alone; a build folder made for the tests keeps them.
+build-demo: deps-run
+	@$(CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo '?-DBIOSRT_TESTS=OFF' '?-DBIOSRT_BENCH=OFF'
+	@cmake --build $(BUILD) -j $(JOBS) --target biosrt-demo $$([ -t 1 ] || echo -- --quiet)
 
+build: deps-test
+	@$(CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBIOSRT_TESTS=ON -DBIOSRT_BENCH=ON
+	@cmake --build $(BUILD) -j $(JOBS) $$([ -t 1 ] || echo -- --quiet)
+
+build-asan: deps-test
+	@$(CONFIGURE) $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBIOSRT_SANITIZE=ON -DBIOSRT_TESTS=ON \
+	  -DBIOSRT_BENCH=OFF
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) $$([ -t 1 ] || echo -- --quiet)
+
+# One line a failing test and a summary for each build; CTest's whole output goes to a log.
 test: build build-asan
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(CTEST_SUMMARY) $(BUILD) $(JOBS); first=$$?; \
+	$(CTEST_SUMMARY) $(ASAN_BUILD) $(JOBS); second=$$?; \
+	[ $$first -eq 0 ] && [ $$second -eq 0 ]
 
 # Without a usable display the demo runs headless for a fixed number of frames and leaves its
-# last picture in a PNG; ARGS come last, so they can override these.
-DEMO_HEADLESS := --headless --frames 600 --screen-png $(BUILD)/demo.png
+# last picture in a PNG; ARGS come last, so they can override these, and the message names the
+# PNG the run really writes.
+DEMO_PNG := $(BUILD)/demo.png
+DEMO_HEADLESS := --headless --frames 600 --screen-png $(DEMO_PNG)
 
-run: build
+run: build-demo
 	@if [ -n "$$WAYLAND_DISPLAY" ] || { [ -n "$$DISPLAY" ] && xdpyinfo >/dev/null 2>&1; }; then \
 	  $(BUILD)/biosrt-demo $(ARGS); \
 	else \
-	  echo "biosrt-demo: no display available, running headless (600 frames unless ARGS say otherwise); last picture in $(BUILD)/demo.png" >&2; \
+	  png=$(DEMO_PNG); next=""; \
+	  for arg in $(ARGS); do \
+	    case "$$next$$arg" in \
+	      png:*) png=$${arg}; next="" ;; \
+	      --screen-png=*) png=$${arg#--screen-png=} ;; \
+	      --screen-png) next=png: ;; \
+	    esac; \
+	  done; \
+	  echo "biosrt-demo: no display available, running headless (600 frames unless ARGS say otherwise); last picture in $$png" >&2; \
 	  $(BUILD)/biosrt-demo $(DEMO_HEADLESS) $(ARGS); \
 	fi
 
@@ -54,17 +91,18 @@ bench: build
 
 # The service fuzzer (clang, libFuzzer, ASan, UBSan) for FUZZ_SECONDS in one process. New
 # inputs go to $(FUZZ_BUILD)/corpus, findings to $(FUZZ_BUILD)/findings; fuzz/corpus seeds it.
-fuzz: deps
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+fuzz: deps-fuzz
+	@$(CONFIGURE) $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DBIOSRT_FUZZ=ON -DBIOSRT_TESTS=OFF -DBIOSRT_BENCH=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target service_fuzzer
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target service_fuzzer $$([ -t 1 ] || echo -- --quiet)
 	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
 	$(FUZZ_BUILD)/fuzz/service_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_BUILD)/findings/ $(FUZZ_ARGS) $(FUZZ_BUILD)/corpus fuzz/corpus
 
 # The demo headless for 100,000 and 1,000,000 ticks on one random key script: ticks per second
 # against the refresh rate, and peak memory, which must not grow with the number of ticks.
-soak: build
+soak: build-demo
+	$(call install_missing,python3)
 	python3 tools/soak.py --demo $(BUILD)/biosrt-demo --out $(BUILD)/soak
 
 clean:

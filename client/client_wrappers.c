@@ -4,7 +4,8 @@
 #include <biosrt/client.h>
 
 /* The mode byte of each ColourMode, in ColourMode order. */
-static const uint8_t kModeBytes[4] = {0x00, 0x80, 0xC0, 0xE0};
+static const uint8_t kModeBytes[4] = {MODE_BYTE_SHADES, MODE_BYTE_2BPP, MODE_BYTE_4BPP_PLANAR,
+                                      MODE_BYTE_4BPP_PACKED};
 
 void client_set_mode_byte(uint16_t mode_byte) {
     for (uint16_t mode = 0; mode < 4; ++mode) {

@@ -6,16 +6,10 @@
 #include "demo.h"
 
 enum {
-    BUTTON_1 = 0x0002,
-    BUTTON_A_UP = 0x0010,
-    BUTTON_A_RIGHT = 0x0020,
-    BUTTON_A_DOWN = 0x0040,
-    BUTTON_A_LEFT = 0x0080,
-};
-
-enum {
-    MODE_BYTE_4BPP_PACKED = 0xE0,
-    EMPTY_CELL_PALETTE_12 = 0x1800,
+    EMPTY_CELL_PALETTE_12 = 12 << MAP_CELL_PALETTE_SHIFT,
+    LAYER_1 = 0,
+    LAYER_2 = 1,
+    PALETTES = 16,
     POSE_FRAMES = 12,
     /* The character's top-left corner stays within these, so all of it stays on the picture. */
     LEFT_EDGE = 15,
@@ -24,29 +18,33 @@ enum {
     BOTTOM_EDGE = 111,
 };
 
-/* Sprite tile words of the two poses: tiles 5-8 and 9-12, sprite palette 4, bit 12 set. */
-static const uint16_t kFirstPose[4] = {0x1805, 0x1806, 0x1807, 0x1808};
-static const uint16_t kSecondPose[4] = {0x1809, 0x180A, 0x180B, 0x180C};
+/* Sprite palette 4 (palette 12), with the window side bit set, which has no effect while the
+ * sprite window is off. */
+enum { POSE = 4 << SPRITE_TILE_PALETTE_SHIFT | SPRITE_TILE_OUTSIDE_WINDOW };
+
+/* Sprite tile words of the two poses: tiles 5-8 and 9-12. */
+static const uint16_t kFirstPose[4] = {POSE | 5, POSE | 6, POSE | 7, POSE | 8};
+static const uint16_t kSecondPose[4] = {POSE | 9, POSE | 10, POSE | 11, POSE | 12};
 
 static void set_up(void) {
     disp_set_control(0);
     client_clear_tiles();
     client_set_mode_byte(MODE_BYTE_4BPP_PACKED);
-    for (uint16_t palette = 0; palette < 16; ++palette) {
+    for (uint16_t palette = 0; palette < PALETTES; ++palette) {
         for (uint16_t colour = 0; colour < DEMO_COLOURS; ++colour) {
             client_set_palette_colour(palette, colour, demo_colour_table[colour]);
         }
     }
     client_set_tiles_4bpp(0, DEMO_TILES, demo_tile_set);
-    disp_fill_map_block(0, 0, 0, 31, 31, EMPTY_CELL_PALETTE_12);
+    disp_fill_map_block(LAYER_1, 0, 0, 31, 31, EMPTY_CELL_PALETTE_12);
     for (uint16_t row = 0; row < 16; ++row) {
         for (uint16_t column = 0; column < 16; ++column) {
-            disp_set_map_block(0, 2 * column, 2 * row, 2, 2, demo_map_block);
+            disp_set_map_block(LAYER_1, 2 * column, 2 * row, 2, 2, demo_map_block);
         }
     }
-    disp_fill_map_block(1, 0, 0, 31, 31, EMPTY_CELL_PALETTE_12);
+    disp_fill_map_block(LAYER_2, 0, 0, 31, 31, EMPTY_CELL_PALETTE_12);
     disp_set_sprite_range(0, 4);
-    disp_set_control(7);
+    disp_set_control(CONTROL_LAYER1 | CONTROL_LAYER2 | CONTROL_SPRITES);
 }
 
 void demo_main(void) {
@@ -84,7 +82,7 @@ void demo_main(void) {
                     --y;
                 } else {
                     scroll_y = (uint16_t)(scroll_y - 1);
-                    disp_set_scroll(0, scroll_x, scroll_y);
+                    disp_set_scroll(LAYER_1, scroll_x, scroll_y);
                 }
                 break;
             case BUTTON_A_RIGHT:
@@ -92,7 +90,7 @@ void demo_main(void) {
                     ++x;
                 } else {
                     scroll_x = (uint16_t)(scroll_x + 1);
-                    disp_set_scroll(0, scroll_x, scroll_y);
+                    disp_set_scroll(LAYER_1, scroll_x, scroll_y);
                 }
                 break;
             case BUTTON_A_DOWN:
@@ -100,7 +98,7 @@ void demo_main(void) {
                     ++y;
                 } else {
                     scroll_y = (uint16_t)(scroll_y + 1);
-                    disp_set_scroll(0, scroll_x, scroll_y);
+                    disp_set_scroll(LAYER_1, scroll_x, scroll_y);
                 }
                 break;
             case BUTTON_A_LEFT:
@@ -108,7 +106,7 @@ void demo_main(void) {
                     --x;
                 } else {
                     scroll_x = (uint16_t)(scroll_x - 1);
-                    disp_set_scroll(0, scroll_x, scroll_y);
+                    disp_set_scroll(LAYER_1, scroll_x, scroll_y);
                 }
                 break;
             default:

@@ -6,14 +6,6 @@
 
 #include "demo.h"
 
-enum {
-    DISP_SET_CONTROL = 0x00,
-    DISP_SET_SPRITE_RANGE = 0x0B,
-    DISP_SET_SCROLL = 0x13,
-    DISP_SET_LAYER2_WINDOW = 0x15,
-    DISP_SET_SPRITE_WINDOW = 0x17,
-};
-
 static uint16_t prefix_word(const uint8_t* prefix, unsigned offset) {
     return (uint16_t)(prefix[offset] | prefix[offset + 1] << 8);
 }
@@ -36,7 +28,7 @@ void demo_start(void) {
     display_call(DISP_SET_LAYER2_WINDOW, 0, 0x0000, 0xFFFF); /* (0, 0), 255 x 255 */
     display_call(DISP_SET_SPRITE_WINDOW, 0, 0x0000, 0xFFFF);
     display_call(DISP_SET_SPRITE_RANGE, 0, 0x0000, 0x0000); /* no sprites drawn */
-    display_call(DISP_SET_CONTROL, 0, 0x0003, 0);           /* layers 1 and 2 on */
+    display_call(DISP_SET_CONTROL, 0, CONTROL_LAYER1 | CONTROL_LAYER2, 0);
 
     demo_main();
     exit_program();

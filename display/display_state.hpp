@@ -5,15 +5,17 @@
 #include <array>
 #include <cstdint>
 
+#include <biosrt/biosrt.h>
+
 namespace biosrt {
 
-inline constexpr int kTileCount = 512;
+inline constexpr int kTileCount = TILE_COUNT;
 inline constexpr int kTilePixels = 64;
-inline constexpr int kSpriteCount = 128;
-inline constexpr int kMapColumns = 32;
-inline constexpr int kMapCells = 32 * 32;
-inline constexpr int kScreenWidth = 224;
-inline constexpr int kScreenHeight = 144;
+inline constexpr int kSpriteCount = SPRITE_COUNT;
+inline constexpr int kMapColumns = MAP_WIDTH;
+inline constexpr int kMapCells = MAP_WIDTH * MAP_HEIGHT;
+inline constexpr int kScreenWidth = LCD_WIDTH;
+inline constexpr int kScreenHeight = LCD_HEIGHT;
 
 // One colour number per pixel; pixel (px, py) of tile n is byte n * 64 + py * 8 + px.
 using TileCache = std::array<uint8_t, kTileCount * kTilePixels>;
@@ -68,10 +70,10 @@ struct RgbEntry {
 };
 
 // ControlWord bits.
-inline constexpr uint16_t kControlLayer1 = 0x0001;
-inline constexpr uint16_t kControlLayer2 = 0x0002;
-inline constexpr uint16_t kControlSprites = 0x0004;
-inline constexpr uint16_t kControlSpriteWindow = 0x0008;
+inline constexpr uint16_t kControlLayer1 = CONTROL_LAYER1;
+inline constexpr uint16_t kControlLayer2 = CONTROL_LAYER2;
+inline constexpr uint16_t kControlSprites = CONTROL_SPRITES;
+inline constexpr uint16_t kControlSpriteWindow = CONTROL_SPRITE_WINDOW;
 
 using FixedColours = std::array<RgbEntry, 16>;
 using ShadeRgbTable = std::array<RgbEntry, 16>;
@@ -118,6 +120,15 @@ inline constexpr ShadeRgbTable kInitialShadeRgb = {{
     {0, 0, 0, 0},
 }};
 
+// Counts of the changes made to the tiles and to each map, which the renderer's decoded layer
+// planes follow. They are bookkeeping, not part of what is shown: comparisons ignore them.
+struct Revisions {
+    uint32_t tiles = 0;
+    std::array<uint32_t, 2> maps{};
+
+    bool operator==(const Revisions&) const { return true; }
+};
+
 struct DisplayState {
     TileCache tiles{};
     std::array<SpriteEntry, kSpriteCount> sprites{};
@@ -139,9 +150,14 @@ struct DisplayState {
     uint16_t colour_model = 1;
     uint8_t fg_colour_1bpp = 3;
     uint8_t bg_colour_1bpp = 0;
+    // Every writer of `tiles` and `maps` bumps these.
+    Revisions revisions;
 
     // The three operations the client program makes without a service.
-    void clear_tiles() { tiles.fill(0); }
+    void clear_tiles() {
+        tiles.fill(0);
+        ++revisions.tiles;
+    }
     uint16_t get_colour_model() const { return colour_model; }
     void set_mono_model() {
         colour_model = 0;

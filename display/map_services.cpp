@@ -8,8 +8,11 @@
 namespace biosrt {
 namespace {
 
+// The map to be changed; its revision counts the change.
 ScreenMap& map_of(DisplayState& state, uint8_t layer) {
-    return state.maps[layer == 0 ? 0 : 1];
+    const int index = layer == 0 ? 0 : 1;
+    ++state.revisions.maps[index];
+    return state.maps[index];
 }
 
 const ScreenMap& map_of(const DisplayState& state, uint8_t layer) {

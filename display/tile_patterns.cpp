@@ -71,6 +71,7 @@ void read_back_packed(const uint8_t* pixels, uint8_t* buffer) {
 }  // namespace
 
 void set_tiles_1bpp(DisplayState& state, uint16_t first, uint16_t count, const void* data) {
+    ++state.revisions.tiles;
     const auto fg = static_cast<uint8_t>(state.fg_colour_1bpp & 3);
     const auto bg = static_cast<uint8_t>(state.bg_colour_1bpp & 3);
     for_each_tile(state.tiles, first, count, static_cast<const uint8_t*>(data), kTileRows,
@@ -84,6 +85,7 @@ void set_tiles_1bpp(DisplayState& state, uint16_t first, uint16_t count, const v
 }
 
 void set_tiles_2bpp(DisplayState& state, uint16_t first, uint16_t count, const void* data) {
+    ++state.revisions.tiles;
     for_each_tile(state.tiles, first, count, static_cast<const uint8_t*>(data), 2 * kTileRows,
                   [](uint8_t* pixels, const uint8_t* bytes) { upload_planar(pixels, bytes, 2); });
 }
@@ -95,6 +97,7 @@ void get_tiles_2bpp(const DisplayState& state, uint16_t first, uint16_t count, v
 }
 
 void set_tiles_4bpp(DisplayState& state, uint16_t first, uint16_t count, const void* data) {
+    ++state.revisions.tiles;
     const auto* bytes = static_cast<const uint8_t*>(data);
     if (state.colour_mode == 2) {
         for_each_tile(state.tiles, first, count, bytes, 4 * kTileRows,

@@ -4,15 +4,17 @@
 
 #include <cstdint>
 
+#include <biosrt/biosrt.h>
+
 #include "pc/backend.hpp"
 
 namespace biosrt {
 
 // Text grid of each layout that shows text; layouts 2 and 3 show none.
-inline constexpr uint16_t kUprightColumns = 53;
-inline constexpr uint16_t kUprightLines = 8;
-inline constexpr uint16_t kTurnedColumns = 33;
-inline constexpr uint16_t kTurnedLines = 28;
+inline constexpr uint16_t kUprightColumns = DEBUG_TEXT_UPRIGHT_COLUMNS;
+inline constexpr uint16_t kUprightLines = DEBUG_TEXT_UPRIGHT_LINES;
+inline constexpr uint16_t kTurnedColumns = DEBUG_TEXT_TURNED_COLUMNS;
+inline constexpr uint16_t kTurnedLines = DEBUG_TEXT_TURNED_LINES;
 
 // Draws `text` from (column, line) of the grid of `layout` (0-3) until its 00h end or the last
 // column; nothing beyond the last column is read. Colours are host colour indexes. A null text

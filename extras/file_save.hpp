@@ -6,12 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <biosrt/biosrt.h>
+
 namespace biosrt {
 
 // Status results of the file extras.
-inline constexpr uint16_t kFileDone = 0;
-inline constexpr uint16_t kFileNotOpened = 0xFFFF;       // nothing was written or read
-inline constexpr uint16_t kFileTransferFailed = 0xFFFE;  // the write or read failed or was short
+inline constexpr uint16_t kFileDone = FILE_DONE;
+inline constexpr uint16_t kFileNotOpened = FILE_NOT_OPENED;
+inline constexpr uint16_t kFileTransferFailed = FILE_TRANSFER_FAILED;
 
 // Makes `path` hold the `length` bytes at `bytes`; a null `bytes` with a length has nothing to
 // give, and fails as a transfer would. The bytes go to a temporary file beside the file

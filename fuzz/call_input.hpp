@@ -1,7 +1,8 @@
 // The fuzz input: a sequence of calls. Each call is an op byte, a function number, six
-// register words (AX, BX, CX, DX, SI, DI, little-endian), a length byte and that many bytes of
+// register words (AX, BX, CX, DX, SI, DI, little-endian), a length and that many bytes of
 // content; reads past the end of the input give zeros, and the input ends where no call
-// begins.
+// begins. The length is one byte below FFh; FFh is followed by a 16-bit length, of which at
+// most kMaxContentBytes count.
 #pragma once
 
 #include <algorithm>
@@ -27,6 +28,8 @@ enum class Family : uint8_t {
 };
 
 inline constexpr std::size_t kCallHeaderBytes = 15;
+inline constexpr std::size_t kLongContentMark = 0xFF;
+inline constexpr std::size_t kMaxContentBytes = 4096;
 
 struct FuzzCall {
     uint8_t op = 0;
@@ -60,7 +63,12 @@ class CallReader {
             const uint8_t low = byte();
             *word = static_cast<uint16_t>(low | (byte() << 8));
         }
-        const std::size_t wanted = byte();
+        std::size_t wanted = byte();
+        if (wanted == kLongContentMark) {
+            const uint8_t low = byte();
+            wanted = std::min<std::size_t>(static_cast<std::size_t>(low | (byte() << 8)),
+                                           kMaxContentBytes);
+        }
         const std::size_t length = std::min(wanted, size_ - std::min(position_, size_));
         call.content = {data_ + std::min(position_, size_), length};
         position_ += length;

@@ -3,7 +3,9 @@
 // SI, DI.
 #include <biosrt/biosrt.h>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 #include "buffer_sizes.hpp"
 #include "call_memory.hpp"
@@ -71,8 +73,24 @@ uint16_t second_word(const FuzzCall& c) {
 
 using EntryCall = void (*)(Entry&);
 
-// Every entry but wait_button_press, which would wait for ever for a key no script sends,
-// and the three file extras.
+// A wait for a button ends with the frames of a --frames limit, when the queued scan codes
+// have not pressed and released one before.
+void wait_for_a_button(Entry& e) {
+    Runtime& runtime = e.run.runtime;
+    const std::optional<uint64_t> limit = runtime.frame_limit;
+    const uint64_t frames = runtime.ticks_completed + low(e.call.cx) % 8 + 1;
+    runtime.frame_limit = limit ? std::min(*limit, frames) : frames;
+    (void)::wait_button_press();
+    runtime.frame_limit = limit;
+}
+
+// The file extras on names of the fuzz run's private folder; DI chooses the name, and an
+// unterminated-text call gives none.
+const char* file_name(Entry& e) {
+    return e.call.unterminated_text() ? nullptr : e.run.files.path(e.call.di).c_str();
+}
+
+// Every entry; the file extras reach only the private folder.
 constexpr auto kEntries = std::to_array<EntryCall>({
     [](Entry& e) { dispatch_c(e, Family::kDisplay, dispatch_display); },
     [](Entry& e) { dispatch_c(e, Family::kKey, dispatch_key); },
@@ -186,6 +204,10 @@ constexpr auto kEntries = std::to_array<EntryCall>({
         ::get_tiles_4bpp(e.call.bx, e.call.cx,
                          e.memory.block(tile_bytes_4bpp(mode, e.call.bx, e.call.cx)));
     },
+    [](Entry& e) { ::save_memory(file_name(e), e.memory.block(e.call.cx), e.call.cx); },
+    [](Entry& e) { ::load_memory(file_name(e), e.memory.block(e.call.cx), e.call.cx); },
+    [](Entry& e) { (void)::save_screenshot(file_name(e)); },
+    wait_for_a_button,
     // The two ways out come last: unbound, they end the process itself.
     [](Entry&) { ::exit_program(); },
     [](Entry& e) { ::fatal_stop(e.memory.text(e.call.unterminated_text(), kStopTextLimit, '$')); },

@@ -1,5 +1,6 @@
 // One fuzz input's world: a fresh runtime, started, on the headless backend with a clock that
-// stands still; and the families of calls the harness makes on it.
+// stands still until a call sets it going, and a private folder for its files; and the
+// families of calls the harness makes on it.
 #pragma once
 
 #include <algorithm>
@@ -7,7 +8,8 @@
 #include <sstream>
 
 #include "call_input.hpp"
-#include "backends/headless/headless_backend.hpp"
+#include "fuzz_backend.hpp"
+#include "fuzz_files.hpp"
 #include "pc/virtual_pc.hpp"
 #include "runtime/runtime.hpp"
 #include "service/service_registers.hpp"
@@ -24,10 +26,18 @@ inline uint16_t capped_wait_frames(uint16_t frames) {
 struct FuzzRun {
     FuzzRun();
 
+    // Hundredths the host clock moves on at each reading; it starts standing still.
+    int64_t clock_step = 0;
+    int64_t clock_elapsed = 0;
+
     std::ostringstream text;
-    HeadlessBackend backend{{}, text};
-    VirtualPc pc{backend, HostClock(HostDateTime{2024, 12, 31, 2, 23, 59, 58, 0}, false)};
+    FuzzBackend backend{text};
+    VirtualPc pc{backend, HostClock(HostDateTime{2024, 12, 31, 2, 23, 59, 58, 0}, [this] {
+                     clock_elapsed += clock_step;
+                     return clock_elapsed;
+                 })};
     Runtime runtime{pc};
+    FuzzFiles files;
 };
 
 // Stops the process with a message when a call broke a rule the sanitizers cannot see.

@@ -18,7 +18,8 @@ ROUTINES = [
     "get_palette_colour", "set_tiles_4bpp", "get_tiles_4bpp", "set_shade_rgb_table",
     "set_output_layout", "set_key_map", "debug_print", "tick_frame", "runtime_flags",
     "start_runtime", "stop_runtime", "clear_tiles", "set_mono_model", "exit_path",
-    "fatal_stop", "unsupported_service_stop", "frame_limit", "render_apart",
+    "fatal_stop", "unsupported_service_stop", "frame_limit", "render_apart", "clock_step",
+    "tick_count", "queue_scan_codes",
 ]
 
 ENTRIES = [
@@ -39,16 +40,33 @@ ENTRIES = [
     "biosrt_clear_tiles", "biosrt_get_colour_model", "biosrt_set_mono_model",
     "biosrt_console_input", "biosrt_program_segment_prefix", "set_colour_mode",
     "get_colour_mode", "set_palette_colour", "get_palette_colour", "set_tiles_4bpp",
-    "get_tiles_4bpp", "exit_program", "fatal_stop",
+    "get_tiles_4bpp", "save_memory", "load_memory", "save_screenshot", "wait_button_press",
+    "exit_program", "fatal_stop",
 ]
+
+# The names of the fuzz run's private folder, in the order of fuzz_files.cpp.
+FILES = ["block", "read-only", "link", "dangling", "loop", "folder", "to-folder", "hard", "new",
+         "missing/new", "name_255", "name_256"]
+
+# Options of a command-line run, the bits of BX (service_fuzzer.cpp).
+FRAMES, KEYS, SCREEN_RAW, SCREEN_PNG, CLOCK_OPTION, SCALE, REFRESH, WINDOW = (
+    1 << n for n in range(8))
+HELP, VERSION, BOGUS, TAIL, SCREENSHOT = (1 << n for n in range(8, 13))
 
 # Every default key of both maps, make then break; E0 before the grey cursor keys.
 DEFAULT_KEYS = [0x12, 0x2D, 0x20, 0x1F, 0x48, 0x50, 0x4D, 0x4B, 0x1C, 0x39, 0x36]
 
 
+LONG_CONTENT = 0xFF
+MAX_CONTENT = 4096
+
+
 def call(op, function=0, ax=0, bx=0, cx=0, dx=0, si=0, di=0, content=b""):
-    assert len(content) < 256
-    return struct.pack("<BB6HB", op, function, ax, bx, cx, dx, si, di, len(content)) + content
+    head = struct.pack("<BB6H", op, function, ax, bx, cx, dx, si, di)
+    if len(content) < LONG_CONTENT:
+        return head + struct.pack("<B", len(content)) + content
+    assert len(content) <= MAX_CONTENT
+    return head + struct.pack("<BH", LONG_CONTENT, len(content)) + content
 
 
 def display(function, **kw):
@@ -68,9 +86,17 @@ def unbound(name, **kw):
     return call(ENTRY, 0x80 + ENTRIES.index(name), **kw)
 
 
-def host_input(kind, text):
-    kinds = ["key_script", "command_line", "clock", "typed"]
-    return call(HOST_INPUT, kinds.index(kind), content=text)
+def host_input(kind, text=b"", **kw):
+    kinds = ["key_script", "command_line", "clock", "typed", "recorder", "run", "dumps"]
+    return call(HOST_INPUT, kinds.index(kind), content=text, **kw)
+
+
+def file(name):
+    return FILES.index(name)
+
+
+def run(options, script=b"", **kw):
+    return host_input("run", script, bx=options, **kw)
 
 
 def wait(frames=1):
@@ -317,6 +343,96 @@ SEEDS = {
         host_input("clock", b"1979-12-31 23:59:59.99"),
         host_input("clock", b"2099-12-31 23:59:59.9x"),
         host_input("typed", bytes(range(255))),
+    ],
+    "file_extras": [
+        entry("save_memory", cx=40, di=file("new"), content=PATTERN),
+        entry("load_memory", cx=40, di=file("new")),
+        entry("load_memory", cx=100, di=file("block")),
+        entry("save_memory", cx=10, di=file("link"), content=PATTERN),
+        entry("save_memory", cx=10, di=file("dangling"), content=PATTERN),
+        entry("save_memory", cx=10, di=file("loop"), content=PATTERN),
+        entry("save_memory", cx=10, di=file("to-folder"), content=PATTERN),
+        entry("save_memory", cx=10, di=file("folder"), content=PATTERN),
+        entry("save_memory", cx=10, di=file("hard"), content=PATTERN),
+        entry("save_memory", cx=10, di=file("read-only"), content=PATTERN),
+        entry("save_memory", cx=10, di=file("missing/new"), content=PATTERN),
+        entry("save_memory", cx=10, di=file("name_255"), content=PATTERN),
+        entry("save_memory", cx=10, di=file("name_256"), content=PATTERN),
+        entry("save_memory", NULL_BUFFER, cx=10, di=file("block")),
+        entry("save_memory", UNTERMINATED, cx=10, content=PATTERN),
+        entry("load_memory", NULL_BUFFER, cx=10, di=file("block")),
+        entry("load_memory", cx=0, di=file("folder")),
+        display(0x00, bx=ALL_ON),
+        wait(),
+        entry("save_screenshot", di=file("new")),
+        entry("save_screenshot", di=file("link")),
+        entry("save_screenshot", UNTERMINATED),
+        unbound("save_screenshot", di=file("block")),
+    ],
+    "wait_button": [
+        routine("queue_scan_codes", content=bytes([0x00, 0x39, 0xB9, 0x12])),
+        entry("wait_button_press", cx=7),
+        entry("wait_button_press", cx=2),
+        routine("frame_limit", bx=20),
+        routine("queue_scan_codes", content=bytes([0x01, 0x81, 0x1C, 0x9C])),
+        entry("wait_button_press", cx=7),
+        unbound("wait_button_press"),
+    ],
+    "running_clock": [
+        routine("clock_step", bx=1),
+        call(CLOCK, 0x04),
+        call(CLOCK, 0x02, bx=6),
+        routine("clock_step", bx=0x5BFF, cx=0x0003),  # about 2.6 days a reading
+        call(CLOCK, 0x04),
+        call(CLOCK, 0x02, bx=0),
+        routine("clock_step", bx=0xFFFF, cx=0xFFFF),
+        call(CLOCK, 0x04),
+        entry("clock_read_record"),
+        routine("start_runtime"),
+        routine("tick_count", bx=0xFFFE, cx=0xFFFF),
+        wait(2),
+        call(SYSTEM, 0x03),
+        entry("sys_read_ticks"),
+    ],
+    "recorder": [
+        host_input("recorder", bytes([1, 0x12, 0, 0x92, 1, 0xE0, 0, 0x48, 2, 0xE0, 1, 0xC8,
+                                      0, 0xE0, 3, 0x00, 0, 0x80, 5, 0x01, 0, 0xE1, 0, 0xE0])),
+        host_input("recorder", bytes([0, 0x39, 15, 0xB9]), bx=0xFFF0, cx=0xFFFF),
+        host_input("recorder", bytes(x for pair in zip([1] * 128, range(128, 256)) for x in pair)),
+    ],
+    "command_line": [
+        run(FRAMES | KEYS | SCREEN_RAW | SCREEN_PNG, b"1 press e\n2 release e\n3 press space\n",
+            cx=4, di=file("new"), dx=file("block"), si=file("link")),
+        run(SCREEN_RAW | SCREEN_PNG | SCREENSHOT, dx=file("folder"), si=file("dangling")),
+        run(KEYS, b"1 press nothing\n", di=file("block")),
+        run(KEYS, di=file("folder")),
+        run(FRAMES | CLOCK_OPTION | SCALE | REFRESH | WINDOW | TAIL, cx=3, ax=0x0E03,
+            di=word(30, 12), dx=word(59, 59), si=word(99, file("new"))),
+        run(SCREENSHOT, si=word(0, file("name_255"))),
+        run(HELP),
+        run(VERSION),
+        run(BOGUS),
+        run(FRAMES, cx=0),
+    ],
+    "dumps": [
+        display(0x00, bx=ALL_ON),
+        wait(2),
+        host_input("dumps", bx=file("new"), cx=0),
+        host_input("dumps", bx=file("block"), cx=1),
+        host_input("dumps", bx=file("hard"), cx=0),
+        host_input("dumps", bx=file("to-folder"), cx=1),
+        host_input("dumps", bx=file("name_256"), cx=0),
+        host_input("dumps", bx=file("read-only"), cx=2),
+        host_input("dumps", bx=file("dangling"), cx=2),
+        host_input("dumps", bx=file("missing/new"), cx=2),
+    ],
+    "long_inputs": [
+        host_input("key_script", b"".join(b"%d press %c\n%d release %c\n" % (t, c, t + 1, c)
+                                          for t, c in zip(range(1, 400, 2), b"abcdefghij" * 20))
+                   [:MAX_CONTENT]),
+        host_input("command_line", b"\n".join([b"demo"] + [b"--frames=%d" % n
+                                                          for n in range(1, 300)])),
+        call(SCAN_CODES, content=bytes(range(256)) * 8),
     ],
     "quit_button": [
         call(SCAN_CODES, content=bytes([0x01])),

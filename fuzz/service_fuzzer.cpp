@@ -1,30 +1,38 @@
 // The service fuzz target: runs an input's calls on a fresh runtime until the input or the
 // program ends; every way out of the program is a normal end of the input. Memory faults and
 // undefined behaviour are the sanitizers' to catch; the rules they cannot see are checked here.
+#include <biosrt/biosrt.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/host_options.hpp"
+#include "app/key_script.hpp"
+#include "app/screen_dump.hpp"
+#include "backends/sdl/key_recorder.hpp"
 #include "buffer_sizes.hpp"
 #include "call_memory.hpp"
 #include "display/colour_services.hpp"
 #include "display/limits.hpp"
 #include "display/line_overrides.hpp"
 #include "display/tile_patterns.hpp"
+#include "extras/debug_text.hpp"
+#include "extras/file_save.hpp"
+#include "extras/memory_files.hpp"
 #include "fuzz_run.hpp"
 #include "fuzz_target.hpp"
-#include "extras/debug_text.hpp"
-#include "app/host_options.hpp"
-#include "app/key_script.hpp"
-#include "runtime/program_end.hpp"
-#include "runtime/runtime_control.hpp"
 #include "pc/terminal_keys.hpp"
 #include "render/compose.hpp"
-#include "runtime/frame_tick.hpp"
 #include "render/screen_output.hpp"
+#include "runtime/frame_tick.hpp"
+#include "runtime/program_end.hpp"
+#include "runtime/runtime_control.hpp"
 
 namespace biosrt::fuzz {
 namespace {
@@ -40,6 +48,9 @@ uint8_t low(uint16_t word) {
 }
 uint8_t high(uint16_t word) {
     return static_cast<uint8_t>(word >> 8);
+}
+uint32_t make_dword(uint16_t low, uint16_t high) {
+    return static_cast<uint32_t>(high) << 16 | low;
 }
 
 struct ResultWords {
@@ -155,7 +166,7 @@ void run_routine(FuzzRun& run, const FuzzCall& call) {
     Runtime& runtime = run.runtime;
     DisplayState& display = runtime.display;
     CallMemory memory(call.content, call.null_buffer());
-    constexpr int kRoutines = 22;
+    constexpr int kRoutines = 25;
     switch (call.function % kRoutines) {
         case 0:
             set_line_override(display, high(call.ax), low(call.ax), call.bx, call.cx, call.dx,
@@ -233,15 +244,186 @@ void run_routine(FuzzRun& run, const FuzzCall& call) {
         case 21:
             render_apart(runtime);
             break;
+        case 22:
+            // The host clock moves on by up to 497 days at each reading, over midnights,
+            // month and year ends.
+            run.clock_step = static_cast<int64_t>(make_dword(call.bx, call.cx));
+            break;
+        case 23:
+            // A run that has ticked for a long time: TickCount near or at its wrap.
+            runtime.tick_count = make_dword(call.bx, call.cx);
+            break;
+        case 24:
+            run.backend.queue(call.content);
+            break;
     }
 }
 
-// The texts a user hands the host: key script files, command lines, clock settings, and the
-// characters typed at the terminal.
-void run_host_input(const FuzzCall& call) {
+// The recorder's script, read back by the key-script parser, delivers the recorded bytes in
+// the recorded order at the recorded ticks. The content is pairs of a tick step (low four
+// bits) and a scan code; ticks never go back, as in a session.
+void key_recorder_round_trip(const FuzzCall& call) {
+    std::ostringstream script;
+    KeyRecorder recorder(script);
+    std::vector<std::pair<uint64_t, uint8_t>> recorded;
+    uint32_t tick = make_dword(call.bx, call.cx);
+    for (std::size_t i = 0; i + 1 < call.content.size(); i += 2) {
+        const uint32_t step = call.content[i] & 0x0F;
+        if (tick > UINT32_MAX - step) {
+            break;
+        }
+        tick += step;
+        recorder.record(tick, call.content[i + 1]);
+        recorded.emplace_back(std::max<uint32_t>(tick, 1), call.content[i + 1]);
+    }
+    recorder.finish(tick);
+    const KeyScriptResult parsed = parse_key_script(script.str());
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "%s\n%s\n", script.str().c_str(), parsed.error.c_str());
+        fail("the key recorder wrote a script the parser refuses", call);
+    }
+    std::vector<std::pair<uint64_t, uint8_t>> replayed;
+    for (const ScriptEvent& event : parsed.script) {
+        for (const uint8_t code : event.codes) {
+            replayed.emplace_back(event.tick, code);
+        }
+    }
+    if (replayed != recorded) {
+        std::fprintf(stderr, "%s\n", script.str().c_str());
+        fail("the recorded key script replays other bytes", call);
+    }
+}
+
+// The screenshot name of the command-line runs' client, in the fuzz run's folder.
+const std::string* client_screenshot = nullptr;
+
+// A client that waits a few frames, reads the buttons and takes a screenshot, then leaves by
+// returning.
+void fuzz_client() {
+    for (int i = 0; i < 3; ++i) {
+        ::sys_wait_frames(1);
+        (void)::key_read();
+    }
+    if (client_screenshot != nullptr) {
+        (void)::save_screenshot(client_screenshot->c_str());
+    }
+}
+
+// The program's messages go nowhere while a command-line run is fuzzed.
+class MutedStreams {
+  public:
+    MutedStreams() : out_(std::cout.rdbuf(nullptr)), err_(std::cerr.rdbuf(nullptr)) {}
+    ~MutedStreams() {
+        std::cout.rdbuf(out_);
+        std::cerr.rdbuf(err_);
+    }
+    MutedStreams(const MutedStreams&) = delete;
+    MutedStreams& operator=(const MutedStreams&) = delete;
+
+  private:
+    std::streambuf* out_;
+    std::streambuf* err_;
+};
+
+// biosrt_run with a command line of real small files in the private folder: BX chooses the
+// options, the other words their values and files, the content is the key script.
+void run_command_line(FuzzRun& run, const FuzzCall& call) {
+    std::vector<std::string> arguments = {"biosrt-fuzz", "--headless"};
+    const uint16_t options = call.bx;
+    const auto add = [&arguments](std::initializer_list<std::string> words) {
+        arguments.insert(arguments.end(), words);
+    };
+    if ((options & 0x0001) != 0) {
+        add({"--frames", std::to_string(call.cx % 6)});
+    }
+    if ((options & 0x0002) != 0) {
+        run.files.write(call.di, call.content);
+        add({"--keys", run.files.path(call.di)});
+    }
+    if ((options & 0x0004) != 0) {
+        add({"--screen-raw=" + run.files.path(call.dx)});
+    }
+    if ((options & 0x0008) != 0) {
+        add({"--screen-png", run.files.path(call.si)});
+    }
+    if ((options & 0x0010) != 0) {
+        char clock[64];
+        std::snprintf(clock, sizeof clock, "%04d-%02d-%02d %02d:%02d:%02d.%02d",
+                      1970 + call.di % 140, high(call.di) % 14, low(call.ax) % 33,
+                      high(call.ax) % 25, low(call.dx) % 61, high(call.dx) % 61, low(call.si));
+        add({"--clock", clock});
+    }
+    if ((options & 0x0020) != 0) {
+        add({"--scale", std::to_string(low(call.ax) % 20)});
+    }
+    if ((options & 0x0040) != 0) {
+        add({"--refresh=" + std::to_string(high(call.ax) * 5)});
+    }
+    if ((options & 0x0080) != 0) {
+        add({"--square-pixels", "--integer-scale", "--fullscreen", "--vsync"});
+    }
+    if ((options & 0x0100) != 0) {
+        add({"--help"});
+    }
+    if ((options & 0x0200) != 0) {
+        add({"--version"});
+    }
+    if ((options & 0x0400) != 0) {
+        add({"--bogus"});
+    }
+    if ((options & 0x0800) != 0) {
+        add({"--", "--frames", "START", "WORDS"});
+    }
+    client_screenshot = (options & 0x1000) != 0 ? &run.files.path(high(call.si)) : nullptr;
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    int status = 0;
+    {
+        const MutedStreams muted;
+        status = ::biosrt_run(static_cast<int>(arguments.size()), argv.data(), fuzz_client);
+    }
+    client_screenshot = nullptr;
+    if (status < 0 || status > 2) {
+        fail("biosrt_run ended with a status other than 0, 1 or 2", call);
+    }
+}
+
+// The screen dumps and the save check on a name of the private folder. A raw dump that was
+// written reads back as the screen and its colours.
+void write_dumps(FuzzRun& run, const FuzzCall& call) {
+    const std::string& path = run.files.path(call.bx);
+    switch (call.cx % 3) {
+        case 0:
+            if (write_screen_raw(path.c_str(), run.pc.screen, run.pc.colours)) {
+                const std::vector<uint8_t> expected =
+                    screen_raw_bytes(run.pc.screen, run.pc.colours);
+                std::vector<uint8_t> saved(expected.size() + 1);
+                if (load_memory(path.c_str(), saved.data(),
+                                static_cast<uint16_t>(expected.size())) != kFileDone ||
+                    !std::equal(expected.begin(), expected.end(), saved.begin())) {
+                    fail("a raw dump that was written does not read back", call);
+                }
+            }
+            break;
+        case 1:
+            (void)write_screen_png(path.c_str(), run.pc.screen, run.pc.colours);
+            break;
+        case 2:
+            (void)save_check(path.c_str());
+            break;
+    }
+}
+
+// The texts a user hands the host: key script files, command lines, clock settings, the
+// characters typed at the terminal; the key recorder's scripts, whole command-line runs and
+// the screen dumps.
+void run_host_input(FuzzRun& run, const FuzzCall& call) {
     const std::string_view text(reinterpret_cast<const char*>(call.content.data()),
                                 call.content.size());
-    switch (call.function % 4) {
+    switch (call.function % 7) {
         case 0:
             (void)parse_key_script(text);
             break;
@@ -269,6 +451,15 @@ void run_host_input(const FuzzCall& call) {
                 (void)make_code_for_character(character);
             }
             break;
+        case 4:
+            key_recorder_round_trip(call);
+            break;
+        case 5:
+            run_command_line(run, call);
+            break;
+        case 6:
+            write_dumps(run, call);
+            break;
     }
 }
 
@@ -286,7 +477,7 @@ void run_call(FuzzRun& run, const FuzzCall& call) {
             }
             break;
         case Family::kHostInput:
-            run_host_input(call);
+            run_host_input(run, call);
             break;
         default:
             run_group(run, call);

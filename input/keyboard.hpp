@@ -6,23 +6,13 @@
 #include <atomic>
 #include <cstdint>
 
+#include <biosrt/biosrt.h>
+
 #include "pc/virtual_pc.hpp"
 
 namespace biosrt {
 
-// KeyWord bits.
-inline constexpr uint16_t BUTTON_1 = 0x0002;
-inline constexpr uint16_t BUTTON_2 = 0x0004;
-inline constexpr uint16_t BUTTON_3 = 0x0008;
-inline constexpr uint16_t BUTTON_A_UP = 0x0010;
-inline constexpr uint16_t BUTTON_A_RIGHT = 0x0020;
-inline constexpr uint16_t BUTTON_A_DOWN = 0x0040;
-inline constexpr uint16_t BUTTON_A_LEFT = 0x0080;
-inline constexpr uint16_t BUTTON_B_UP = 0x0100;
-inline constexpr uint16_t BUTTON_B_RIGHT = 0x0200;
-inline constexpr uint16_t BUTTON_B_DOWN = 0x0400;
-inline constexpr uint16_t BUTTON_B_LEFT = 0x0800;
-inline constexpr uint16_t BUTTON_QUIT = 0x8000;
+// The KeyWord bits are the public header's BUTTON_* constants.
 
 // Positions 1-12 hold make codes, 13-24 the break codes of the same keys, 25 the end mark.
 // Index 0 of the array is position 1.
@@ -32,7 +22,7 @@ extern const KeyMap kHorizontalKeyMap;
 extern const KeyMap kVerticalKeyMap;
 
 // RuntimeFlags bit 1: the quit bit does not end the program.
-inline constexpr uint8_t kFlagKeepRunningOnQuit = 0x02;
+inline constexpr uint8_t kFlagKeepRunningOnQuit = RUNTIME_FLAG_KEEP_RUNNING_ON_QUIT;
 
 class Keyboard final : public KeyboardIntercept {
   public:

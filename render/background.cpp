@@ -1,8 +1,9 @@
 // The background fill: one block fill in the 2bpp modes, the visible area only in 4bpp.
 #include "render/background.hpp"
 
-#include <array>
 #include <cstring>
+
+#include "render/vector_clones.hpp"
 
 namespace biosrt {
 
@@ -16,16 +17,16 @@ uint8_t background_value(uint16_t control) {
     return static_cast<uint8_t>(((control >> 12) & 15) * 4 + ((control >> 8) & 3));
 }
 
-// One visible row is built, then copied into each visible row; the margin is left as it is.
-void fill_visible_4bpp(FrameBuffer& frame_buffer, uint8_t colour) {
-    std::array<uint8_t, 2 * FrameBuffer::kVisibleWidth> row{};
-    for (int column = 0; column < FrameBuffer::kVisibleWidth; ++column) {
-        row[2 * column] = colour;
-    }
+// The visible area only, one 16-bit pixel at a time (colour byte, flag byte 0): a plain store
+// loop, which beats copying a prepared row.
+BIOSRT_VECTOR_CLONES void fill_visible_4bpp(FrameBuffer& frame_buffer, uint8_t colour) {
+    const uint16_t pixel = colour;
     for (int line = 0; line < FrameBuffer::kVisibleHeight; ++line) {
-        std::memcpy(pixel_at<PixelForm::k4bpp>(frame_buffer, FrameBuffer::kMargin,
-                                               FrameBuffer::kMargin + line),
-                    row.data(), row.size());
+        uint8_t* row = pixel_at<PixelForm::k4bpp>(frame_buffer, FrameBuffer::kMargin,
+                                                  FrameBuffer::kMargin + line);
+        for (int column = 0; column < FrameBuffer::kVisibleWidth; ++column) {
+            std::memcpy(row + 2 * column, &pixel, sizeof pixel);
+        }
     }
 }
 

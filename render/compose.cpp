@@ -1,6 +1,8 @@
 // The composition pipeline, written once and instantiated for each pixel form.
 #include "render/compose.hpp"
 
+#include <memory>
+
 #include "render/background.hpp"
 #include "render/sprites.hpp"
 #include "render/tile_layer.hpp"
@@ -11,14 +13,14 @@ namespace biosrt {
 namespace {
 
 template <PixelForm Form>
-void compose(const DisplayState& display, FrameBuffer& frame_buffer) {
+void compose(const DisplayState& display, LayerPlanes& planes, FrameBuffer& frame_buffer) {
     fill_background(display, frame_buffer);
     if ((display.control & kControlLayer1) != 0) {
-        draw_layer1<Form>(display, frame_buffer);
+        draw_layer1<Form>(display, planes, frame_buffer);
     }
     if ((display.control & kControlLayer2) != 0) {
         mark_layer2_window<Form>(display, frame_buffer);
-        draw_layer2<Form>(display, frame_buffer);
+        draw_layer2<Form>(display, planes, frame_buffer);
     }
     if ((display.control & kControlSprites) != 0) {
         mark_sprite_window<Form>(display, frame_buffer);
@@ -28,12 +30,17 @@ void compose(const DisplayState& display, FrameBuffer& frame_buffer) {
 
 }  // namespace
 
-void compose_frame(const DisplayState& display, FrameBuffer& frame_buffer) {
+void compose_frame(const DisplayState& display, LayerPlanes& planes, FrameBuffer& frame_buffer) {
     if (display.uses_4bpp_form()) {
-        compose<PixelForm::k4bpp>(display, frame_buffer);
+        compose<PixelForm::k4bpp>(display, planes, frame_buffer);
     } else {
-        compose<PixelForm::k2bpp>(display, frame_buffer);
+        compose<PixelForm::k2bpp>(display, planes, frame_buffer);
     }
+}
+
+void compose_frame(const DisplayState& display, FrameBuffer& frame_buffer) {
+    const auto planes = std::make_unique<LayerPlanes>();
+    compose_frame(display, *planes, frame_buffer);
 }
 
 }  // namespace biosrt

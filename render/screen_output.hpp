@@ -4,13 +4,15 @@
 
 #include <cstdint>
 
-#include "pc/backend.hpp"
+#include <biosrt/biosrt.h>
+
 #include "input/keyboard.hpp"
+#include "pc/backend.hpp"
 #include "render/frame_buffer.hpp"
 
 namespace biosrt {
 
-inline constexpr uint8_t kBorderColour = 0x0F;
+inline constexpr uint8_t kBorderColour = HOST_COLOUR_WHITE;
 
 // The host colour index a picture pixel shows as. 2bpp: (byte AND 3Fh) OR 40h, the mask and
 // layer-2 bits never show. 4bpp: the colour byte; the flag byte is not read.

@@ -10,7 +10,7 @@ namespace biosrt {
 
 namespace {
 
-constexpr uint16_t kSpriteTile = 0x01FF;
+constexpr uint16_t kSpriteTile = SPRITE_TILE_NUMBER_MASK;
 constexpr int kSpritePaletteBase = 8;  // sprites use palettes 8-15
 
 }  // namespace

@@ -1,73 +1,56 @@
-// One marking algorithm for both windows and both pixel forms: the marks of a row within the
-// window's lines and of a row outside them are built once per pass and laid over each visible
-// row. The margin is never touched.
+// One marking algorithm for both windows and both pixel forms: each visible row in at most
+// three runs, outside, inside and outside the window's columns. The margin is never touched.
 #include "render/window_marks.hpp"
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+
+#include "render/vector_clones.hpp"
 
 namespace biosrt {
 
 namespace {
 
-constexpr uint16_t kLayer2WindowMode = 0x0030;
-constexpr uint16_t kLayer2InsideOnly = 0x0020;
-constexpr uint16_t kLayer2OutsideOnly = 0x0030;
+constexpr uint16_t kLayer2WindowMode = CONTROL_LAYER2_WINDOW_MASK;
+constexpr uint16_t kLayer2InsideOnly = CONTROL_LAYER2_INSIDE_WINDOW;
+constexpr uint16_t kLayer2OutsideOnly = CONTROL_LAYER2_OUTSIDE_WINDOW;
 
+// Gives the mask bit of pixels [first, end) of a row the value `mark` (0 or kMaskBit), each
+// pixel taken as one number so that the loop is one masked store the compiler vectorises.
 template <PixelForm Form>
-constexpr int kRowBytes = PixelLayout<Form>::kStride* kScreenWidth;
-
-// What a row keeps of each byte: all but the mask bit of each pixel's marks.
-template <PixelForm Form>
-constexpr std::array<uint8_t, kRowBytes<Form>> kKept = [] {
-    std::array<uint8_t, kRowBytes<Form>> kept{};
-    kept.fill(0xFF);
-    for (int column = 0; column < kScreenWidth; ++column) {
-        kept[column * PixelLayout<Form>::kStride + PixelLayout<Form>::kFlagOffset] =
-            static_cast<uint8_t>(~kMaskBit);
-    }
-    return kept;
-}();
-
-// The mask bits of one visible row, at their places in the row.
-template <PixelForm Form>
-using RowMarks = std::array<uint8_t, kRowBytes<Form>>;
-
-// Every pixel of a row takes the mask value `inside` where left <= x < right (unsigned 8-bit
-// comparisons, so a wrapped right leaves no column inside), `outside` elsewhere.
-template <PixelForm Form>
-RowMarks<Form> row_marks(const ScreenWindow& window, uint8_t inside, uint8_t outside) {
-    using Layout = PixelLayout<Form>;
-    RowMarks<Form> marks{};
-    for (int column = 0; column < kScreenWidth; ++column) {
-        marks[column * Layout::kStride + Layout::kFlagOffset] =
-            window.left <= column && column < window.right ? inside : outside;
-    }
-    return marks;
-}
-
-// One loop over the whole row, which the compiler vectorises.
-template <PixelForm Form>
-void mark_row(uint8_t* row, const RowMarks<Form>& marks) {
-    for (int i = 0; i < kRowBytes<Form>; ++i) {
-        // In 2bpp every byte holds marks, so the kept bits are one constant.
-        const uint8_t kept =
-            Form == PixelForm::k2bpp ? static_cast<uint8_t>(~kMaskBit) : kKept<Form>[i];
-        row[i] = (row[i] & kept) | marks[i];
+void mark_pixels(uint8_t* row, int first, int end, uint8_t mark) {
+    using Pixel = typename PixelLayout<Form>::Pixel;
+    constexpr int kShift = 8 * PixelLayout<Form>::kFlagOffset;
+    const auto kept = static_cast<Pixel>(~(Pixel{kMaskBit} << kShift));
+    const auto set = static_cast<Pixel>(Pixel{mark} << kShift);
+    for (int column = first; column < end; ++column) {
+        Pixel pixel;
+        std::memcpy(&pixel, row + column * sizeof(Pixel), sizeof pixel);
+        pixel = static_cast<Pixel>((pixel & kept) | set);
+        std::memcpy(row + column * sizeof(Pixel), &pixel, sizeof pixel);
     }
 }
 
-// Gives the mask bit of every visible pixel the value `inside` or `outside` (0 or kMaskBit).
+// Gives the mask bit of every visible pixel the value `inside` or `outside` (0 or kMaskBit):
+// inside where left <= x < right and top <= y < bottom, in unsigned 8-bit comparisons, so a
+// wrapped right or bottom leaves no column or line inside.
 template <PixelForm Form>
-void mark_window(FrameBuffer& frame_buffer, const ScreenWindow& window, uint8_t inside,
-                 uint8_t outside) {
-    const RowMarks<Form> within_lines = row_marks<Form>(window, inside, outside);
-    const RowMarks<Form> other_lines = row_marks<Form>(window, outside, outside);
+BIOSRT_VECTOR_CLONES void mark_window(FrameBuffer& frame_buffer, const ScreenWindow& window,
+                                      uint8_t inside, uint8_t outside) {
+    const int left = std::min<int>(window.left, kScreenWidth);
+    const int right = std::clamp<int>(window.right, left, kScreenWidth);
     for (int line = 0; line < kScreenHeight; ++line) {
-        const bool in = window.top <= line && line < window.bottom;
-        mark_row<Form>(
-            pixel_at<Form>(frame_buffer, FrameBuffer::kMargin, FrameBuffer::kMargin + line),
-            in ? within_lines : other_lines);
+        uint8_t* row =
+            pixel_at<Form>(frame_buffer, FrameBuffer::kMargin, FrameBuffer::kMargin + line);
+        const bool within_lines = window.top <= line && line < window.bottom;
+        if (!within_lines || inside == outside) {
+            mark_pixels<Form>(row, 0, kScreenWidth, outside);
+            continue;
+        }
+        mark_pixels<Form>(row, 0, left, outside);
+        mark_pixels<Form>(row, left, right, inside);
+        mark_pixels<Form>(row, right, kScreenWidth, outside);
     }
 }
 

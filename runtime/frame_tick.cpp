@@ -25,7 +25,7 @@ void tick_frame(Runtime& runtime) {
     upload_colour_table(runtime.display, pc);
     pc.present();
 
-    compose_frame(runtime.display, runtime.frame_buffer);
+    compose_frame(runtime.display, *runtime.layer_planes, runtime.frame_buffer);
 
     pc.pump_keyboard();
     const uint16_t keys = runtime.keyboard.keyboard_read(pc);

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "display/display_state.hpp"
 #include "input/keyboard.hpp"
 #include "render/frame_buffer.hpp"
+#include "render/layer_planes.hpp"
 #include "render/screen_output.hpp"
 #include "service/groups.hpp"
 #include "service/service_group.hpp"
@@ -24,6 +26,8 @@ struct Runtime {
     VirtualPc& pc;
     DisplayState display;
     FrameBuffer frame_buffer;
+    // Made once with the runtime; the frame ticks keep the decoded layers in it.
+    std::unique_ptr<LayerPlanes> layer_planes = std::make_unique<LayerPlanes>();
     Keyboard keyboard;
     ScreenOutput screen_output;
 

@@ -11,12 +11,12 @@
 #include "display/tile_patterns.hpp"
 #include "extras/debug_text.hpp"
 #include "extras/memory_files.hpp"
-#include "runtime/runtime_control.hpp"
 #include "extras/screenshot.hpp"
 #include "pc/virtual_pc.hpp"
-#include "runtime/frame_tick.hpp"
 #include "render/screen_output.hpp"
+#include "runtime/frame_tick.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/runtime_control.hpp"
 
 namespace biosrt {
 namespace {
@@ -28,43 +28,6 @@ const ProgramSegmentPrefix kEmptyPrefix = [] {
     prefix[0x81] = 0x0D;
     return prefix;
 }();
-
-enum Slot : uint8_t {
-    DISP_SET_CONTROL = 0x00,
-    DISP_GET_CONTROL = 0x01,
-    DISP_SET_TILES_1BPP = 0x02,
-    DISP_SET_TILES_2BPP = 0x03,
-    DISP_GET_TILES_2BPP = 0x04,
-    DISP_SET_1BPP_COLOURS = 0x05,
-    DISP_GET_1BPP_COLOURS = 0x06,
-    DISP_SET_MAP_BLOCK = 0x07,
-    DISP_GET_MAP_BLOCK = 0x08,
-    DISP_FILL_MAP_BLOCK = 0x09,
-    DISP_MODIFY_MAP_BLOCK = 0x0A,
-    DISP_SET_SPRITE_RANGE = 0x0B,
-    DISP_SET_SPRITE_TILE = 0x0C,
-    DISP_GET_SPRITE_TILE = 0x0D,
-    DISP_SET_SPRITE_POSITION = 0x0E,
-    DISP_GET_SPRITE_POSITION = 0x0F,
-    DISP_SET_SPRITE = 0x10,
-    DISP_SET_SPRITE_BLOCK = 0x12,
-    DISP_SET_SCROLL = 0x13,
-    DISP_SET_LAYER2_WINDOW = 0x15,
-    DISP_SET_SPRITE_WINDOW = 0x17,
-    DISP_SET_SHADE_PALETTE = 0x19,
-    DISP_GET_SHADE_PALETTE = 0x1A,
-    DISP_SET_SHADE_MAP = 0x1B,
-    DISP_GET_SHADE_MAP = 0x1C,
-    DISP_SET_ORIENTATION = 0x1D,
-    DISP_GET_ORIENTATION = 0x1E,
-    KEY_READ = 0x00,
-    SYS_WAIT_FRAMES = 0x02,
-    SYS_READ_TICKS = 0x03,
-    SYS_COPY_OWNER_RECORD = 0x0A,
-    SYS_READ_FIXED_WORD = 0x12,
-    CLOCK_READ_FIELD = 0x02,
-    CLOCK_READ_RECORD = 0x04,
-};
 
 uint8_t low(uint16_t value) {
     return static_cast<uint8_t>(value);
@@ -158,114 +121,113 @@ void dispatch_clock(ServiceRegisters* regs, void* buffer) {
 }
 
 void disp_set_control(uint16_t control) {
-    display(with_bx_cx(biosrt::DISP_SET_CONTROL, control));
+    display(with_bx_cx(DISP_SET_CONTROL, control));
 }
 uint16_t disp_get_control(void) {
-    return display(with_function(biosrt::DISP_GET_CONTROL)).ax;
+    return display(with_function(DISP_GET_CONTROL)).ax;
 }
 
 void disp_set_tiles_2bpp(uint16_t first, uint16_t count, const void* data) {
-    display(with_bx_cx(biosrt::DISP_SET_TILES_2BPP, first, count), data);
+    display(with_bx_cx(DISP_SET_TILES_2BPP, first, count), data);
 }
 void disp_get_tiles_2bpp(uint16_t first, uint16_t count, void* buffer) {
-    display(with_bx_cx(biosrt::DISP_GET_TILES_2BPP, first, count), buffer);
+    display(with_bx_cx(DISP_GET_TILES_2BPP, first, count), buffer);
 }
 void disp_set_tiles_1bpp(uint16_t first, uint16_t count, const void* data) {
-    display(with_bx_cx(biosrt::DISP_SET_TILES_1BPP, first, count), data);
+    display(with_bx_cx(DISP_SET_TILES_1BPP, first, count), data);
 }
 
 void disp_set_map_block(uint16_t layer, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
                         const void* cells) {
-    display(biosrt::map_block(biosrt::DISP_SET_MAP_BLOCK, layer, x, y, width, height), cells);
+    display(biosrt::map_block(DISP_SET_MAP_BLOCK, layer, x, y, width, height), cells);
 }
 void disp_get_map_block(uint16_t layer, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
                         void* buffer) {
-    display(biosrt::map_block(biosrt::DISP_GET_MAP_BLOCK, layer, x, y, width, height), buffer);
+    display(biosrt::map_block(DISP_GET_MAP_BLOCK, layer, x, y, width, height), buffer);
 }
 uint16_t disp_get_map_cell(uint16_t layer, uint16_t x, uint16_t y) {
-    return display(biosrt::map_block(biosrt::DISP_GET_MAP_BLOCK, layer, x, y, 0, 0)).ax;
+    return display(biosrt::map_block(DISP_GET_MAP_BLOCK, layer, x, y, 0, 0)).ax;
 }
 void disp_fill_map_block(uint16_t layer, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
                          uint16_t cell) {
     biosrt::ServiceRegisters regs =
-        biosrt::map_block(biosrt::DISP_FILL_MAP_BLOCK, layer, x, y, width, height);
+        biosrt::map_block(DISP_FILL_MAP_BLOCK, layer, x, y, width, height);
     regs.dx = cell;
     display(regs);
 }
 void disp_modify_map_block(uint16_t layer, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
                            uint16_t set_bits, uint16_t keep_mask) {
     biosrt::ServiceRegisters regs =
-        biosrt::map_block(biosrt::DISP_MODIFY_MAP_BLOCK, layer, x, y, width, height);
+        biosrt::map_block(DISP_MODIFY_MAP_BLOCK, layer, x, y, width, height);
     regs.dx = set_bits;
     regs.si = keep_mask;
     display(regs);
 }
 
 void disp_set_1bpp_colours(uint16_t colours) {
-    display(with_bx_cx(biosrt::DISP_SET_1BPP_COLOURS, colours));
+    display(with_bx_cx(DISP_SET_1BPP_COLOURS, colours));
 }
 uint16_t disp_get_1bpp_colours(void) {
-    return display(with_function(biosrt::DISP_GET_1BPP_COLOURS)).ax;
+    return display(with_function(DISP_GET_1BPP_COLOURS)).ax;
 }
 
 void disp_set_sprite_range(uint16_t first, uint16_t count) {
-    display(with_bx_cx(biosrt::DISP_SET_SPRITE_RANGE, first, count));
+    display(with_bx_cx(DISP_SET_SPRITE_RANGE, first, count));
 }
 void disp_set_sprite_tile(uint16_t sprite, uint16_t tile_word) {
-    display(with_bx_cx(biosrt::DISP_SET_SPRITE_TILE, sprite, tile_word));
+    display(with_bx_cx(DISP_SET_SPRITE_TILE, sprite, tile_word));
 }
 uint16_t disp_get_sprite_tile(uint16_t sprite) {
-    return display(with_bx_cx(biosrt::DISP_GET_SPRITE_TILE, sprite)).ax;
+    return display(with_bx_cx(DISP_GET_SPRITE_TILE, sprite)).ax;
 }
 void disp_set_sprite_position(uint16_t sprite, uint16_t x, uint16_t y) {
-    biosrt::ServiceRegisters regs = with_bx_cx(biosrt::DISP_SET_SPRITE_POSITION, sprite);
+    biosrt::ServiceRegisters regs = with_bx_cx(DISP_SET_SPRITE_POSITION, sprite);
     regs.dx = biosrt::make_word(low(x), low(y));
     display(regs);
 }
 uint16_t disp_get_sprite_position(uint16_t sprite) {
-    return display(with_bx_cx(biosrt::DISP_GET_SPRITE_POSITION, sprite)).ax;
+    return display(with_bx_cx(DISP_GET_SPRITE_POSITION, sprite)).ax;
 }
 void disp_set_sprite(uint16_t sprite, uint16_t tile_word, uint16_t x, uint16_t y) {
-    biosrt::ServiceRegisters regs = with_bx_cx(biosrt::DISP_SET_SPRITE, sprite, tile_word);
+    biosrt::ServiceRegisters regs = with_bx_cx(DISP_SET_SPRITE, sprite, tile_word);
     regs.dx = biosrt::make_word(low(x), low(y));
     display(regs);
 }
 void disp_set_sprite_block(uint16_t first, uint16_t count, const void* records) {
-    display(with_bx_cx(biosrt::DISP_SET_SPRITE_BLOCK, first, count), records);
+    display(with_bx_cx(DISP_SET_SPRITE_BLOCK, first, count), records);
 }
 
 void disp_set_scroll(uint16_t layer, uint16_t x, uint16_t y) {
-    biosrt::ServiceRegisters regs =
-        with_bx_cx(biosrt::DISP_SET_SCROLL, biosrt::make_word(low(x), low(y)));
+    biosrt::ServiceRegisters regs = with_bx_cx(DISP_SET_SCROLL, biosrt::make_word(low(x), low(y)));
     regs.set_al(low(layer));
     display(regs);
 }
 void disp_set_layer2_window(uint16_t left, uint16_t top, uint16_t width, uint16_t height) {
-    display(biosrt::window(biosrt::DISP_SET_LAYER2_WINDOW, left, top, width, height));
+    display(biosrt::window(DISP_SET_LAYER2_WINDOW, left, top, width, height));
 }
 void disp_set_sprite_window(uint16_t left, uint16_t top, uint16_t width, uint16_t height) {
-    display(biosrt::window(biosrt::DISP_SET_SPRITE_WINDOW, left, top, width, height));
+    display(biosrt::window(DISP_SET_SPRITE_WINDOW, left, top, width, height));
 }
 
 void disp_set_shade_palette(uint16_t palette, uint16_t shades) {
-    display(with_bx_cx(biosrt::DISP_SET_SHADE_PALETTE, palette, shades));
+    display(with_bx_cx(DISP_SET_SHADE_PALETTE, palette, shades));
 }
 uint16_t disp_get_shade_palette(uint16_t palette) {
-    return display(with_bx_cx(biosrt::DISP_GET_SHADE_PALETTE, palette)).ax;
+    return display(with_bx_cx(DISP_GET_SHADE_PALETTE, palette)).ax;
 }
 void disp_set_shade_map(uint16_t low_word, uint16_t high_word) {
-    display(with_bx_cx(biosrt::DISP_SET_SHADE_MAP, low_word, high_word));
+    display(with_bx_cx(DISP_SET_SHADE_MAP, low_word, high_word));
 }
 uint32_t disp_get_shade_map(void) {
-    const biosrt::ServiceRegisters regs = display(with_function(biosrt::DISP_GET_SHADE_MAP));
+    const biosrt::ServiceRegisters regs = display(with_function(DISP_GET_SHADE_MAP));
     return static_cast<uint32_t>(regs.ax) | (static_cast<uint32_t>(regs.dx) << 16);
 }
 
 void disp_set_orientation(uint16_t code) {
-    display(with_bx_cx(biosrt::DISP_SET_ORIENTATION, code));
+    display(with_bx_cx(DISP_SET_ORIENTATION, code));
 }
 uint16_t disp_get_orientation(void) {
-    return display(with_function(biosrt::DISP_GET_ORIENTATION)).ax;
+    return display(with_function(DISP_GET_ORIENTATION)).ax;
 }
 
 void reserved_entry_1(void) {}
@@ -283,14 +245,14 @@ void set_line_override(uint16_t active, uint16_t line, uint16_t layer1_x, uint16
 }
 
 uint16_t key_read(void) {
-    return biosrt::call(&biosrt::Runtime::key_group, with_function(biosrt::KEY_READ)).ax;
+    return biosrt::call(&biosrt::Runtime::key_group, with_function(KEY_READ)).ax;
 }
 
 uint16_t wait_button_press(void) {
     if (bound_runtime == nullptr) {
         return 0;
     }
-    constexpr uint16_t kWithoutQuit = 0x7FFF;
+    constexpr auto kWithoutQuit = static_cast<uint16_t>(~BUTTON_QUIT);
     uint16_t buttons = 0;
     do {
         biosrt::tick_frame(*bound_runtime);
@@ -304,21 +266,20 @@ uint16_t wait_button_press(void) {
 }
 
 uint16_t sys_read_fixed_word(void) {
-    return biosrt::call(&biosrt::Runtime::system_group, with_function(biosrt::SYS_READ_FIXED_WORD))
-        .ax;
+    return biosrt::call(&biosrt::Runtime::system_group, with_function(SYS_READ_FIXED_WORD)).ax;
 }
 uint16_t sys_copy_owner_record(uint16_t length, void* buffer) {
     return biosrt::call(&biosrt::Runtime::system_group,
-                        with_bx_cx(biosrt::SYS_COPY_OWNER_RECORD, 0, length), buffer)
+                        with_bx_cx(SYS_COPY_OWNER_RECORD, 0, length), buffer)
         .ax;
 }
 uint32_t sys_read_ticks(void) {
     const biosrt::ServiceRegisters regs =
-        biosrt::call(&biosrt::Runtime::system_group, with_function(biosrt::SYS_READ_TICKS));
+        biosrt::call(&biosrt::Runtime::system_group, with_function(SYS_READ_TICKS));
     return static_cast<uint32_t>(regs.ax) | (static_cast<uint32_t>(regs.dx) << 16);
 }
 void sys_wait_frames(uint16_t frames) {
-    biosrt::call(&biosrt::Runtime::system_group, with_bx_cx(biosrt::SYS_WAIT_FRAMES, 0, frames));
+    biosrt::call(&biosrt::Runtime::system_group, with_bx_cx(SYS_WAIT_FRAMES, 0, frames));
 }
 
 void exit_program(void) {
@@ -398,11 +359,10 @@ void stop_runtime(void) {
 }
 
 uint16_t clock_read_field(uint16_t field) {
-    return biosrt::call(&biosrt::Runtime::clock_group, with_bx_cx(biosrt::CLOCK_READ_FIELD, field))
-        .ax;
+    return biosrt::call(&biosrt::Runtime::clock_group, with_bx_cx(CLOCK_READ_FIELD, field)).ax;
 }
 void clock_read_record(void* record) {
-    biosrt::call(&biosrt::Runtime::clock_group, with_function(biosrt::CLOCK_READ_RECORD), record);
+    biosrt::call(&biosrt::Runtime::clock_group, with_function(CLOCK_READ_RECORD), record);
 }
 
 const void* biosrt_program_segment_prefix(void) {

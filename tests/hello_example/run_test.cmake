@@ -1,0 +1,102 @@
+# Installs the build tree into a fresh prefix, builds examples/hello against it, either with
+# CMake (MODE cmake) or with a plain cc and pkg-config (MODE pkg-config), and runs it headless
+# with a key script: the ball must stand where the key presses moved it in the screenshot that
+# button 1 saved. Expects BUILD_DIR, EXAMPLE_SOURCE, MODE, CONFIG, GENERATOR, C_COMPILER and
+# CXX_COMPILER.
+
+function(run_step what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${what} failed (${result}); files kept in ${work}\n${out}\n${err}")
+  endif()
+endfunction()
+
+if(DEFINED ENV{TMPDIR} AND IS_DIRECTORY "$ENV{TMPDIR}")
+  set(temp_root "$ENV{TMPDIR}")
+else()
+  set(temp_root "/tmp")
+endif()
+execute_process(COMMAND mktemp -d "${temp_root}/biosrt-hello-${MODE}.XXXXXX"
+  RESULT_VARIABLE result OUTPUT_VARIABLE work OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cannot make a temporary directory in ${temp_root}")
+endif()
+
+set(config_args)
+if(CONFIG)
+  set(config_args --config "${CONFIG}")
+endif()
+set(prefix "${work}/prefix")
+run_step("install" "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}" ${config_args})
+foreach(installed bin/biosrt-demo share/man/man1/biosrt-demo.1 share/doc/biosrt/README.md
+    share/doc/biosrt/biosrt-demo.1 lib/pkgconfig/biosrt.pc)
+  if(NOT EXISTS "${prefix}/${installed}")
+    message(FATAL_ERROR "the package lacks ${installed}; files kept in ${work}")
+  endif()
+endforeach()
+
+if(MODE STREQUAL "cmake")
+  # Only the fresh prefix may provide the package.
+  run_step("hello configure" "${CMAKE_COMMAND}" -S "${EXAMPLE_SOURCE}" -B "${work}/build"
+    -G "${GENERATOR}" "-DCMAKE_BUILD_TYPE=${CONFIG}"
+    "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
+    "-DCMAKE_PREFIX_PATH=${prefix}" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
+    -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF)
+  run_step("hello build" "${CMAKE_COMMAND}" --build "${work}/build" ${config_args})
+  find_program(hello hello PATHS "${work}/build" "${work}/build/${CONFIG}" NO_DEFAULT_PATH
+    REQUIRED)
+else()
+  # What the README shows: cc, the example and pkg-config, nothing else.
+  find_program(pkg_config pkg-config)
+  if(NOT pkg_config)
+    message("pkg-config is not installed: the pkg-config link is not checked")
+    file(REMOVE_RECURSE "${work}")
+    return()
+  endif()
+  set(ENV{PKG_CONFIG_PATH} "${prefix}/lib/pkgconfig")
+  execute_process(COMMAND "${pkg_config}" --cflags --libs biosrt RESULT_VARIABLE result
+    OUTPUT_VARIABLE flags ERROR_VARIABLE err OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "pkg-config --cflags --libs biosrt failed: ${err}")
+  endif()
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  set(hello "${work}/hello")
+  run_step("cc hello.c \$(pkg-config --cflags --libs biosrt)" "${C_COMPILER}" -std=c11 -Wall
+    -Wextra -Wpedantic -Werror "${EXAMPLE_SOURCE}/hello.c" ${flags} -o "${hello}")
+endif()
+
+# Right for 40 frames from (108, 68), then button 1.
+file(WRITE "${work}/run/keys.txt" "1 press d\n41 release d\n45 press space\n46 release space\n")
+execute_process(COMMAND "${hello}" --headless --keys keys.txt --frames 60
+  WORKING_DIRECTORY "${work}/run" RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code STREQUAL "0")
+  message(FATAL_ERROR "hello ended with ${code}; files kept in ${work}\n${out}\n${err}")
+endif()
+
+set(shot "${work}/run/hello.bmp")
+if(NOT EXISTS "${shot}")
+  message(FATAL_ERROR "hello saved no screenshot; files kept in ${work}")
+endif()
+file(SIZE "${shot}" size)
+if(NOT size EQUAL 96822)
+  message(FATAL_ERROR "hello.bmp is ${size} bytes, not 96822; files kept in ${work}")
+endif()
+
+# Blue, green, red of picture pixel (x, y); rows are stored bottom row first.
+function(pixel x y out)
+  math(EXPR offset "54 + ((143 - ${y}) * 224 + ${x}) * 3")
+  file(READ "${shot}" bytes OFFSET ${offset} LIMIT 3 HEX)
+  set(${out} "${bytes}" PARENT_SCOPE)
+endfunction()
+# The ball's yellow (0FD0h) at pixel (3, 3) of its tile, and sky blue (059Eh) above the wall.
+set(yellow "00d0f0")
+pixel(151 71 moved)
+pixel(111 71 start)
+pixel(0 0 sky)
+if(NOT moved STREQUAL yellow OR start STREQUAL yellow OR NOT sky STREQUAL "e09050")
+  message(FATAL_ERROR "hello.bmp: expected the ball at x 148 (${yellow}), got ${moved} there, "
+    "${start} at its start and ${sky} in the sky; files kept in ${work}")
+endif()
+file(REMOVE_RECURSE "${work}")
+message(STATUS "hello (${MODE}): built against the installed package, the ball moved and the "
+  "screenshot shows it")
