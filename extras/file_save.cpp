@@ -258,7 +258,13 @@ uint16_t replace(const SavePlan& plan, const uint8_t* bytes, std::size_t length)
         remove_quietly(temporary);
         return write_in_place(plan, target.release(), bytes, length);
     }
-    return write_beside(plan, file, temporary, bytes, length);
+    const uint16_t status = write_beside(plan, file, temporary, bytes, length);
+    if (status == kFileNotOpened && errno == EBUSY) {
+        // The name is a mount point (a file bound into a container, say): only a write
+        // through the name itself reaches the file.
+        return write_in_place(plan, target.release(), bytes, length);
+    }
+    return status;
 }
 
 }  // namespace

@@ -21,8 +21,9 @@ inline constexpr uint16_t kFileTransferFailed = FILE_TRANSFER_FAILED;
 // bits and its owner. A symbolic link is followed and stays a link; a dangling or looping one,
 // a folder, or a file the process may not write gives kFileNotOpened and changes nothing.
 // Devices and FIFOs, files with more than one name, files whose owner the process cannot
-// give the new one, and writable files in folders the process may not write are written in
-// place, as a plain create-and-write would. On a failure errno tells why.
+// give the new one, files mounted over their name, and writable files in folders the process
+// may not write are written in place, as a plain create-and-write would. On a failure errno
+// tells why.
 uint16_t save_file(const char* path, const uint8_t* bytes, std::size_t length);
 
 // Whether save_file could write `path` as things stand, without touching it: 0, or the errno

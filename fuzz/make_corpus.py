@@ -51,7 +51,7 @@ FILES = ["block", "read-only", "link", "dangling", "loop", "folder", "to-folder"
 # Options of a command-line run, the bits of BX (service_fuzzer.cpp).
 FRAMES, KEYS, SCREEN_RAW, SCREEN_PNG, CLOCK_OPTION, SCALE, REFRESH, WINDOW = (
     1 << n for n in range(8))
-HELP, VERSION, BOGUS, TAIL, SCREENSHOT = (1 << n for n in range(8, 13))
+HELP, VERSION, BOGUS, TAIL, SCREENSHOT, REALTIME = (1 << n for n in range(8, 14))
 
 # Every default key of both maps, make then break; E0 before the grey cursor keys.
 DEFAULT_KEYS = [0x12, 0x2D, 0x20, 0x1F, 0x48, 0x50, 0x4D, 0x4B, 0x1C, 0x39, 0x36]
@@ -413,6 +413,8 @@ SEEDS = {
         run(VERSION),
         run(BOGUS),
         run(FRAMES, cx=0),
+        run(SCREEN_RAW | SCREEN_PNG, dx=file("dangling"), si=file("read-only")),
+        run(FRAMES | REALTIME | KEYS, b"2 press esc\n", cx=5, di=file("new")),
     ],
     "dumps": [
         display(0x00, bx=ALL_ON),

@@ -297,9 +297,11 @@ void key_recorder_round_trip(const FuzzCall& call) {
 // The screenshot name of the command-line runs' client, in the fuzz run's folder.
 const std::string* client_screenshot = nullptr;
 
-// A client that waits a few frames, reads the buttons and takes a screenshot, then leaves by
-// returning.
+// A client that starts the runtime, waits a few frames, reads the buttons and the clock and
+// takes a screenshot, then leaves by returning.
 void fuzz_client() {
+    ::start_runtime();
+    (void)::clock_read_field(6);
     for (int i = 0; i < 3; ++i) {
         ::sys_wait_frames(1);
         (void)::key_read();
@@ -373,6 +375,10 @@ void run_command_line(FuzzRun& run, const FuzzCall& call) {
     }
     if ((options & 0x0800) != 0) {
         add({"--", "--frames", "START", "WORDS"});
+    }
+    if ((options & 0x2000) != 0) {
+        // Paced, but at the fastest refresh: the few ticks of a run take milliseconds.
+        add({"--realtime", "--refresh", "1000"});
     }
     client_screenshot = (options & 0x1000) != 0 ? &run.files.path(high(call.si)) : nullptr;
     std::vector<char*> argv;

@@ -7,8 +7,10 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -409,6 +411,33 @@ TEST_F(FileSaveTest, HardLinkedFileIsWrittenInPlace) {
     EXPECT_EQ(stat_of(file).st_ino, inode);
     EXPECT_EQ(stat_of(file).st_nlink, 2u);
     EXPECT_EQ(entries(dir), (std::set<std::string>{"one.bin", "other.bin"}));
+}
+
+TEST_F(FileSaveTest, FileMountedOverAnotherIsWrittenInPlace) {
+    // A file bound over a name, as a container gets one: the name cannot be renamed over.
+    const fs::path source = dir / "source.bin";
+    const fs::path mounted = dir / "mounted.bin";
+    write_text(source, kEarlier);
+    write_text(mounted, "under the mount");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(source.c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            ::_exit(77);
+        }
+        ::_exit(save_text(mounted, kNew) == kFileDone ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "no mount namespace of its own for this process";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_text(source), kNew) << "the bound file got the bytes";
+    EXPECT_EQ(read_text(mounted), "under the mount");
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"mounted.bin", "source.bin"}));
 }
 
 // The names the save creates in `folder`, seen through inotify.
