@@ -11,15 +11,17 @@
 #include <iostream>
 #include <memory>
 
-#include "backends/headless/headless_backend.hpp"
 #include "app/host_options.hpp"
 #include "app/key_script.hpp"
-#include "runtime/program_end.hpp"
-#include "runtime/runtime_control.hpp"
 #include "app/screen_dump.hpp"
+#include "app/text_file.hpp"
+#include "app/window_files.hpp"
+#include "backends/headless/headless_backend.hpp"
 #include "backends/sdl/sdl_backend.hpp"
 #include "pc/virtual_pc.hpp"
+#include "runtime/program_end.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/runtime_control.hpp"
 #include "service/entry_table.hpp"
 
 namespace biosrt {
@@ -49,30 +51,8 @@ ProgramSegmentPrefix make_prefix(const std::vector<std::string>& arguments) {
     return prefix;
 }
 
-// The whole file, or nothing when it cannot be opened or read (a directory, say).
-std::optional<std::string> read_file(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return std::nullopt;
-    }
-    std::string text;
-    char chunk[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        text.append(chunk, got);
-    }
-    const bool failed = std::ferror(file) != 0;
-    const int read_error = errno;
-    std::fclose(file);
-    if (failed) {
-        errno = read_error;
-        return std::nullopt;
-    }
-    return text;
-}
-
 std::optional<KeyScript> load_key_script(const std::string& path, const std::string& program) {
-    const std::optional<std::string> text = read_file(path);
+    const std::optional<std::string> text = read_text_file(path);
     if (!text) {
         std::cerr << program << ": cannot read key script " << path << ": " << std::strerror(errno)
                   << '\n';
@@ -134,16 +114,27 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     }
 
     std::unique_ptr<Backend> backend;
+    SdlBackend* window_backend = nullptr;
     const bool headless = options.headless || !options.keys_path.empty();
     if (!headless) {
-        SdlBackendResult window = create_sdl_backend(options.window);
-        if (window.failure == SdlBackendResult::Failure::record_file) {
+        SdlOptions window_options = options.window;
+        window_options.title = options.title.empty() ? program : options.title;
+        window_options.program = program;
+        window_options.write_png = write_screen_png;
+        if (const std::string error = load_window_files(options, window_options); !error.empty()) {
+            std::cerr << program << ": " << error << '\n';
+            return kUsageError;
+        }
+        SdlBackendResult window = create_sdl_backend(window_options);
+        if (window.failure == SdlBackendResult::Failure::record_file ||
+            window.failure == SdlBackendResult::Failure::no_such_display) {
             std::cerr << program << ": " << window.message << '\n';
             return kUsageError;
         }
         if (window.backend == nullptr) {
             std::cerr << program << ": no display available, running headless\n";
         }
+        window_backend = window.backend.get();
         backend = std::move(window.backend);
     }
     if (backend == nullptr) {
@@ -159,6 +150,9 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     const HostClock clock = options.clock ? HostClock(*options.clock, true) : HostClock();
     VirtualPc pc(*backend, clock);
     Runtime runtime(pc);
+    if (window_backend != nullptr) {
+        window_backend->follow_keyboard(runtime.keyboard);
+    }
     runtime.frame_limit = options.frames;
     const ProgramSegmentPrefix prefix = make_prefix(options.program_arguments);
 

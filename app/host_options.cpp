@@ -82,6 +82,7 @@ HostOptionsResult parse_host_options(int argc, char** argv) {
         {"--integer-scale", [&] { o.window.integer_scale = true; }},
         {"--fullscreen", [&] { o.window.fullscreen = true; }},
         {"--vsync", [&] { o.window.vsync = true; }},
+        {"--pause-on-focus-loss", [&] { o.window.pause_on_focus_loss = true; }},
     };
 
     struct Valued {
@@ -105,6 +106,38 @@ HostOptionsResult parse_host_options(int argc, char** argv) {
         {"--screen-raw", {path(o.screen_raw_path), "a file name"}},
         {"--screen-png", {path(o.screen_png_path), "a file name"}},
         {"--record", {path(o.window.record_path), "a file name"}},
+        {"--title", {path(o.title), "a text"}},
+        {"--key-file",
+         {[&](const std::string& v) {
+              o.key_file = v;
+              return !v.empty();
+          },
+          "a file name or none"}},
+        {"--pad-map", {path(o.pad_map_path), "a file name"}},
+        {"--map-key",
+         {[&](const std::string& v) {
+              const std::optional<Assignment> assignment = parse_assignment(v);
+              if (!assignment || !KeyRemap().assign(*assignment).empty()) {
+                  return false;
+              }
+              o.map_keys.push_back(*assignment);
+              return true;
+          },
+          "FROM=TO, two key names as in key scripts"}},
+        {"--display",
+         {[&](const std::string& v) {
+              const auto n = parse_number<int>(v);
+              o.window.display = n.value_or(0);
+              return n.has_value() && *n >= 0;
+          },
+          "a monitor number, 0 for the first"}},
+        {"--fast-forward",
+         {[&](const std::string& v) {
+              const auto n = parse_number<int>(v);
+              o.window.fast_forward = n.value_or(0);
+              return n.has_value() && *n >= 1 && *n <= 1000;
+          },
+          "a whole number from 1 to 1000"}},
         {"--clock",
          {[&](const std::string& v) {
               o.clock = parse_clock(v);
@@ -204,12 +237,39 @@ command tail. Options take their value as the next argument or after "=".
   --refresh HZ           refresh rate of the emulated display (default 70.086)
   --vsync                lock presenting to the monitor's refresh
   --record FILE          record the window session's key events as a key script
+                         (what reached the program, not the window's keys)
+  --title TEXT           window title (default: the program's name)
+  --display N            open the window on monitor N (default 0, the first)
+  --map-key FROM=TO      key FROM acts as key TO, named as in key scripts
+                         (repeatable; goes over the key file)
+  --key-file FILE        "FROM = TO" lines and '#' comments, as --map-key;
+                         "none" for no key file (default: keys.conf in
+                         $XDG_CONFIG_HOME/biosrt or ~/.config/biosrt)
+  --pad-map FILE         "INPUT = BUTTON" lines: the console button each
+                         gamepad input presses (see below)
+  --pause-on-focus-loss  pause while the window has no keyboard focus
+  --fast-forward N       fast-forward at most N times the refresh
+                         (default: as fast as it goes)
   --help                 show this help and exit
   --version              show the version and exit
 
-A bad option or value, or an unreadable or malformed key script, is reported in one line and
-ends with exit status 2 before the program starts. Every way out of the program ends with
-status 0; a screen dump that cannot be written makes it 1.
+The window's own keys never reach the program: F11 or Alt+Enter toggles
+fullscreen; F9 pauses and resumes; F10 runs one tick while paused; F12 writes
+the screen as --screen-png does, to biosrt-YYYYMMDD-HHMMSS-NNN.png in the
+current folder; Tab held fast-forwards (Backquote does while the program's
+key map uses Tab).
+
+A gamepad presses the keys the program's key map puts on the console buttons:
+d-pad and left stick the directions of group A, right stick those of group B,
+A and B buttons 1 and 2, Start button 3, Back the quit button. A --pad-map
+INPUT is named as SDL names it (a, b, x, y, back, start, dpup, leftshoulder,
+..., leftx-, lefty+, righttrigger), a BUTTON as 1, 2, 3, a_up, a_right,
+a_down, a_left, b_up, b_right, b_down, b_left, quit or none.
+
+A bad option or value, or an unreadable or malformed key script, key file or
+pad map, is reported in one line and ends with exit status 2 before the
+program starts. Every way out of the program ends with status 0; a screen
+dump that cannot be written makes it 1.
 )";
 }
 

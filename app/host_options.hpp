@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/host_clock.hpp"
 #include "backends/sdl/sdl_backend.hpp"
+#include "pc/host_clock.hpp"
 
 namespace biosrt {
 
@@ -22,6 +22,10 @@ struct HostOptions {
     bool help = false;
     bool version = false;
     SdlOptions window;
+    std::string title;                    // empty: the program's name
+    std::optional<std::string> key_file;  // a file or "none"; unset: the default one if any
+    std::string pad_map_path;
+    std::vector<Assignment> map_keys;            // --map-key, applied over the key file
     std::vector<std::string> program_arguments;  // what is not a host option: the command tail
 };
 

@@ -128,5 +128,52 @@ TEST(HostOptionsTest, HelpNamesEveryOption) {
     }
 }
 
+TEST(HostOptionsTest, TakesTheWindowsOptions) {
+    const HostOptionsResult parsed =
+        parse({"--title", "My game", "--display=1", "--map-key", "w=e", "--map-key", "q = up",
+               "--key-file", "none", "--pad-map", "pads.txt", "--pause-on-focus-loss",
+               "--fast-forward", "8"});
+    ASSERT_EQ(parsed.error, "");
+    const HostOptions& o = parsed.options;
+    EXPECT_EQ(o.title, "My game");
+    EXPECT_EQ(o.window.display, 1);
+    ASSERT_EQ(o.map_keys.size(), 2u);
+    EXPECT_EQ(o.map_keys[1].from, "q");
+    EXPECT_EQ(o.map_keys[1].to, "up");
+    EXPECT_EQ(o.key_file, "none");
+    EXPECT_EQ(o.pad_map_path, "pads.txt");
+    EXPECT_TRUE(o.window.pause_on_focus_loss);
+    EXPECT_EQ(o.window.fast_forward, 8);
+
+    const HostOptions none = parse({}).options;
+    EXPECT_EQ(none.title, "");
+    EXPECT_FALSE(none.key_file.has_value());
+    EXPECT_EQ(none.window.fast_forward, 0);
+    EXPECT_FALSE(none.window.pause_on_focus_loss);
+
+    const BadOptions cases[] = {
+        {{"--map-key", "w"},
+         "bad value \"w\" for --map-key: expected FROM=TO, two key names as in key scripts"},
+        {{"--map-key=w=jump"},
+         "bad value \"w=jump\" for --map-key: expected FROM=TO, two key names as in key "
+         "scripts"},
+        {{"--fast-forward", "0"},
+         "bad value \"0\" for --fast-forward: expected a whole number from 1 to 1000"},
+        {{"--display", "-1"},
+         "bad value \"-1\" for --display: expected a monitor number, 0 for the first"},
+        {{"--title="}, "bad value \"\" for --title: expected a text"},
+        {{"--key-file"}, "option --key-file needs a file name or none"},
+    };
+    for (const BadOptions& c : cases) {
+        EXPECT_EQ(parse(c.words).error, c.error);
+    }
+    const std::string help = host_options_help("biosrt-demo");
+    for (const char* option :
+         {"--title TEXT", "--display N", "--map-key FROM=TO", "--key-file FILE", "--pad-map FILE",
+          "--pause-on-focus-loss", "--fast-forward N"}) {
+        EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
+    }
+}
+
 }  // namespace
 }  // namespace biosrt

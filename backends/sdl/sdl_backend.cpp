@@ -4,12 +4,19 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
 #include <string_view>
 
+#include "backends/sdl/gamepad.hpp"
+#include "backends/sdl/pause_mark.hpp"
+#include "backends/sdl/screenshot_file.hpp"
 #include "backends/sdl/sdl_scancodes.hpp"
 #include "pc/terminal_keys.hpp"
 
@@ -101,6 +108,14 @@ SdlBackendResult create_sdl_backend(const SdlOptions& options) {
         SDL_Quit();
         return result;
     }
+    const int displays = SDL_GetNumVideoDisplays();
+    if (options.display < 0 || options.display >= displays) {
+        result.failure = SdlBackendResult::Failure::no_such_display;
+        result.message = "no monitor " + std::to_string(options.display) + ": the display has " +
+                         std::to_string(displays) + " (from 0)";
+        SDL_Quit();
+        return result;
+    }
     std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
     std::string error;
     if (!backend->open_window(error)) {
@@ -122,14 +137,21 @@ SdlBackendResult create_sdl_backend(const SdlOptions& options) {
 }
 
 SdlBackend::SdlBackend(const SdlOptions& options)
-    : options_(options), retrace_(options.refresh_hz) {
+    : options_(options),
+      retrace_(options.refresh_hz),
+      play_(options.pause_on_focus_loss, options.fast_forward) {
     options_.scale = std::clamp(options_.scale, 1, kMaxScale);
+    // Pads are an extra: without SDL's controller support the window works as before.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        gamepads_ = std::make_unique<Gamepads>(options_.pad_map);
+    }
 }
 
 SdlBackend::~SdlBackend() {
     if (recorder_) {
         recorder_->finish(retraces_);
     }
+    gamepads_.reset();
     close_window();
     SDL_Quit();
 }
@@ -137,7 +159,7 @@ SdlBackend::~SdlBackend() {
 bool SdlBackend::open_window(std::string& error) {
     int scale = options_.scale;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    if (SDL_GetDisplayUsableBounds(options_.display, &usable) == 0) {
         // A window larger than the desktop would open partly off screen.
         while (scale > 1 && (window_size(scale, options_).x > usable.w ||
                              window_size(scale, options_).y > usable.h)) {
@@ -193,8 +215,8 @@ bool SdlBackend::open_window(std::string& error) {
 
 bool SdlBackend::create_window_and_renderer(SDL_Point size, Uint32 flags, int driver,
                                             std::string& error) {
-    window_ = SDL_CreateWindow("biosrt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                               size.y, flags);
+    const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(options_.display));
+    window_ = SDL_CreateWindow(options_.title.c_str(), centred, centred, size.x, size.y, flags);
     if (window_ == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -262,7 +284,10 @@ void SdlBackend::set_graphics_mode(bool graphics) {
 }
 
 void SdlBackend::present(const HostScreen& screen, const HostColourTable& colours) {
-    if (picture_ == nullptr || !shown_) {
+    tick_screen_ = &screen;
+    tick_colours_ = &colours;
+    if (picture_ == nullptr || !shown_ ||
+        !play_.shows_picture(RetraceClock::Clock::now(), retrace_.period())) {
         return;
     }
     // A picture that did not change is not drawn again: a still screen costs next to nothing.
@@ -365,13 +390,27 @@ void SdlBackend::draw() {
     } else {
         SDL_RenderCopy(renderer_, picture_, nullptr, &target);
     }
+    if (shown_paused_) {
+        draw_pause_mark(renderer_, target);
+    }
     SDL_RenderPresent(renderer_);
     redraw_ = false;
 }
 
 void SdlBackend::wait_retrace() {
     pump_events();
-    RetraceClock::wait_until(retrace_.next_after(RetraceClock::Clock::now()));
+    // Paused, the tick waits here, and the window goes on answering: drawn again when
+    // uncovered, closed when the user closes it.
+    while (window_ != nullptr && play_.paused() && !end_requested_ && !play_.take_step()) {
+        if (redraw_ && shown_) {
+            draw();
+        }
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, kEventWaitMs) == 1) {
+            handle(event);
+        }
+    }
+    RetraceClock::wait_until(play_.next_retrace(RetraceClock::Clock::now(), retrace_));
     ++retraces_;
 }
 
@@ -465,24 +504,15 @@ void SdlBackend::handle(const SDL_Event& event) {
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                        event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 redraw_ = true;
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                       event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                play_.focus_changed(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
             }
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const SDL_Scancode scancode = event.key.keysym.scancode;
-            if (scancode == SDL_SCANCODE_F11) {
-                // The window's own key: it never reaches the program.
-                if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
-                    toggle_fullscreen();
-                }
-                break;
-            }
-            const KeyAction action = event.type == SDL_KEYUP ? KeyAction::release
-                                     : event.key.repeat != 0 ? KeyAction::repeat
-                                                             : KeyAction::press;
-            append_set1_codes(scancode, action, pending_);
+        case SDL_KEYUP:
+            handle_key(event.key);
             break;
-        }
         case SDL_RENDER_TARGETS_RESET:
             redraw_ = true;
             break;
@@ -498,8 +528,87 @@ void SdlBackend::handle(const SDL_Event& event) {
             break;
         }
         default:
+            if (gamepads_) {
+                gamepads_->handle(event, active_key_map(), pending_);
+            }
             break;
     }
+    if (play_.paused() != shown_paused_) {
+        show_pause_state();
+    }
+}
+
+void SdlBackend::handle_key(const SDL_KeyboardEvent& key) {
+    const KeyAction action = key.type == SDL_KEYUP ? KeyAction::release
+                             : key.repeat != 0     ? KeyAction::repeat
+                                                   : KeyAction::press;
+    if (key.keysym.scancode == SDL_SCANCODE_PAUSE) {
+        // A sequence of its own rather than a key code: it is neither remapped nor taken.
+        append_set1_codes(key.keysym.scancode, action, pending_);
+        return;
+    }
+    const Set1Key set1 = options_.key_remap.translate(set1_key(key.keysym.scancode));
+    const bool alt_held = (key.keysym.mod & KMOD_ALT) != 0;
+    switch (host_keys_.on_key(set1, action, alt_held, active_key_map())) {
+        case HostAction::deliver:
+            append_set1_key_codes(set1, action, pending_);
+            break;
+        case HostAction::none:
+            break;
+        case HostAction::fullscreen:
+            toggle_fullscreen();
+            break;
+        case HostAction::pause:
+            play_.toggle_pause();
+            break;
+        case HostAction::step:
+            play_.request_step();
+            break;
+        case HostAction::screenshot:
+            take_screenshot();
+            break;
+        case HostAction::fast_forward_on:
+            play_.fast_forward(true);
+            break;
+        case HostAction::fast_forward_off:
+            play_.fast_forward(false);
+            break;
+    }
+}
+
+const KeyMap& SdlBackend::active_key_map() const {
+    return keyboard_ != nullptr ? keyboard_->active_key_map() : kHorizontalKeyMap;
+}
+
+void SdlBackend::show_pause_state() {
+    shown_paused_ = play_.paused();
+    if (window_ != nullptr) {
+        const std::string title = shown_paused_ ? options_.title + " (PAUSED)" : options_.title;
+        SDL_SetWindowTitle(window_, title.c_str());
+    }
+    redraw_ = true;
+}
+
+void SdlBackend::take_screenshot() {
+    if (tick_screen_ == nullptr || options_.write_png == nullptr) {
+        return;
+    }
+    const std::optional<std::string> name = create_screenshot_file(std::time(nullptr));
+    if (!name) {
+        const int error = errno;
+        std::error_code ignored;
+        std::cerr << options_.program << ": cannot create a screenshot file in "
+                  << std::filesystem::current_path(ignored).string() << ": " << std::strerror(error)
+                  << '\n';
+        return;
+    }
+    if (!options_.write_png(name->c_str(), *tick_screen_, *tick_colours_)) {
+        std::error_code ignored;
+        std::filesystem::remove(*name, ignored);
+        std::cerr << options_.program << ": cannot write the screenshot " << *name << '\n';
+        return;
+    }
+    std::cerr << options_.program << ": screenshot " << *name << '\n';
 }
 
 void SdlBackend::toggle_fullscreen() {

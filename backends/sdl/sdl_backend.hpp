@@ -1,6 +1,7 @@
 // The windowed backend: shows the HostScreen in an SDL window, paces the retrace from a
-// high-resolution clock, turns key events into set-1 scan codes and can record them as a key
-// script. SDL's own headers stay inside backends/sdl/.
+// high-resolution clock, turns key and gamepad events into set-1 scan codes and can record
+// them as a key script; its own keys pause, step, fast-forward and take screenshots. SDL's
+// own headers stay inside backends/sdl/.
 #pragma once
 
 #include <array>
@@ -11,15 +12,21 @@
 #include <string>
 #include <vector>
 
-#include "pc/backend.hpp"
+#include "backends/sdl/host_keys.hpp"
 #include "backends/sdl/key_recorder.hpp"
+#include "backends/sdl/key_remap.hpp"
+#include "backends/sdl/pad_map.hpp"
+#include "backends/sdl/play_control.hpp"
 #include "backends/sdl/retrace_clock.hpp"
+#include "input/keyboard.hpp"
+#include "pc/backend.hpp"
 
 struct SDL_Point;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
+struct SDL_KeyboardEvent;
 
 namespace biosrt {
 
@@ -31,20 +38,30 @@ struct SdlOptions {
     double refresh_hz = kDefaultRefreshHz;
     bool vsync = false;       // flips wait for the display, and the ticks follow its refresh rate
     std::string record_path;  // empty: no recording
+    std::string title = "biosrt";
+    int display = 0;  // the monitor the window opens on, from 0
+    bool pause_on_focus_loss = false;
+    int fast_forward = 0;  // fast-forward's cap in multiples of the refresh; 0: no cap
+    KeyRemap key_remap;
+    PadMap pad_map;
+    // Writes F12's screenshots, as --screen-png writes its dump; none: F12 does nothing.
+    bool (*write_png)(const char* path, const HostScreen&, const HostColourTable&) = nullptr;
+    std::string program = "biosrt";  // in front of the lines the window writes on stderr
 };
 
 class SdlBackend;
+class Gamepads;
 
 struct SdlBackendResult {
-    enum class Failure { none, no_display, record_file };
+    enum class Failure { none, no_display, record_file, no_such_display };
 
     std::unique_ptr<SdlBackend> backend;
     Failure failure = Failure::none;
     std::string message;
 };
 
-// No backend when there is no display to open (the caller may run headless instead) or when
-// the recording cannot be written.
+// No backend when there is no display to open (the caller may run headless instead), when
+// the recording cannot be written or when the display has no monitor of that number.
 SdlBackendResult create_sdl_backend(const SdlOptions& options);
 
 class SdlBackend final : public Backend {
@@ -61,6 +78,10 @@ class SdlBackend final : public Backend {
     void write_text(std::string_view text) override;
     bool end_requested() override;
 
+    // Gamepads and the fast-forward key follow the KeyMap this keyboard has active; until
+    // then, the horizontal one.
+    void follow_keyboard(const Keyboard& keyboard) { keyboard_ = &keyboard; }
+
   private:
     friend SdlBackendResult create_sdl_backend(const SdlOptions& options);
     explicit SdlBackend(const SdlOptions& options);
@@ -71,6 +92,10 @@ class SdlBackend final : public Backend {
     void close_window();
     void pump_events();
     void handle(const SDL_Event& event);
+    void handle_key(const SDL_KeyboardEvent& key);
+    const KeyMap& active_key_map() const;
+    void show_pause_state();
+    void take_screenshot();
     void toggle_fullscreen();
     bool fit_intermediate(int width, int height);
     void draw();
@@ -97,6 +122,15 @@ class SdlBackend final : public Backend {
 
     std::vector<uint8_t> pending_;
     bool end_requested_ = false;
+
+    HostKeys host_keys_;
+    PlayControl play_;
+    bool shown_paused_ = false;           // what the title and the mark say
+    std::unique_ptr<Gamepads> gamepads_;  // none when SDL's controller support did not start
+    const Keyboard* keyboard_ = nullptr;
+    // The HostScreen and colours of the last tick, what F12 writes.
+    const HostScreen* tick_screen_ = nullptr;
+    const HostColourTable* tick_colours_ = nullptr;
 
     std::ofstream record_file_;
     std::optional<KeyRecorder> recorder_;

@@ -178,7 +178,10 @@ void append_set1_codes(SDL_Scancode scancode, KeyAction action, std::vector<uint
         }
         return;
     }
-    const Set1Key key = set1_key(scancode);
+    append_set1_key_codes(set1_key(scancode), action, codes);
+}
+
+void append_set1_key_codes(Set1Key key, KeyAction action, std::vector<uint8_t>& codes) {
     if (key.make == 0) {
         return;
     }

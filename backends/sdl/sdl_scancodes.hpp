@@ -8,18 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "backends/sdl/set1_key.hpp"
+
 namespace biosrt {
-
-struct Set1Key {
-    uint8_t make = 0;  // 0: no such key on a PC keyboard
-    bool extended = false;
-    bool operator==(const Set1Key&) const = default;
-};
-
-inline constexpr uint8_t kSet1ExtendedPrefix = 0xE0;
-inline constexpr uint8_t kSet1BreakBit = 0x80;
-
-enum class KeyAction { press, repeat, release };
 
 // The key's set-1 code; {0, false} for keys a PC keyboard lacks and for values outside the
 // scancode range.
@@ -28,6 +19,8 @@ Set1Key set1_key(SDL_Scancode scancode);
 // Appends what the keyboard sends for one event: the prefix if any, then the make code (a press
 // or a repeat) or the break code, make | 80h (a release).
 void append_set1_codes(SDL_Scancode scancode, KeyAction action, std::vector<uint8_t>& codes);
+// The same for a key given by its set-1 code; nothing for {0, false}.
+void append_set1_key_codes(Set1Key key, KeyAction action, std::vector<uint8_t>& codes);
 
 // How many of the waiting bytes one tick takes: all of them, unless a key is pressed and
 // released among them. Its release and everything behind it then wait for the next tick, so

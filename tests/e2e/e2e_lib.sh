@@ -30,8 +30,9 @@ under_x() {
         command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed"
     done
     rm -rf "$WORK" && mkdir -p "$WORK" || fail "cannot make $WORK"
-    # A desktop's Wayland session would draw the window there instead.
-    E2E_UNDER_X=1 exec env -u WAYLAND_DISPLAY xvfb-run -a -e "$WORK/xvfb.log" \
+    # A desktop's Wayland session would draw the window there instead, and a key file of the
+    # user's own would change what the keys do.
+    E2E_UNDER_X=1 exec env -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$WORK/config" xvfb-run -a -e "$WORK/xvfb.log" \
         -s "-screen 0 1280x1024x24 -nolisten tcp" sh "$0" "$@"
 }
 
@@ -40,7 +41,7 @@ start_demo() {
     "$DEMO" "$@" >"$WORK/demo.out" 2>"$WORK/demo.err" &
     DEMO_PID=$!
     WIN=$(timeout "$WAIT_SECONDS" xdotool search --sync --onlyvisible --pid "$DEMO_PID" \
-        --name '^biosrt$' 2>/dev/null | head -n 1)
+        --name "^$(basename "$DEMO")$" 2>/dev/null | head -n 1)
     if [ -z "$WIN" ]; then
         cat "$WORK/demo.err" >&2
         fail "no window of the demo appeared within $WAIT_SECONDS s"

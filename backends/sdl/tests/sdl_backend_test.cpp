@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "backends/sdl/sdl_backend.hpp"
+#include "temp_dir.hpp"
 
 namespace biosrt {
 namespace {
@@ -34,13 +35,19 @@ class SdlBackendTest : public ::testing::Test {
         return std::move(result.backend);
     }
 
-    static void push_key(SDL_Scancode scancode, bool down, bool repeat = false) {
+    static void push_key(SDL_Scancode scancode, bool down, bool repeat = false,
+                         uint16_t modifiers = KMOD_NONE) {
         SDL_Event event{};
         event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         event.key.repeat = repeat ? 1 : 0;
         event.key.keysym.scancode = scancode;
+        event.key.keysym.mod = modifiers;
         SDL_PushEvent(&event);
+    }
+    static void tap(SDL_Scancode scancode, uint16_t modifiers = KMOD_NONE) {
+        push_key(scancode, true, false, modifiers);
+        push_key(scancode, false, false, modifiers);
     }
 
     std::string recording() const {
@@ -103,6 +110,71 @@ TEST_F(SdlBackendTest, KeysReachTheTickThatReadsThemAndAreRecorded) {
               "3 press 0xE0\n"
               "3 press 0x47\n"
               "# run ended at tick 3\n");
+}
+
+// What F12 was given, as --screen-png would write it.
+HostScreen g_shot_screen{};
+bool write_shot(const char* path, const HostScreen& screen, const HostColourTable&) {
+    g_shot_screen = screen;
+    return static_cast<bool>(std::ofstream(path) << "png");
+}
+
+TEST_F(SdlBackendTest, TheWindowsKeysNeverReachTheProgramAndMappedKeysArriveAsTheirTargets) {
+    testing::TempDir shots;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(shots.file(""));
+    SdlOptions options;
+    options.record_path = record_path_.string();
+    options.write_png = write_shot;
+    ASSERT_EQ(options.key_remap.assign({0, "w", "d"}), "");
+    {
+        auto backend = open(options);
+        ASSERT_NE(backend, nullptr);
+        backend->set_graphics_mode(true);
+        HostScreen screen{};
+        screen[5] = 9;
+        std::vector<uint8_t> codes;
+        backend->wait_retrace();
+        backend->present(screen, HostColourTable{});
+
+        // Paused, one F10 lets one tick through; W arrives as D.
+        tap(SDL_SCANCODE_F9);
+        push_key(SDL_SCANCODE_W, true);
+        tap(SDL_SCANCODE_F10);
+        tap(SDL_SCANCODE_F12);
+        backend->wait_retrace();
+        backend->take_scan_codes(codes);
+        EXPECT_EQ(codes, (std::vector<uint8_t>{0x20}));
+        EXPECT_EQ(g_shot_screen, screen);
+
+        codes.clear();
+        tap(SDL_SCANCODE_F9);
+        push_key(SDL_SCANCODE_TAB, true);
+        push_key(SDL_SCANCODE_TAB, true, true);
+        push_key(SDL_SCANCODE_TAB, false);
+        tap(SDL_SCANCODE_F11);
+        tap(SDL_SCANCODE_F11);
+        tap(SDL_SCANCODE_RETURN, KMOD_LALT);
+        tap(SDL_SCANCODE_RETURN, KMOD_LALT);
+        push_key(SDL_SCANCODE_W, false);
+        backend->wait_retrace();
+        backend->take_scan_codes(codes);
+        EXPECT_EQ(codes, (std::vector<uint8_t>{0xA0}));
+    }
+    std::filesystem::current_path(before);
+    EXPECT_EQ(recording(),
+              "2 press d\n"
+              "3 release d\n"
+              "# run ended at tick 3\n");
+}
+
+TEST_F(SdlBackendTest, AMonitorTheDisplayLacksIsReported) {
+    SdlOptions options;
+    options.display = 7;
+    const SdlBackendResult result = create_sdl_backend(options);
+    EXPECT_EQ(result.backend, nullptr);
+    EXPECT_EQ(result.failure, SdlBackendResult::Failure::no_such_display);
+    EXPECT_EQ(result.message, "no monitor 7: the display has 1 (from 0)");
 }
 
 TEST_F(SdlBackendTest, QuitAsksTheProgramToEnd) {

@@ -1,0 +1,93 @@
+// The files a window run reads: where the key file is found, --key-file none, --map-key over
+// the key file, the pad map, and errors that name the file and the line.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <string>
+
+#include "app/window_files.hpp"
+#include "temp_dir.hpp"
+
+namespace biosrt {
+namespace {
+
+constexpr Set1Key kW{0x11, false};
+constexpr Set1Key kE{0x12, false};
+constexpr Set1Key kR{0x13, false};
+
+class WindowFilesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dir_.file("config/biosrt"));
+        setenv("XDG_CONFIG_HOME", dir_.file("config").c_str(), 1);
+    }
+    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
+
+    testing::TempDir dir_;
+};
+
+TEST(DefaultKeyFileTest, XdgConfigHomeThenHome) {
+    EXPECT_EQ(default_key_file_path("/cfg", "/home/u"), "/cfg/biosrt/keys.conf");
+    EXPECT_EQ(default_key_file_path(nullptr, "/home/u"), "/home/u/.config/biosrt/keys.conf");
+    EXPECT_EQ(default_key_file_path("", "/home/u"), "/home/u/.config/biosrt/keys.conf");
+    EXPECT_EQ(default_key_file_path("relative", "/home/u"), "/home/u/.config/biosrt/keys.conf");
+    EXPECT_EQ(default_key_file_path(nullptr, nullptr), "");
+}
+
+TEST_F(WindowFilesTest, TheDefaultKeyFileIsReadUnlessTheUserSaysNone) {
+    dir_.write("config/biosrt/keys.conf", "w = e\n");
+    HostOptions options;
+    SdlOptions window;
+    ASSERT_EQ(load_window_files(options, window), "");
+    EXPECT_EQ(window.key_remap.translate(kW), kE);
+
+    options.key_file = "none";
+    SdlOptions untouched;
+    ASSERT_EQ(load_window_files(options, untouched), "");
+    EXPECT_EQ(untouched.key_remap.translate(kW), kW);
+}
+
+TEST_F(WindowFilesTest, NoDefaultKeyFileIsNoError) {
+    HostOptions options;
+    SdlOptions window;
+    EXPECT_EQ(load_window_files(options, window), "");
+}
+
+TEST_F(WindowFilesTest, MapKeyGoesOverTheNamedKeyFile) {
+    HostOptions options;
+    options.key_file = dir_.write("mine.conf", "w = e\nr = e\n");
+    options.map_keys = {{0, "w", "r"}};
+    SdlOptions window;
+    ASSERT_EQ(load_window_files(options, window), "");
+    EXPECT_EQ(window.key_remap.translate(kW), kR);
+    EXPECT_EQ(window.key_remap.translate(kR), kE);
+}
+
+TEST_F(WindowFilesTest, ErrorsNameTheFileAndTheLine) {
+    const std::string bad_keys = dir_.write("bad.conf", "w = e\n\nw = nothing\n");
+    const std::string bad_pads = dir_.write("bad.pad", "# pads\nstart = go\n");
+    const std::string missing = dir_.file("missing.conf");
+    dir_.write("config/biosrt/keys.conf", "oops\n");
+    const struct {
+        std::optional<std::string> key_file;
+        std::string pad_map;
+        std::string error;
+    } cases[] = {
+        {bad_keys, "", bad_keys + ":3: unknown key \"nothing\""},
+        {std::nullopt, "", dir_.file("config/biosrt/keys.conf") + ":1: expected \"FROM = TO\""},
+        {missing, "", "cannot read key file " + missing + ": No such file or directory"},
+        {"none", bad_pads, bad_pads + ":2: unknown console button \"go\""},
+        {"none", missing, "cannot read pad map " + missing + ": No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        HostOptions options;
+        options.key_file = c.key_file;
+        options.pad_map_path = c.pad_map;
+        SdlOptions window;
+        EXPECT_EQ(load_window_files(options, window), c.error);
+    }
+}
+
+}  // namespace
+}  // namespace biosrt
