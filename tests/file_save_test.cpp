@@ -415,6 +415,9 @@ TEST_F(FileSaveTest, HardLinkedFileIsWrittenInPlace) {
     EXPECT_EQ(read_text(dir / "other.bin"), kNew) << "the other name sees the new bytes";
     EXPECT_EQ(stat_of(file).st_ino, inode);
     EXPECT_EQ(stat_of(file).st_nlink, 2u);
+    // No bytes to give: the file in place is not emptied for nothing.
+    EXPECT_EQ(save_file(file.c_str(), nullptr, 5), kFileTransferFailed);
+    EXPECT_EQ(read_text(file), kNew);
     EXPECT_EQ(entries(dir), (std::set<std::string>{"one.bin", "other.bin"}));
 }
 
