@@ -192,17 +192,21 @@ bool take_owner_and_mode(int fd, const struct stat& replaced) {
 // Writes the file through its own name, as a plain create-and-write does: emptied, then
 // written. `fd` is the file opened for writing already, or -1.
 uint16_t write_in_place(const SavePlan& plan, int fd, const uint8_t* bytes, std::size_t length) {
-    Descriptor file(
-        fd >= 0 ? fd : ::open(plan.target.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC));
+    Descriptor file(fd >= 0 ? fd : ::open(plan.target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (!file.valid()) {
         return kFileNotOpened;
+    }
+    // With no bytes to give, the file is not emptied for nothing.
+    if (bytes == nullptr && length > 0) {
+        errno = EFAULT;
+        return kFileTransferFailed;
     }
     const bool regular = S_ISREG(plan.info.st_mode);
     if (regular && ::ftruncate(file.get(), 0) != 0) {
         return kFileTransferFailed;
     }
     // A device or FIFO has nothing to sync; fsync would fail on it for that alone.
-    bool written = write_bytes(file.get(), bytes, length) && (!regular || ::fsync(file.get()) == 0);
+    bool written = write_all(file.get(), bytes, length) && (!regular || ::fsync(file.get()) == 0);
     written = file.close() && written;
     return written ? kFileDone : kFileTransferFailed;
 }

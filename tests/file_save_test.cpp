@@ -192,6 +192,9 @@ class FileSavePermissionTest : public FileSaveTest {
             return ::access(home.c_str(), W_OK | X_OK) == 0 ? std::string{}
                                                             : std::string(std::strerror(errno));
         });
+        if (reach.rfind("cannot drop root rights", 0) == 0) {
+            GTEST_SKIP() << reach;
+        }
         if (!reach.empty()) {
             GTEST_SKIP() << "the unprivileged user cannot reach " << home << ": " << reach;
         }
@@ -382,10 +385,15 @@ TEST_F(FileSaveTest, FifoIsWrittenInPlace) {
 TEST_F(FileSaveTest, DeviceIsWrittenInPlace) {
     // Root may write the folder of the device: a null device of its own keeps /dev out of
     // harm's way should the save ever replace it.
+    // A full device takes nothing: the transfer fails.
+    EXPECT_EQ(save_text("/dev/full", kNew), kFileTransferFailed);
+    EXPECT_TRUE(S_ISCHR(stat_of("/dev/full").st_mode));
     fs::path device = "/dev/null";
     if (::geteuid() == 0) {
         device = dir / "null";
-        ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+            GTEST_SKIP() << "cannot make a null device of its own: " << std::strerror(errno);
+        }
     }
     const struct stat before = stat_of(device);
     EXPECT_EQ(save_text(device, kNew), kFileDone);
@@ -396,9 +404,6 @@ TEST_F(FileSaveTest, DeviceIsWrittenInPlace) {
     if (::geteuid() == 0) {
         EXPECT_EQ(entries(dir), std::set<std::string>{"null"});
     }
-    // A full device takes nothing: the transfer fails.
-    EXPECT_EQ(save_text("/dev/full", kNew), kFileTransferFailed);
-    EXPECT_TRUE(S_ISCHR(stat_of("/dev/full").st_mode));
 }
 
 TEST_F(FileSaveTest, HardLinkedFileIsWrittenInPlace) {
@@ -410,6 +415,9 @@ TEST_F(FileSaveTest, HardLinkedFileIsWrittenInPlace) {
     EXPECT_EQ(read_text(dir / "other.bin"), kNew) << "the other name sees the new bytes";
     EXPECT_EQ(stat_of(file).st_ino, inode);
     EXPECT_EQ(stat_of(file).st_nlink, 2u);
+    // No bytes to give: the file in place is not emptied for nothing.
+    EXPECT_EQ(save_file(file.c_str(), nullptr, 5), kFileTransferFailed);
+    EXPECT_EQ(read_text(file), kNew);
     EXPECT_EQ(entries(dir), (std::set<std::string>{"one.bin", "other.bin"}));
 }
 
@@ -444,12 +452,10 @@ TEST_F(FileSaveTest, FileMountedOverAnotherIsWrittenInPlace) {
 class CreatedNames {
   public:
     explicit CreatedNames(const fs::path& folder) : fd_(::inotify_init1(IN_NONBLOCK)) {
-        if (fd_ >= 0) {
-            ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE);
-        }
+        watching_ = fd_ >= 0 && ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE) >= 0;
     }
     ~CreatedNames() { ::close(fd_); }
-    bool watching() const { return fd_ >= 0; }
+    bool watching() const { return watching_; }
 
     std::vector<std::string> take() {
         std::vector<std::string> names;
@@ -467,11 +473,14 @@ class CreatedNames {
 
   private:
     int fd_;
+    bool watching_ = false;
 };
 
 TEST_F(FileSaveTest, TemporaryNameStartsWithADotAndTheNameAndFitsTheLimit) {
     CreatedNames created(dir);
-    ASSERT_TRUE(created.watching());
+    if (!created.watching()) {
+        GTEST_SKIP() << "no inotify to see the temporary file: " << std::strerror(errno);
+    }
     for (const std::size_t length : {1u, 8u, 200u, 245u, 250u, 254u, 255u}) {
         const std::string name(length, 'n');
         const fs::path file = dir / name;
