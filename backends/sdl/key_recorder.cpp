@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "pc/key_names.hpp"
 #include "backends/sdl/sdl_scancodes.hpp"
+#include "pc/key_names.hpp"
 
 namespace biosrt {
 namespace {

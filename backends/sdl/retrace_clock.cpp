@@ -28,6 +28,8 @@ RetraceClock::Clock::time_point RetraceClock::next_after(Clock::time_point now) 
     return start_ + (periods + 1) * period_;
 }
 
-void RetraceClock::wait_until(Clock::time_point due) { std::this_thread::sleep_until(due); }
+void RetraceClock::wait_until(Clock::time_point due) {
+    std::this_thread::sleep_until(due);
+}
 
 }  // namespace biosrt

@@ -189,6 +189,7 @@ bool SdlBackend::open_window(std::string& error) {
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer_, &info);
     targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    software_ = std::strcmp(info.name, "software") == 0;
     SDL_DisplayMode mode;
     if (options_.vsync &&
         SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
@@ -241,6 +242,10 @@ bool SdlBackend::create_window_and_renderer(SDL_Point size, Uint32 flags, int dr
 }
 
 void SdlBackend::close_window() {
+    if (scaled_ != nullptr) {
+        SDL_DestroyTexture(scaled_);
+        scaled_ = nullptr;
+    }
     if (intermediate_ != nullptr) {
         SDL_DestroyTexture(intermediate_);
         intermediate_ = nullptr;
@@ -291,9 +296,13 @@ void SdlBackend::present(const HostScreen& screen, const HostColourTable& colour
         return;
     }
     // A picture that did not change is not drawn again: a still screen costs next to nothing.
-    if (have_last_ && !redraw_ && screen == last_screen_ && colours == last_colours_) {
+    // Otherwise only what changed is scaled and copied (by the software renderer).
+    const PictureArea changed =
+        have_last_ && colours == last_colours_ ? changed_area(screen, last_screen_) : kWholeScreen;
+    if (changed.empty() && !redraw_) {
         return;
     }
+    stale_area_ = join(stale_area_, changed);
     last_screen_ = screen;
     last_colours_ = colours;
     have_last_ = true;
@@ -302,6 +311,14 @@ void SdlBackend::present(const HostScreen& screen, const HostColourTable& colour
                      uint32_t{widen_intensity(colours[i].green)} << 8 |
                      widen_intensity(colours[i].blue);
     }
+    picture_stale_ = true;
+    draw();
+}
+
+void SdlBackend::fill_picture() {
+    if (!picture_stale_) {
+        return;
+    }
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) {
@@ -309,13 +326,48 @@ void SdlBackend::present(const HostScreen& screen, const HostColourTable& colour
     }
     for (int y = 0; y < kHostHeight; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-        const uint8_t* source = screen.data() + y * kHostWidth;
+        const uint8_t* source = last_screen_.data() + y * kHostWidth;
         for (int x = 0; x < kHostWidth; ++x) {
             row[x] = lookup_[source[x]];
         }
     }
     SDL_UnlockTexture(picture_);
-    draw();
+    picture_stale_ = false;
+}
+
+bool SdlBackend::fit_scaled(int width, int height) {
+    if (scaled_ == nullptr || width != scaler_.width() || height != scaler_.height()) {
+        if (scaled_ != nullptr) {
+            SDL_DestroyTexture(scaled_);
+        }
+        // In the window's own format and without blending the copy to the window is a plain
+        // copy of rows; the lookup's values serve both formats, the alpha byte unused.
+        const uint32_t window_format = SDL_GetWindowPixelFormat(window_);
+        const uint32_t format = window_format == SDL_PIXELFORMAT_RGB888
+                                    ? window_format
+                                    : uint32_t{SDL_PIXELFORMAT_ARGB8888};
+        scaled_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (scaled_ == nullptr) {
+            return false;
+        }
+        SDL_SetTextureBlendMode(scaled_, SDL_BLENDMODE_NONE);
+        scaler_.fit(width, height);
+        stale_area_ = kWholeScreen;
+    }
+    if (!stale_area_.empty()) {
+        const PictureArea area = scaler_.shown(stale_area_);
+        const SDL_Rect rect{area.x, area.y, area.width, area.height};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(scaled_, &rect, &pixels, &pitch) != 0) {
+            return false;
+        }
+        scaler_.fill(last_screen_, lookup_, stale_area_, static_cast<uint8_t*>(pixels), pitch);
+        SDL_UnlockTexture(scaled_);
+        copy_area_ = join(copy_area_, area);
+        stale_area_ = {};
+    }
+    return true;
 }
 
 bool SdlBackend::fit_intermediate(int factor_x, int factor_y) {
@@ -374,21 +426,34 @@ void SdlBackend::draw() {
     target.y = (out_h - target.h) / 2;
 
     SDL_SetRenderTarget(renderer_, nullptr);
-    if (target.w < out_w || target.h < out_h) {
+    const bool cleared = target.w < out_w || target.h < out_h;
+    if (cleared) {
         // Only bars around the picture need clearing; a software renderer pays for every pixel.
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
     const bool whole = target.w == kHostWidth * factor_x && target.h == kHostHeight * factor_y;
-    if (!whole && targets_ && fit_intermediate(factor_x, factor_y) &&
-        SDL_SetRenderTarget(renderer_, intermediate_) == 0) {
-        // Nearest-neighbour by whole factors first, so every picture pixel grows alike; the
-        // remaining step to the window's size is small and smoothed.
-        SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, intermediate_, nullptr, &target);
+    if (software_ && fit_scaled(target.w, target.h)) {
+        // Scaled in the colour lookup already: the changed part is copied to the window, or
+        // all of it when the window lost or cleared what it showed.
+        const PictureArea whole{0, 0, target.w, target.h};
+        const PictureArea area = redraw_ || cleared ? whole : copy_area_;
+        const SDL_Rect source{area.x, area.y, area.width, area.height};
+        const SDL_Rect destination{target.x + area.x, target.y + area.y, area.width, area.height};
+        SDL_RenderCopy(renderer_, scaled_, &source, &destination);
+        copy_area_ = {};
     } else {
-        SDL_RenderCopy(renderer_, picture_, nullptr, &target);
+        fill_picture();
+        if (!whole && targets_ && fit_intermediate(factor_x, factor_y) &&
+            SDL_SetRenderTarget(renderer_, intermediate_) == 0) {
+            // Nearest-neighbour by whole factors first, so every picture pixel grows alike;
+            // the remaining step to the window's size is small and smoothed.
+            SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, intermediate_, nullptr, &target);
+        } else {
+            SDL_RenderCopy(renderer_, picture_, nullptr, &target);
+        }
     }
     if (shown_paused_) {
         draw_pause_mark(renderer_, target);

@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+<<<<<<< HEAD
+#include "backends/sdl/key_recorder.hpp"
+#include "backends/sdl/picture_scaler.hpp"
+#include "backends/sdl/retrace_clock.hpp"
+=======
 #include "backends/sdl/host_keys.hpp"
 #include "backends/sdl/key_recorder.hpp"
 #include "backends/sdl/key_remap.hpp"
@@ -19,6 +24,7 @@
 #include "backends/sdl/play_control.hpp"
 #include "backends/sdl/retrace_clock.hpp"
 #include "input/keyboard.hpp"
+>>>>>>> main
 #include "pc/backend.hpp"
 
 struct SDL_Point;
@@ -98,6 +104,9 @@ class SdlBackend final : public Backend {
     void take_screenshot();
     void toggle_fullscreen();
     bool fit_intermediate(int width, int height);
+    // The picture at the window's size, for the software renderer; false when there is none.
+    bool fit_scaled(int width, int height);
+    void fill_picture();
     void draw();
     void deliver(std::vector<uint8_t>& codes);
     bool wait_terminal_key(std::vector<uint8_t>& codes);
@@ -112,7 +121,13 @@ class SdlBackend final : public Backend {
     SDL_Texture* intermediate_ = nullptr;  // the picture scaled by whole factors
     int intermediate_x_ = 0;
     int intermediate_y_ = 0;
-    bool targets_ = false;  // the renderer can draw into a texture
+    SDL_Texture* scaled_ = nullptr;  // software renderer: the picture at the window's size
+    PictureScaler scaler_;
+    bool targets_ = false;        // the renderer can draw into a texture
+    bool software_ = false;       // SDL's software renderer, which scales in the colour lookup
+    bool picture_stale_ = false;  // the last screen is not yet in picture_
+    PictureArea stale_area_;      // host pixels changed since scaled_ was last filled
+    PictureArea copy_area_;       // pixels of scaled_ not yet copied to the window
     bool shown_ = false;
     bool redraw_ = false;  // the window needs its picture again outside a tick
     std::array<uint32_t, 256> lookup_{};
