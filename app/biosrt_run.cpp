@@ -14,6 +14,7 @@
 #include "app/host_options.hpp"
 #include "app/key_script.hpp"
 #include "app/screen_dump.hpp"
+#include "app/state_dump.hpp"
 #include "app/text_file.hpp"
 #include "app/window_files.hpp"
 #include "backends/headless/headless_backend.hpp"
@@ -85,6 +86,22 @@ std::string dump_path_problem(const std::string& path) {
     return {};
 }
 
+// Why the state dump folder could not be made or written at the end; empty when it can.
+std::string dump_folder_problem(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::exists(path, error)) {
+        if (!fs::is_directory(path, error)) {
+            return "it is not a directory";
+        }
+        return ::access(path.c_str(), W_OK) != 0 ? "it is not writable" : "";
+    }
+    return dump_path_problem(path);
+}
+
+// F8 without --dump-state writes its numbered folders here.
+constexpr const char* kDefaultDumpRoot = "biosrt-state";
+
 struct EntryTableBinding {
     EntryTableBinding(Runtime& runtime, const ProgramSegmentPrefix& prefix) {
         bind_entry_table(&runtime, &prefix);
@@ -101,6 +118,14 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
         }
         if (const std::string problem = dump_path_problem(*dump); !problem.empty()) {
             std::cerr << program << ": cannot write " << *dump << ": " << problem << '\n';
+            return kUsageError;
+        }
+    }
+    if (!options.dump_state_path.empty()) {
+        if (const std::string problem = dump_folder_problem(options.dump_state_path);
+            !problem.empty()) {
+            std::cerr << program << ": cannot write " << options.dump_state_path << ": " << problem
+                      << '\n';
             return kUsageError;
         }
     }
@@ -155,6 +180,12 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     }
     runtime.frame_limit = options.frames;
     const ProgramSegmentPrefix prefix = make_prefix(options.program_arguments);
+    RuntimeInspection inspection(
+        runtime, options.dump_palette,
+        options.dump_state_path.empty() ? kDefaultDumpRoot : options.dump_state_path, program);
+    if (window_backend != nullptr) {
+        window_backend->set_state_inspection(&inspection);
+    }
 
     int exit_code = 0;
     {
@@ -168,6 +199,9 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
             exit_code = end.exit_code;
         }
     }
+    if (window_backend != nullptr) {
+        window_backend->set_state_inspection(nullptr);
+    }
 
     bool dumped = true;
     if (!options.screen_raw_path.empty() &&
@@ -179,6 +213,14 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
         !write_screen_png(options.screen_png_path.c_str(), pc.screen, pc.colours)) {
         std::cerr << program << ": cannot write " << options.screen_png_path << '\n';
         dumped = false;
+    }
+    if (!options.dump_state_path.empty()) {
+        const std::string failed =
+            write_state_dump(options.dump_state_path, runtime, options.dump_palette);
+        if (!failed.empty()) {
+            std::cerr << program << ": cannot write " << failed << '\n';
+            dumped = false;
+        }
     }
     // A dump the user asked for and did not get must not pass for success.
     return dumped ? exit_code : 1;

@@ -106,6 +106,14 @@ HostOptionsResult parse_host_options(int argc, char** argv) {
         {"--screen-raw", {path(o.screen_raw_path), "a file name"}},
         {"--screen-png", {path(o.screen_png_path), "a file name"}},
         {"--record", {path(o.window.record_path), "a file name"}},
+        {"--dump-state", {path(o.dump_state_path), "a folder name"}},
+        {"--dump-palette",
+         {[&](const std::string& v) {
+              const auto n = parse_number<int>(v);
+              o.dump_palette = n.value_or(0);
+              return n.has_value() && *n >= 0 && *n <= 15;
+          },
+          "a palette number from 0 to 15"}},
         {"--title", {path(o.title), "a text"}},
         {"--key-file",
          {[&](const std::string& v) {
@@ -227,6 +235,13 @@ command tail. Options take their value as the next argument or after "=".
   --screen-raw FILE      at the end, write the screen as the last graphics frame left it:
                          64,000 bytes row by row, then 256 x red, green, blue (6-bit values)
   --screen-png FILE      at the end, write that screen as a 320 x 200 RGB PNG
+  --dump-state DIR       at the end, write the display state into DIR (made
+                         if missing): tiles.png, layer1.png, layer2.png,
+                         sprites.png, palettes.png and state.json; F8 in the
+                         window writes them at once into DIR/001, DIR/002...
+                         (without this option into biosrt-state/001...)
+  --dump-palette N       the palette, 0 to 15, that tiles.png and the
+                         inspector draw the tile sheet with (default 0)
   --clock "YYYY-MM-DD HH:MM:SS.CC"
                          start the host clock at this time; it advances in real time
                          (default: the local time)
@@ -253,7 +268,10 @@ command tail. Options take their value as the next argument or after "=".
   --help                 show this help and exit
   --version              show the version and exit
 
-The window's own keys never reach the program: F11 or Alt+Enter toggles
+The window's own keys never reach the program: F7 opens and closes the
+inspector, a second window that shows the tiles, both maps, the sprites and
+the palettes as they change (the mouse over them names what it points at in
+its title); F8 writes a state dump at once; F11 or Alt+Enter toggles
 fullscreen; F9 pauses and resumes; F10 runs one tick while paused; F12 writes
 the screen as --screen-png does, to biosrt-YYYYMMDD-HHMMSS-NNN.png in the
 current folder; Tab held fast-forwards (Backquote does while the program's
@@ -268,8 +286,8 @@ a_down, a_left, b_up, b_right, b_down, b_left, quit or none.
 
 A bad option or value, or an unreadable or malformed key script, key file or
 pad map, is reported in one line and ends with exit status 2 before the
-program starts. Every way out of the program ends with status 0; a screen
-dump that cannot be written makes it 1.
+program starts. Every way out of the program ends with status 0; a screen or
+state dump that cannot be written makes it 1.
 )";
 }
 

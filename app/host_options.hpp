@@ -18,6 +18,8 @@ struct HostOptions {
     std::string keys_path;           // key script for the headless backend
     std::string screen_raw_path;
     std::string screen_png_path;
+    std::string dump_state_path;        // folder of the state dump at the end
+    int dump_palette = 0;               // the palette the dump's tile sheet is drawn with
     std::optional<HostDateTime> clock;  // start of the host clock
     bool help = false;
     bool version = false;

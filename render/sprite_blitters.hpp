@@ -12,6 +12,7 @@
 #include "display/display_state.hpp"
 #include "render/frame_buffer.hpp"
 #include "render/pixel_word.hpp"
+#include "render/tile_row.hpp"
 
 namespace biosrt {
 
@@ -66,11 +67,7 @@ void blit_sprite(FrameBuffer& frame_buffer, int bx, int by, const uint8_t* patte
     std::array<Pixel, kTilePixels> pixels;
     uint8_t* top_left = pixel_at<Form>(frame_buffer, bx, by);
     for (int ty = 0; ty < 8; ++ty) {
-        PixelWord row = load_word(pattern + (VFlip ? 7 - ty : ty) * 8);
-        if constexpr (HFlip) {
-            row = reverse_bytes(row);
-        }
-        store_word(&colours[8 * ty], row);
+        store_word(&colours[8 * ty], tile_row(pattern, ty, HFlip, VFlip));
         std::memcpy(&pixels[8 * ty], top_left + ty * Layout::kPitch, 8 * sizeof(Pixel));
     }
     const uint8_t colour0_drawn =

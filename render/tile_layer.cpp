@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "render/pixel_word.hpp"
+#include "render/tile_row.hpp"
 #include "render/vector_clones.hpp"
 
 namespace biosrt {
@@ -100,19 +101,16 @@ void LayerPlanes::decode_row(const DisplayState& display, int layer, int y) {
     using Layout = PixelLayout<Form>;
     Plane& plane = planes_[layer];
     const uint16_t* cells = &display.maps[layer][(y >> 3) * kMapColumns];
-    const int tile_row = y & 7;
+    const int row_in_tile = y & 7;
     uint8_t* colours = plane.colours[y].data();
     uint8_t* opaque = plane.opaque[y].data();
     PixelWord any = 0;
     for (int column = 0; column < kMapColumns; ++column) {
         const uint16_t cell = cells[column];
         const unsigned palette = (cell >> 9) & 15;
-        const int source_row = (cell & kCellVFlip) != 0 ? 7 - tile_row : tile_row;
-        PixelWord word =
-            load_word(&display.tiles[(cell & kCellTile) * kTilePixels + source_row * 8]);
-        if ((cell & kCellHFlip) != 0) {
-            word = reverse_bytes(word);
-        }
+        const PixelWord word =
+            tile_row(&display.tiles[(cell & kCellTile) * kTilePixels], row_in_tile,
+                     (cell & kCellHFlip) != 0, (cell & kCellVFlip) != 0);
         const PixelWord shown =
             word | each_byte(static_cast<uint8_t>(palette << Layout::kPaletteShift));
         const PixelWord drawn = Layout::draws_colour0(palette)

@@ -4,6 +4,8 @@
 namespace biosrt {
 namespace {
 
+constexpr Set1Key kF7{0x41, false};
+constexpr Set1Key kF8{0x42, false};
 constexpr Set1Key kF9{0x43, false};
 constexpr Set1Key kF10{0x44, false};
 constexpr Set1Key kF11{0x57, false};
@@ -25,6 +27,12 @@ bool uses_make_code(const KeyMap& keys, uint8_t make) {
 HostAction press_action(Set1Key key, bool alt_held, const KeyMap& keys) {
     if (key == kF11 || (key.make == kEnterMake && alt_held)) {
         return HostAction::fullscreen;
+    }
+    if (key == kF7) {
+        return HostAction::inspector;
+    }
+    if (key == kF8) {
+        return HostAction::state_dump;
     }
     if (key == kF9) {
         return HostAction::pause;

@@ -148,6 +148,7 @@ SdlBackend::SdlBackend(const SdlOptions& options)
 }
 
 SdlBackend::~SdlBackend() {
+    inspector_.reset();
     if (recorder_) {
         recorder_->finish(retraces_);
     }
@@ -270,6 +271,7 @@ void SdlBackend::close_window() {
 
 void SdlBackend::set_graphics_mode(bool graphics) {
     if (!graphics) {
+        inspector_.reset();
         if (recorder_) {
             recorder_->finish(retraces_);
         }
@@ -289,6 +291,9 @@ void SdlBackend::set_graphics_mode(bool graphics) {
 }
 
 void SdlBackend::present(const HostScreen& screen, const HostColourTable& colours) {
+    if (inspector_) {
+        inspector_->redraw();
+    }
     tick_screen_ = &screen;
     tick_colours_ = &colours;
     if (picture_ == nullptr || !shown_ ||
@@ -559,6 +564,9 @@ void SdlBackend::pump_events() {
 }
 
 void SdlBackend::handle(const SDL_Event& event) {
+    if (inspector_takes(event)) {
+        return;
+    }
     switch (event.type) {
         case SDL_QUIT:
             end_requested_ = true;
@@ -620,6 +628,14 @@ void SdlBackend::handle_key(const SDL_KeyboardEvent& key) {
             break;
         case HostAction::none:
             break;
+        case HostAction::inspector:
+            toggle_inspector();
+            break;
+        case HostAction::state_dump:
+            if (inspection_ != nullptr) {
+                std::cerr << inspection_->dump_now() << '\n';
+            }
+            break;
         case HostAction::fullscreen:
             toggle_fullscreen();
             break;
@@ -674,6 +690,44 @@ void SdlBackend::take_screenshot() {
         return;
     }
     std::cerr << options_.program << ": screenshot " << *name << '\n';
+}
+
+void SdlBackend::set_state_inspection(StateInspection* inspection) {
+    inspector_.reset();
+    inspection_ = inspection;
+}
+
+void SdlBackend::toggle_inspector() {
+    if (inspector_) {
+        inspector_.reset();
+        return;
+    }
+    if (inspection_ == nullptr) {
+        return;
+    }
+    inspector_ = std::make_unique<InspectorWindow>(*inspection_, window_);
+    if (std::string error; !inspector_->opened(error)) {
+        std::cerr << options_.program << ": " << error << '\n';
+        inspector_.reset();
+    }
+}
+
+bool SdlBackend::inspector_takes(const SDL_Event& event) {
+    if (!inspector_) {
+        return false;
+    }
+    // Keys typed into the inspector still go to the program; only its own window events and
+    // the mouse over it are its.
+    const uint32_t id = event.type == SDL_WINDOWEVENT   ? event.window.windowID
+                        : event.type == SDL_MOUSEMOTION ? event.motion.windowID
+                                                        : 0;
+    if (id == 0 || id != inspector_->window_id()) {
+        return false;
+    }
+    if (!inspector_->handle(event)) {
+        inspector_.reset();
+    }
+    return true;
 }
 
 void SdlBackend::toggle_fullscreen() {

@@ -18,6 +18,7 @@
 #include "backends/sdl/retrace_clock.hpp"
 =======
 #include "backends/sdl/host_keys.hpp"
+#include "backends/sdl/inspector_window.hpp"
 #include "backends/sdl/key_recorder.hpp"
 #include "backends/sdl/key_remap.hpp"
 #include "backends/sdl/pad_map.hpp"
@@ -26,6 +27,7 @@
 #include "input/keyboard.hpp"
 >>>>>>> main
 #include "pc/backend.hpp"
+#include "pc/state_inspection.hpp"
 
 struct SDL_Point;
 struct SDL_Window;
@@ -84,6 +86,9 @@ class SdlBackend final : public Backend {
     void write_text(std::string_view text) override;
     bool end_requested() override;
 
+    // What F7's inspector window shows and F8 dumps; nullptr closes the inspector and makes
+    // both keys do nothing.
+    void set_state_inspection(StateInspection* inspection);
     // Gamepads and the fast-forward key follow the KeyMap this keyboard has active; until
     // then, the horizontal one.
     void follow_keyboard(const Keyboard& keyboard) { keyboard_ = &keyboard; }
@@ -98,6 +103,9 @@ class SdlBackend final : public Backend {
     void close_window();
     void pump_events();
     void handle(const SDL_Event& event);
+    // The inspector window's own events; true when the event is taken.
+    bool inspector_takes(const SDL_Event& event);
+    void toggle_inspector();
     void handle_key(const SDL_KeyboardEvent& key);
     const KeyMap& active_key_map() const;
     void show_pause_state();
@@ -149,6 +157,9 @@ class SdlBackend final : public Backend {
 
     std::ofstream record_file_;
     std::optional<KeyRecorder> recorder_;
+
+    StateInspection* inspection_ = nullptr;
+    std::unique_ptr<InspectorWindow> inspector_;  // only while it is open
 };
 
 }  // namespace biosrt

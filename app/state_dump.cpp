@@ -1,0 +1,96 @@
+// Writing the state dump files, and the inspector's view of the runtime.
+#include "app/state_dump.hpp"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+
+#include "extras/file_save.hpp"
+#include "extras/png_file.hpp"
+#include "extras/state_json.hpp"
+#include "pc/virtual_pc.hpp"
+
+namespace biosrt {
+namespace {
+
+struct ViewFile {
+    StateView view;
+    const char* name;
+};
+
+constexpr ViewFile kViewFiles[] = {
+    {StateView::tiles, "tiles.png"},       {StateView::layer1, "layer1.png"},
+    {StateView::layer2, "layer2.png"},     {StateView::sprites, "sprites.png"},
+    {StateView::palettes, "palettes.png"},
+};
+
+StateViewInput view_input(const Runtime& runtime, int sheet_palette) {
+    return {runtime.display, runtime.pc.colours, sheet_palette};
+}
+
+bool write_text_file(const std::string& path, const std::string& text) {
+    return save_file(path.c_str(), reinterpret_cast<const uint8_t*>(text.data()), text.size()) ==
+           kFileDone;
+}
+
+}  // namespace
+
+std::string write_state_dump(const std::string& directory, const Runtime& runtime,
+                             int sheet_palette) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directory(directory, error);
+    if (!fs::is_directory(directory, error)) {
+        return directory;
+    }
+    const StateViewInput input = view_input(runtime, sheet_palette);
+    for (const ViewFile& file : kViewFiles) {
+        const std::string path = (fs::path(directory) / file.name).string();
+        if (!write_png(path.c_str(), draw_state_view(input, file.view))) {
+            return path;
+        }
+    }
+    const std::string json_path = (fs::path(directory) / "state.json").string();
+    if (!write_text_file(json_path, state_json(runtime))) {
+        return json_path;
+    }
+    return {};
+}
+
+RuntimeInspection::RuntimeInspection(const Runtime& runtime, int sheet_palette, std::string root,
+                                     std::string program)
+    : runtime_(runtime),
+      sheet_palette_(sheet_palette),
+      root_(std::move(root)),
+      program_(std::move(program)) {}
+
+StateViewChanges RuntimeInspection::update_views() {
+    return views_.update(view_input(runtime_, sheet_palette_));
+}
+
+std::string RuntimeInspection::describe(StateView view, int x, int y) {
+    return describe_state_view(view_input(runtime_, sheet_palette_), view, x, y);
+}
+
+std::string RuntimeInspection::dump_now() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(root_, error);
+    // A number that is taken is skipped, so an earlier dump is never written over.
+    for (int number = last_number_ + 1; number <= 999; ++number) {
+        std::array<char, 12> name{};
+        std::snprintf(name.data(), name.size(), "%03d", number);
+        const std::string folder = (fs::path(root_) / name.data()).string();
+        if (fs::exists(folder, error)) {
+            continue;
+        }
+        last_number_ = number;
+        const std::string failed = write_state_dump(folder, runtime_, sheet_palette_);
+        return program_ +
+               (failed.empty() ? ": state written to " + folder : ": cannot write " + failed);
+    }
+    return program_ + ": cannot write a state dump: " + root_ + " holds 999 already";
+}
+
+}  // namespace biosrt

@@ -1,0 +1,40 @@
+// The state dump: the state views as PNG files and the state in words as state.json, written
+// at the end of a run (--dump-state) or at once from the window (F8, into numbered folders).
+#pragma once
+
+#include <string>
+
+#include "extras/state_views.hpp"
+#include "pc/state_inspection.hpp"
+#include "runtime/runtime.hpp"
+
+namespace biosrt {
+
+// Writes tiles.png, layer1.png, layer2.png, sprites.png, palettes.png and state.json into
+// `directory`, making it when it does not exist (its parent must). Gives the path that could
+// not be written, or empty when all were.
+std::string write_state_dump(const std::string& directory, const Runtime& runtime,
+                             int sheet_palette);
+
+// The window's inspector looking at one runtime. Its dumps go into the next free numbered
+// folder (001, 002, ...) under `root`.
+class RuntimeInspection final : public StateInspection {
+  public:
+    RuntimeInspection(const Runtime& runtime, int sheet_palette, std::string root,
+                      std::string program);
+
+    StateViewChanges update_views() override;
+    const StateViewImages& views() const override { return views_.images(); }
+    std::string describe(StateView view, int x, int y) override;
+    std::string dump_now() override;
+
+  private:
+    const Runtime& runtime_;
+    int sheet_palette_;
+    std::string root_;
+    std::string program_;
+    int last_number_ = 0;
+    StateViewSet views_;
+};
+
+}  // namespace biosrt

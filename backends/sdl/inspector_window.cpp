@@ -1,0 +1,230 @@
+// The inspector window, drawn with SDL's software renderer: its picture is copied at its own
+// size, which that renderer does as a plain copy, and it needs no GL context beside the
+// program's.
+#include "backends/sdl/inspector_window.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace biosrt {
+namespace {
+
+constexpr int kGap = 8;
+constexpr uint32_t kCanvasBackground = 0xFF101010;
+
+int software_driver() {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "software") == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+uint32_t argb(const Rgb& colour) {
+    return 0xFF000000u | uint32_t{colour.red} << 16 | uint32_t{colour.green} << 8 | colour.blue;
+}
+
+}  // namespace
+
+InspectorWindow::InspectorWindow(StateInspection& inspection, SDL_Window* beside)
+    : inspection_(inspection) {
+    inspection_.update_views();
+    lay_out();
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    if (beside != nullptr) {
+        int bx = 0;
+        int by = 0;
+        int bw = 0;
+        SDL_GetWindowPosition(beside, &bx, &by);
+        SDL_GetWindowSize(beside, &bw, nullptr);
+        x = bx + bw + kGap;
+        y = by;
+    }
+    int w = width_;
+    int h = height_;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        if (w > usable.w || h > usable.h) {
+            // Shrunk to the desktop, keeping its shape; the renderer scales the picture down.
+            const double fit =
+                std::min(static_cast<double>(usable.w) / w, static_cast<double>(usable.h) / h);
+            w = std::max(1, static_cast<int>(w * fit));
+            h = std::max(1, static_cast<int>(h * fit));
+        }
+        if (beside != nullptr) {
+            // Where there is no room beside the program's window, it overlaps it.
+            x = std::clamp(x, usable.x, usable.x + usable.w - w);
+            y = std::clamp(y, usable.y, usable.y + usable.h - h);
+        }
+    }
+    window_ = SDL_CreateWindow(kInspectorTitle, x, y, w, h, SDL_WINDOW_RESIZABLE);
+    if (window_ == nullptr) {
+        error_ = std::string("cannot open the inspector window: ") + SDL_GetError();
+        return;
+    }
+    renderer_ = SDL_CreateRenderer(window_, software_driver(), 0);
+    if (renderer_ != nullptr) {
+        SDL_RenderSetLogicalSize(renderer_, width_, height_);
+        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    }
+    if (canvas_ == nullptr) {
+        error_ = std::string("cannot draw into the inspector window: ") + SDL_GetError();
+        return;
+    }
+    const std::vector<uint32_t> background(static_cast<std::size_t>(width_) * height_,
+                                           kCanvasBackground);
+    SDL_UpdateTexture(canvas_, nullptr, background.data(), width_ * 4);
+    title_ = kInspectorTitle;
+    redraw();
+}
+
+InspectorWindow::~InspectorWindow() {
+    if (canvas_ != nullptr) {
+        SDL_DestroyTexture(canvas_);
+    }
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+}
+
+bool InspectorWindow::opened(std::string& error) const {
+    error = error_;
+    return error_.empty();
+}
+
+uint32_t InspectorWindow::window_id() const {
+    return window_ != nullptr ? SDL_GetWindowID(window_) : 0;
+}
+
+// Tile sheet and sprite table on the left, the two maps and the palettes on the right.
+void InspectorWindow::lay_out() {
+    const auto size = [this](StateView view) -> const RgbImage& {
+        return inspection_.views()[static_cast<int>(view)];
+    };
+    const RgbImage& tiles = size(StateView::tiles);
+    const RgbImage& layer1 = size(StateView::layer1);
+    const RgbImage& layer2 = size(StateView::layer2);
+    const RgbImage& sprites = size(StateView::sprites);
+    const RgbImage& palettes = size(StateView::palettes);
+    const int left = std::max(tiles.width, sprites.width);
+    const int right = std::max(layer1.width + kGap + layer2.width, palettes.width);
+    const int top = std::max({tiles.height, layer1.height, layer2.height});
+    const int bottom = std::max(sprites.height, palettes.height);
+    const int right_x = kGap + left + kGap;
+    const int bottom_y = kGap + top + kGap;
+    places_[static_cast<int>(StateView::tiles)] = {kGap, kGap};
+    places_[static_cast<int>(StateView::layer1)] = {right_x, kGap};
+    places_[static_cast<int>(StateView::layer2)] = {right_x + layer1.width + kGap, kGap};
+    places_[static_cast<int>(StateView::sprites)] = {kGap, bottom_y};
+    places_[static_cast<int>(StateView::palettes)] = {right_x, bottom_y};
+    width_ = right_x + right + kGap;
+    height_ = bottom_y + bottom + kGap;
+}
+
+void InspectorWindow::redraw() {
+    if (canvas_ == nullptr) {
+        return;
+    }
+    const StateViewChanges changed = inspection_.update_views();
+    const StateViewImages& views = inspection_.views();
+    bool updated = false;
+    for (int view = 0; view < kStateViewCount; ++view) {
+        if (!changed[view] && !whole_) {
+            continue;
+        }
+        // A view's part of the canvas alone goes to the texture.
+        const RgbImage& image = views[view];
+        const Placed& at = places_[view];
+        const SDL_Rect part{at.x, at.y, std::min(image.width, width_ - at.x),
+                            std::min(image.height, height_ - at.y)};
+        pixels_.resize(static_cast<std::size_t>(part.w) * part.h);
+        for (int y = 0; y < part.h; ++y) {
+            for (int x = 0; x < part.w; ++x) {
+                pixels_[static_cast<std::size_t>(y) * part.w + x] = argb(image.at(x, y));
+            }
+        }
+        SDL_UpdateTexture(canvas_, &part, pixels_.data(), part.w * 4);
+        updated = true;
+    }
+    whole_ = false;
+    if (mouse_x_ >= 0) {
+        // What lies under a still mouse changes with the state.
+        show_hover(mouse_x_, mouse_y_);
+    }
+    if (!drawn_ || updated) {
+        show();
+    }
+}
+
+void InspectorWindow::show() {
+    int out_w = 0;
+    int out_h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0 || out_w != width_ ||
+        out_h != height_) {
+        // Only a window of another size than the picture has bars beside it to clear.
+        SDL_RenderClear(renderer_);
+    }
+    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    drawn_ = true;
+}
+
+bool InspectorWindow::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    return false;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // Shown again at once: while the program is paused no tick redraws it.
+                    if (canvas_ != nullptr && !whole_) {
+                        show();
+                    }
+                    break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    mouse_x_ = mouse_y_ = -1;
+                    show_hover(-1, -1);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            mouse_x_ = event.motion.x;
+            mouse_y_ = event.motion.y;
+            show_hover(mouse_x_, mouse_y_);
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void InspectorWindow::show_hover(int x, int y) {
+    std::string text;
+    for (int view = 0; view < kStateViewCount && text.empty(); ++view) {
+        const RgbImage& image = inspection_.views()[view];
+        const int vx = x - places_[view].x;
+        const int vy = y - places_[view].y;
+        if (image.contains(vx, vy)) {
+            text = inspection_.describe(static_cast<StateView>(view), vx, vy);
+        }
+    }
+    const std::string title = text.empty() ? kInspectorTitle : kInspectorTitle + (": " + text);
+    if (title != title_) {
+        title_ = title;
+        SDL_SetWindowTitle(window_, title_.c_str());
+    }
+}
+
+}  // namespace biosrt

@@ -1,0 +1,67 @@
+// The inspector: a second window beside the program's that shows the state views in a 2 x 2
+// layout (tile sheet, the two maps, sprite table, palettes), redrawn at every frame tick, and
+// names in its title what lies under the mouse. It exists only while it is open.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pc/state_inspection.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace biosrt {
+
+inline constexpr const char* kInspectorTitle = "biosrt inspector";
+
+class InspectorWindow {
+  public:
+    // Opens the window to the right of `beside` (the program's window, or none).
+    InspectorWindow(StateInspection& inspection, SDL_Window* beside);
+    ~InspectorWindow();
+    InspectorWindow(const InspectorWindow&) = delete;
+    InspectorWindow& operator=(const InspectorWindow&) = delete;
+
+    // False when the window or its renderer could not be made; `error` says why.
+    bool opened(std::string& error) const;
+    uint32_t window_id() const;
+
+    // Shows the views as the state is now: only the views that changed are drawn again, and a
+    // picture that did not change is not presented again.
+    void redraw();
+    // An event of this window. Gives false when the user closed the window.
+    bool handle(const SDL_Event& event);
+
+  private:
+    struct Placed {
+        int x = 0;
+        int y = 0;
+    };
+
+    void lay_out();
+    void show();  // the canvas texture into the window
+    void show_hover(int x, int y);
+
+    StateInspection& inspection_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* canvas_ = nullptr;  // the whole picture, each view's part updated on change
+    std::string error_;
+
+    std::array<Placed, kStateViewCount> places_{};
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint32_t> pixels_;  // one view's part of the canvas on its way, ARGB
+    bool whole_ = true;             // every view's part of the canvas is to be updated
+    bool drawn_ = false;            // the window shows the canvas as it is
+    int mouse_x_ = -1;
+    int mouse_y_ = -1;
+    std::string title_;
+};
+
+}  // namespace biosrt

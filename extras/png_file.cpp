@@ -1,0 +1,75 @@
+// The PNG writer.
+#include "extras/png_file.hpp"
+
+#include <png.h>
+
+#include <cerrno>
+
+#include "extras/file_save.hpp"
+
+namespace biosrt {
+namespace {
+
+struct PngOutput {
+    std::vector<uint8_t> bytes;
+    bool failed = false;
+};
+
+// libpng's write callback. No C++ exception may cross libpng's C frames: a failed append is
+// noted and reported by png_error, which leaves by longjmp, once no handler is active.
+void append_png_bytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* output = static_cast<PngOutput*>(png_get_io_ptr(png));
+    try {
+        output->bytes.insert(output->bytes.end(), data, data + length);
+    } catch (...) {
+        output->failed = true;
+    }
+    if (output->failed) {
+        png_error(png, "out of memory");
+    }
+}
+
+void flush_nothing(png_structp) {}
+
+}  // namespace
+
+std::vector<uint8_t> png_bytes(const RgbImage& image) {
+    static_assert(sizeof(Rgb) == 3, "an image row is red, green, blue bytes");
+    PngOutput output;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return {};
+    }
+    // libpng reports errors by longjmp; nothing with a destructor is made between here and
+    // there, and `output` outlives the jump.
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &output, append_png_bytes, flush_nothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y) {
+        // libpng's row type is not const, though it only reads the row.
+        png_write_row(png,
+                      const_cast<png_bytep>(reinterpret_cast<const png_byte*>(&image.at(0, y))));
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::move(output.bytes);
+}
+
+bool write_png(const char* path, const RgbImage& image) {
+    const std::vector<uint8_t> bytes = png_bytes(image);
+    if (bytes.empty()) {
+        errno = ENOMEM;
+        return false;
+    }
+    return save_file(path, bytes.data(), bytes.size()) == kFileDone;
+}
+
+}  // namespace biosrt

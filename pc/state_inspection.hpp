@@ -1,0 +1,32 @@
+// What a backend's inspector asks of the program it shows: pictures of the console's state, a
+// line about what lies under a point of one, and a state dump written at once.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "pc/rgb_image.hpp"
+
+namespace biosrt {
+
+enum class StateView { tiles, layer1, layer2, sprites, palettes };
+inline constexpr int kStateViewCount = 5;
+
+using StateViewImages = std::array<RgbImage, kStateViewCount>;
+using StateViewChanges = std::array<bool, kStateViewCount>;
+
+class StateInspection {
+  public:
+    virtual ~StateInspection() = default;
+
+    // Brings the views up to date with the state as it is now and tells which of them
+    // changed; the first call draws them all. Each view keeps its own size.
+    virtual StateViewChanges update_views() = 0;
+    virtual const StateViewImages& views() const = 0;
+    // What lies at pixel (x, y) of a view: a number and its fields; empty where nothing does.
+    virtual std::string describe(StateView view, int x, int y) = 0;
+    // Writes the whole state dump into a new numbered folder and says where, or why not.
+    virtual std::string dump_now() = 0;
+};
+
+}  // namespace biosrt
