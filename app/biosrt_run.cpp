@@ -2,23 +2,25 @@
 // binds the entry table and runs the client's start-up code until a way out ends it.
 #include <biosrt/biosrt.h>
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 
+#include "app/echo_quote.hpp"
 #include "app/host_options.hpp"
 #include "app/key_script.hpp"
+#include "app/output_paths.hpp"
 #include "app/screen_dump.hpp"
+#include "app/standard_streams.hpp"
 #include "app/state_dump.hpp"
-#include "app/text_file.hpp"
 #include "app/window_files.hpp"
 #include "backends/headless/headless_backend.hpp"
 #include "backends/sdl/sdl_backend.hpp"
+#include "extras/file_save.hpp"
+#include "pc/end_signals.hpp"
 #include "pc/virtual_pc.hpp"
 #include "runtime/program_end.hpp"
 #include "runtime/runtime.hpp"
@@ -52,51 +54,99 @@ ProgramSegmentPrefix make_prefix(const std::vector<std::string>& arguments) {
     return prefix;
 }
 
+// Read in pieces, so a script from a pipe works and no input is ever held whole.
 std::optional<KeyScript> load_key_script(const std::string& path, const std::string& program) {
-    const std::optional<std::string> text = read_text_file(path);
-    if (!text) {
-        std::cerr << program << ": cannot read key script " << path << ": " << std::strerror(errno)
-                  << '\n';
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    KeyScriptParser parser;
+    bool read_failed = file == nullptr;
+    if (file != nullptr) {
+        char chunk[65536];
+        std::size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 &&
+               parser.add(std::string_view(chunk, got))) {
+        }
+        read_failed = std::ferror(file) != 0;
+        const int read_error = errno;
+        std::fclose(file);
+        errno = read_error;
+    }
+    if (read_failed) {
+        std::cerr << program << ": cannot read key script " << echo_quote(path) << ": "
+                  << std::strerror(errno) << '\n';
         return std::nullopt;
     }
-    KeyScriptResult parsed = parse_key_script(*text);
+    KeyScriptResult parsed = parser.finish();
     if (!parsed.error.empty()) {
-        std::cerr << program << ": " << path << ':' << parsed.error << '\n';
+        std::cerr << program << ": " << echo_quote(path) << ':' << parsed.error << '\n';
         return std::nullopt;
     }
     return std::move(parsed.script);
 }
 
-// Why a dump could not be written to `path` at the end of the run; empty when it can. Checked
-// before the run, so a mistyped directory does not cost the whole run.
-std::string dump_path_problem(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (fs::is_directory(path, error)) {
-        return "it is a directory";
-    }
-    const fs::path parent = fs::path(path).parent_path();
-    const fs::path directory = parent.empty() ? fs::path(".") : parent;
-    if (!fs::is_directory(directory, error)) {
-        return "no directory " + directory.string();
-    }
-    if (::access(directory.c_str(), W_OK) != 0) {
-        return "directory " + directory.string() + " is not writable";
-    }
-    return {};
+bool writes_standard_output(const NamedFile& file) {
+    return file.use == FileUse::write_or_stdout && file.path == "-";
 }
 
-// Why the state dump folder could not be made or written at the end; empty when it can.
-std::string dump_folder_problem(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (fs::exists(path, error)) {
-        if (!fs::is_directory(path, error)) {
-            return "it is not a directory";
-        }
-        return ::access(path.c_str(), W_OK) != 0 ? "it is not writable" : "";
+// Two options on one file, or an output the final write could not make: one line, before the
+// program starts.
+bool files_usable(const HostOptions& options, const std::string& program) {
+    if (const std::string problem = shared_file_problem(options.files); !problem.empty()) {
+        std::cerr << program << ": " << problem << '\n';
+        return false;
     }
-    return dump_path_problem(path);
+    for (const NamedFile& file : options.files) {
+        if (file.use == FileUse::read || writes_standard_output(file)) {
+            continue;
+        }
+        const std::string problem = file.use == FileUse::write_folder
+                                        ? output_folder_problem(file.path)
+                                        : output_path_problem(file.path);
+        if (!problem.empty()) {
+            std::cerr << program << ": cannot write " << echo_quote(file.path) << ": " << problem
+                      << '\n';
+            return false;
+        }
+    }
+    return true;
+}
+
+// All of `length` bytes to the standard output, flushed; false with errno telling why.
+bool write_standard_output(const void* bytes, std::size_t length) {
+    errno = 0;
+    const bool written = std::fwrite(bytes, 1, length, stdout) == length;
+    const bool flushed = std::fflush(stdout) == 0;
+    if (errno == 0 && !(written && flushed)) {
+        errno = EIO;
+    }
+    return written && flushed;
+}
+
+// The dump at `path`, "-" being the standard output; a line with the reason when it fails.
+bool write_dump(const std::string& path, const std::vector<uint8_t>& bytes,
+                const std::string& program) {
+    errno = 0;
+    const bool written =
+        !bytes.empty() && (path == "-" ? write_standard_output(bytes.data(), bytes.size())
+                                       : save_file(path.c_str(), bytes.data(), bytes.size()) ==
+                                             kFileDone);
+    if (!written) {
+        const int error = errno != 0 ? errno : ENOMEM;
+        std::cerr << program << ": cannot write "
+                  << (path == "-" ? std::string("the standard output") : echo_quote(path)) << ": "
+                  << std::strerror(error) << '\n';
+    }
+    return written;
+}
+
+// Help and version go to the standard output, which may refuse them (a full disk, a closed
+// pipe): then that is the program's failure, status 1.
+int print(const std::string& text, const std::string& program) {
+    if (write_standard_output(text.data(), text.size())) {
+        return 0;
+    }
+    std::cerr << program << ": cannot write the standard output: " << std::strerror(errno)
+              << '\n';
+    return 1;
 }
 
 // F8 without --dump-state writes its numbered folders here.
@@ -112,22 +162,8 @@ struct EntryTableBinding {
 };
 
 int run(const HostOptions& options, const std::string& program, void (*client_start)()) {
-    for (const std::string* dump : {&options.screen_raw_path, &options.screen_png_path}) {
-        if (dump->empty()) {
-            continue;
-        }
-        if (const std::string problem = dump_path_problem(*dump); !problem.empty()) {
-            std::cerr << program << ": cannot write " << *dump << ": " << problem << '\n';
-            return kUsageError;
-        }
-    }
-    if (!options.dump_state_path.empty()) {
-        if (const std::string problem = dump_folder_problem(options.dump_state_path);
-            !problem.empty()) {
-            std::cerr << program << ": cannot write " << options.dump_state_path << ": " << problem
-                      << '\n';
-            return kUsageError;
-        }
+    if (!files_usable(options, program)) {
+        return kUsageError;
     }
     KeyScript script;
     if (!options.keys_path.empty()) {
@@ -137,12 +173,9 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
         }
         script = std::move(*loaded);
     }
-
-    std::unique_ptr<Backend> backend;
-    SdlBackend* window_backend = nullptr;
-    const bool headless = options.headless || !options.keys_path.empty();
-    if (!headless) {
-        SdlOptions window_options = options.window;
+    const bool window_wanted = !options.headless && options.keys_path.empty();
+    SdlOptions window_options = options.window;
+    if (window_wanted) {
         window_options.title = options.title.empty() ? program : options.title;
         window_options.program = program;
         window_options.write_png = write_screen_png;
@@ -150,26 +183,41 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
             std::cerr << program << ": " << error << '\n';
             return kUsageError;
         }
+    }
+    // From here on an end signal ends the run through the exit path, window or not.
+    const EndSignals end_signals;
+
+    std::unique_ptr<Backend> backend;
+    SdlBackend* window_backend = nullptr;
+    if (window_wanted) {
         SdlBackendResult window = create_sdl_backend(window_options);
-        if (window.failure == SdlBackendResult::Failure::record_file ||
-            window.failure == SdlBackendResult::Failure::no_such_display) {
+        if (window.failure == SdlBackendResult::Failure::record_file) {
+            std::cerr << program << ": cannot write " << echo_quote(options.window.record_path)
+                      << ": " << window.message << '\n';
+            return kUsageError;
+        }
+        if (window.failure == SdlBackendResult::Failure::no_such_display) {
             std::cerr << program << ": " << window.message << '\n';
             return kUsageError;
         }
         if (window.backend == nullptr) {
-            std::cerr << program << ": no display available, running headless\n";
+            std::cerr << program << ": cannot open a window: " << window.message
+                      << " (--headless runs without one)\n";
+            return 1;
         }
         window_backend = window.backend.get();
         backend = std::move(window.backend);
-    }
-    if (backend == nullptr) {
-        auto headless_backend = std::make_unique<HeadlessBackend>(std::move(script), std::cout);
-        // Without a window the user asked for, the program keeps the window's pace rather
-        // than spinning a processor flat out.
-        if (options.realtime || !headless) {
-            headless_backend->set_retrace_rate(options.window.refresh_hz);
+    } else {
+        // A dump on the standard output keeps it to itself; the stops' text goes to the
+        // standard error then.
+        const bool dump_on_stdout =
+            std::any_of(options.files.begin(), options.files.end(), writes_standard_output);
+        auto headless = std::make_unique<HeadlessBackend>(std::move(script),
+                                                          dump_on_stdout ? std::cerr : std::cout);
+        if (options.realtime) {
+            headless->set_retrace_rate(options.window.refresh_hz);
         }
-        backend = std::move(headless_backend);
+        backend = std::move(headless);
     }
 
     const HostClock clock = options.clock ? HostClock(*options.clock, true) : HostClock();
@@ -203,26 +251,24 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
         window_backend->set_state_inspection(nullptr);
     }
 
+    // A dump the user asked for and did not get must not pass for success.
     bool dumped = true;
-    if (!options.screen_raw_path.empty() &&
-        !write_screen_raw(options.screen_raw_path.c_str(), pc.screen, pc.colours)) {
-        std::cerr << program << ": cannot write " << options.screen_raw_path << '\n';
-        dumped = false;
+    if (!options.screen_raw_path.empty()) {
+        dumped &=
+            write_dump(options.screen_raw_path, screen_raw_bytes(pc.screen, pc.colours), program);
     }
-    if (!options.screen_png_path.empty() &&
-        !write_screen_png(options.screen_png_path.c_str(), pc.screen, pc.colours)) {
-        std::cerr << program << ": cannot write " << options.screen_png_path << '\n';
-        dumped = false;
+    if (!options.screen_png_path.empty()) {
+        dumped &=
+            write_dump(options.screen_png_path, screen_png_bytes(pc.screen, pc.colours), program);
     }
     if (!options.dump_state_path.empty()) {
         const std::string failed =
             write_state_dump(options.dump_state_path, runtime, options.dump_palette);
         if (!failed.empty()) {
-            std::cerr << program << ": cannot write " << failed << '\n';
+            std::cerr << program << ": cannot write " << echo_quote(failed) << '\n';
             dumped = false;
         }
     }
-    // A dump the user asked for and did not get must not pass for success.
     return dumped ? exit_code : 1;
 }
 
@@ -230,6 +276,8 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
 }  // namespace biosrt
 
 extern "C" int biosrt_run(int argc, char** argv, void (*client_start)(void)) {
+    // Before anything opens a file that could take a closed stream's number.
+    biosrt::open_closed_standard_streams();
     const std::string program = biosrt::program_name(argc, argv);
     const biosrt::HostOptionsResult parsed = biosrt::parse_host_options(argc, argv);
     if (!parsed.error.empty()) {
@@ -237,12 +285,10 @@ extern "C" int biosrt_run(int argc, char** argv, void (*client_start)(void)) {
         return biosrt::kUsageError;
     }
     if (parsed.options.help) {
-        std::cout << biosrt::host_options_help(program);
-        return 0;
+        return biosrt::print(biosrt::host_options_help(program), program);
     }
     if (parsed.options.version) {
-        std::cout << program << " (biosrt " << BIOSRT_VERSION << ")\n";
-        return 0;
+        return biosrt::print(program + " (biosrt " + BIOSRT_VERSION + ")\n", program);
     }
     if (client_start == nullptr) {
         std::cerr << program << ": no start-up code given\n";

@@ -2,24 +2,13 @@
 #include "app/host_options.hpp"
 
 #include <charconv>
-#include <cmath>
-#include <functional>
-#include <map>
-#include <string_view>
+#include <vector>
+
+#include "app/echo_quote.hpp"
+#include "backends/sdl/window_keys.hpp"
 
 namespace biosrt {
 namespace {
-
-template <typename Number>
-std::optional<Number> parse_number(const std::string& text) {
-    Number value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 bool days_in_month_allow(unsigned year, unsigned month, unsigned day) {
     static constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -28,29 +17,275 @@ bool days_in_month_allow(unsigned year, unsigned month, unsigned day) {
     return day >= 1 && day <= days;
 }
 
-}  // namespace
+bool all_digits(std::string_view text) {
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return !text.empty();
+}
 
-std::optional<HostDateTime> parse_clock(const std::string& text) {
-    // Fixed positions, digits only: no signs or blanks slip in as they would through scanf.
-    static constexpr std::string_view kPattern = "dddd-dd-dd dd:dd:dd.dd";
-    if (text.size() != kPattern.size()) {
+// Digits, or digits, a point and digits: a rate as a person writes it.
+std::optional<double> parse_plain_rate(std::string_view text) {
+    const std::size_t point = text.find('.');
+    if (!all_digits(text.substr(0, point)) ||
+        (point != std::string_view::npos && !all_digits(text.substr(point + 1)))) {
         return std::nullopt;
     }
-    for (std::size_t i = 0; i < kPattern.size(); ++i) {
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool take_path(std::string& target, std::string_view value) {
+    target = value;
+    return !value.empty();
+}
+
+constexpr HostOption kOptions[] = {
+    {.name = "--headless",
+     .help = "no window: the frame ticks run as fast as they can",
+     .take = [](HostOptions& o, std::string_view) { return o.headless = true; }},
+    {.name = "--frames",
+     .value_name = "N",
+     .help = "end through the exit path once the N-th frame tick has\n"
+             "completed (status 0, whatever the runtime flags say)",
+     .expected = "a whole number of 1 or more",
+     .take =
+         [](HostOptions& o, std::string_view v) {
+             o.frames = parse_decimal(v);
+             return o.frames.has_value() && *o.frames > 0;
+         }},
+    {.name = "--keys",
+     .value_name = "FILE",
+     .help = "replay a key script (runs headless; see below)",
+     .expected = "a file name",
+     .file = FileUse::read,
+     .take = [](HostOptions& o, std::string_view v) { return take_path(o.keys_path, v); }},
+    {.name = "--realtime",
+     .help = "headless: pace the frame ticks at the refresh rate",
+     .take = [](HostOptions& o, std::string_view) { return o.realtime = true; }},
+    {.name = "--screen-raw",
+     .value_name = "FILE",
+     .help = "at the end, write the screen the last graphics frame\n"
+             "left: 64,000 bytes row by row, then 256 x red, green,\n"
+             "blue (6-bit values)",
+     .expected = "a file name, or - for the standard output",
+     .file = FileUse::write_or_stdout,
+     .take = [](HostOptions& o, std::string_view v) { return take_path(o.screen_raw_path, v); }},
+    {.name = "--screen-png",
+     .value_name = "FILE",
+     .help = "at the end, write that screen as a 320 x 200 RGB PNG\n"
+             "(for either dump, FILE - is the standard output)",
+     .expected = "a file name, or - for the standard output",
+     .file = FileUse::write_or_stdout,
+     .take = [](HostOptions& o, std::string_view v) { return take_path(o.screen_png_path, v); }},
+    {.name = "--dump-state",
+     .value_name = "DIR",
+     .help = "at the end, write the display state into DIR (made if\n"
+             "missing): tiles.png, layer1.png, layer2.png,\n"
+             "sprites.png, palettes.png and state.json; F8 in the\n"
+             "window writes them at once into DIR/001, DIR/002...\n"
+             "(without this option into biosrt-state/001...)",
+     .expected = "a folder name",
+     .file = FileUse::write_folder,
+     .take = [](HostOptions& o, std::string_view v) { return take_path(o.dump_state_path, v); }},
+    {.name = "--dump-palette",
+     .value_name = "N",
+     .help = "the palette, 0 to 15, that tiles.png and the inspector\n"
+             "draw the tile sheet with (default 0)",
+     .expected = "a palette number from 0 to 15",
+     .take =
+         [](HostOptions& o, std::string_view v) {
+             const auto n = parse_decimal(v);
+             o.dump_palette = n && *n <= 15 ? static_cast<int>(*n) : 0;
+             return n && *n <= 15;
+         }},
+    {.name = "--clock",
+     .value_name = "\"YYYY-MM-DD HH:MM[:SS[.CC]]\"",
+     .help = "start the host clock at this time (1980 to 2099); it\n"
+             "runs on in real time (default: the local time)",
+     .expected = "a date and time \"YYYY-MM-DD HH:MM[:SS[.CC]]\" from 1980 to 2099",
+     .take =
+         [](HostOptions& o, std::string_view v) {
+             o.clock = parse_clock(v);
+             return o.clock.has_value();
+         }},
+    {.name = "--help",
+     .short_name = 'h',
+     .help = "show this help and exit",
+     .take = [](HostOptions& o, std::string_view) { return o.help = true; }},
+    {.name = "--version",
+     .short_name = 'V',
+     .help = "show the program's and biosrt's version and exit",
+     .take = [](HostOptions& o, std::string_view) { return o.version = true; }},
+
+    {.name = "--scale",
+     .value_name = "N",
+     .help = "window size in multiples of 320 x 200, 1 to 16\n"
+             "(default 3)",
+     .expected = "a whole number from 1 to 16",
+     .window = true,
+     .take =
+         [](HostOptions& o, std::string_view v) {
+             const auto n = parse_decimal(v);
+             o.window.scale = n && *n <= 16 ? static_cast<int>(*n) : 0;
+             return o.window.scale >= 1;
+         }},
+    {.name = "--square-pixels",
+     .help = "square pixels, not the old monitor's 4:3 shape",
+     .window = true,
+     .take = [](HostOptions& o, std::string_view) { return o.window.square_pixels = true; }},
+    {.name = "--integer-scale",
+     .help = "scale by whole multiples only",
+     .window = true,
+     .take = [](HostOptions& o, std::string_view) { return o.window.integer_scale = true; }},
+    {.name = "--fullscreen",
+     .help = "start in fullscreen",
+     .window = true,
+     .take = [](HostOptions& o, std::string_view) { return o.window.fullscreen = true; }},
+    {.name = "--refresh",
+     .value_name = "HZ",
+     .help = "refresh rate of the emulated display, 1 to 1000 Hz\n"
+             "(default 70.086)",
+     .expected = "a rate in Hz from 1 to 1000, such as 60 or 70.086",
+     .window = true,
+     .take =
+         [](HostOptions& o, std::string_view v) {
+             const auto hz = parse_plain_rate(v);
+             o.window.refresh_hz = hz.value_or(0);
+             return hz && *hz >= 1.0 && *hz <= 1000.0;
+         }},
+    {.name = "--vsync",
+     .help = "lock presenting to the monitor's refresh",
+     .window = true,
+     .take = [](HostOptions& o, std::string_view) { return o.window.vsync = true; }},
+    {.name = "--record",
+     .value_name = "FILE",
+     .help = "record the session's key events as a key script (what\n"
+             "reached the program, not the window's keys)",
+     .expected = "a file name",
+     .file = FileUse::write,
+     .window = true,
+     .take =
+         [](HostOptions& o, std::string_view v) { return take_path(o.window.record_path, v); }},
+    {.name = "--title",
+     .value_name = "TEXT",
+     .help = "window title (default: the program's name)",
+     .expected = "a text",
+     .window = true,
+     .take = [](HostOptions& o, std::string_view v) { return take_path(o.title, v); }},
+    {.name = "--display",
+     .value_name = "N",
+     .help = "open the window on monitor N (default 0, the first)",
+     .expected = "a monitor number, 0 for the first",
+     .window = true,
+     .take =
+         [](HostOptions& o, std::string_view v) {
+             const auto n = parse_decimal(v);
+             o.window.display = n && *n <= 0x7FFFFFFF ? static_cast<int>(*n) : 0;
+             return n && *n <= 0x7FFFFFFF;
+         }},
+    {.name = "--map-key",
+     .value_name = "FROM=TO",
+     .help = "key FROM acts as key TO, named as in key scripts\n"
+             "(repeatable; goes over the key file)",
+     .expected = "FROM=TO, two key names as in key scripts",
+     .window = true,
+     .take =
+         [](HostOptions& o, std::string_view v) {
+             const std::optional<Assignment> assignment = parse_assignment(v);
+             if (!assignment || !KeyRemap().assign(*assignment).empty()) {
+                 return false;
+             }
+             o.map_keys.push_back(*assignment);
+             return true;
+         }},
+    {.name = "--key-file",
+     .value_name = "FILE",
+     .help = "\"FROM = TO\" lines and '#' comments, as --map-key;\n"
+             "\"none\" for no key file (default: keys.conf in\n"
+             "$XDG_CONFIG_HOME/biosrt or ~/.config/biosrt)",
+     .expected = "a file name or none",
+     .file = FileUse::read,
+     .window = true,
+     .take =
+         [](HostOptions& o, std::string_view v) {
+             o.key_file = std::string(v);
+             return !v.empty();
+         }},
+    {.name = "--pad-map",
+     .value_name = "FILE",
+     .help = "\"INPUT = BUTTON\" lines: the console button each\n"
+             "gamepad input presses (see below)",
+     .expected = "a file name",
+     .file = FileUse::read,
+     .window = true,
+     .take = [](HostOptions& o, std::string_view v) { return take_path(o.pad_map_path, v); }},
+    {.name = "--pause-on-focus-loss",
+     .help = "pause while the window has no keyboard focus",
+     .window = true,
+     .take = [](HostOptions& o, std::string_view) { return o.window.pause_on_focus_loss = true; }},
+    {.name = "--fast-forward",
+     .value_name = "N",
+     .help = "fast-forward at most N times the refresh (default: as\n"
+             "fast as it goes)",
+     .expected = "a whole number from 1 to 1000",
+     .window = true,
+     .take =
+         [](HostOptions& o, std::string_view v) {
+             const auto n = parse_decimal(v);
+             o.window.fast_forward = n && *n <= 1000 ? static_cast<int>(*n) : 0;
+             return o.window.fast_forward >= 1;
+         }},
+};
+
+}  // namespace
+
+std::span<const HostOption> host_option_table() {
+    return kOptions;
+}
+
+std::optional<uint64_t> parse_decimal(std::string_view text) {
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    if (!all_digits(text)) {
+        return std::nullopt;
+    }
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<HostDateTime> parse_clock(std::string_view text) {
+    // Fixed positions, digits only: no signs or blanks slip in as they would through scanf.
+    static constexpr std::string_view kPattern = "dddd-dd-dd dd:dd:dd.dd";
+    static constexpr std::size_t kMinutes = 16;  // "YYYY-MM-DD HH:MM"
+    static constexpr std::size_t kSeconds = 19;  // "YYYY-MM-DD HH:MM:SS"
+    if (text.size() != kMinutes && text.size() != kSeconds && text.size() != kPattern.size()) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
         const bool digit = text[i] >= '0' && text[i] <= '9';
         if (kPattern[i] == 'd' ? !digit : text[i] != kPattern[i]) {
             return std::nullopt;
         }
     }
-    const auto field = [&text](std::size_t at, std::size_t length) {
-        unsigned value = 0;
-        for (std::size_t i = at; i < at + length; ++i) {
-            value = value * 10 + static_cast<unsigned>(text[i] - '0');
+    const auto field = [&text](std::size_t at) {
+        if (at >= text.size()) {
+            return 0u;
         }
-        return value;
+        return static_cast<unsigned>((text[at] - '0') * 10 + (text[at + 1] - '0'));
     };
-    const unsigned year = field(0, 4), month = field(5, 2), day = field(8, 2);
-    const unsigned hour = field(11, 2), minute = field(14, 2), second = field(17, 2);
+    const unsigned year = field(0) * 100 + field(2), month = field(5), day = field(8);
+    const unsigned hour = field(11), minute = field(14), second = field(17);
     // The years the DOS date services can report.
     if (year < 1980 || year > 2099 || month < 1 || month > 12 ||
         !days_in_month_allow(year, month, day) || hour > 23 || minute > 59 || second > 59) {
@@ -64,219 +299,143 @@ std::optional<HostDateTime> parse_clock(const std::string& text) {
     t.hour = static_cast<uint8_t>(hour);
     t.minute = static_cast<uint8_t>(minute);
     t.second = static_cast<uint8_t>(second);
-    t.hundredths = static_cast<uint8_t>(field(20, 2));
+    t.hundredths = static_cast<uint8_t>(field(20));
     return t;
 }
+
+namespace {
+
+const HostOption* find_option(std::string_view word) {
+    for (const HostOption& option : kOptions) {
+        const bool short_form = word.size() == 2 && word[0] == '-' && option.short_name != 0 &&
+                                word[1] == option.short_name;
+        if (option.name == word || short_form) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+// An option word: "--name", or one of the short forms. Other words with one dash, and "-"
+// itself, belong to the command tail, as a DOS program's switches would.
+bool is_option_word(std::string_view word) {
+    return word.substr(0, 2) == "--" || (word.size() == 2 && find_option(word) != nullptr);
+}
+
+}  // namespace
 
 HostOptionsResult parse_host_options(int argc, char** argv) {
     HostOptionsResult result;
     HostOptions& o = result.options;
-
-    using Flag = std::function<void()>;
-    const std::map<std::string, Flag, std::less<>> flags = {
-        {"--headless", [&] { o.headless = true; }},
-        {"--realtime", [&] { o.realtime = true; }},
-        {"--help", [&] { o.help = true; }},
-        {"--version", [&] { o.version = true; }},
-        {"--square-pixels", [&] { o.window.square_pixels = true; }},
-        {"--integer-scale", [&] { o.window.integer_scale = true; }},
-        {"--fullscreen", [&] { o.window.fullscreen = true; }},
-        {"--vsync", [&] { o.window.vsync = true; }},
-        {"--pause-on-focus-loss", [&] { o.window.pause_on_focus_loss = true; }},
-    };
-
-    struct Valued {
-        std::function<bool(const std::string&)> take;  // false: the value is bad
-        std::string_view expected;
-    };
-    const auto path = [](std::string& target) {
-        return [&target](const std::string& value) {
-            target = value;
-            return !value.empty();
-        };
-    };
-    const std::map<std::string, Valued, std::less<>> valued = {
-        {"--frames",
-         {[&](const std::string& v) {
-              o.frames = parse_number<uint64_t>(v);
-              return o.frames.has_value() && *o.frames > 0;
-          },
-          "a whole number of 1 or more"}},
-        {"--keys", {path(o.keys_path), "a file name"}},
-        {"--screen-raw", {path(o.screen_raw_path), "a file name"}},
-        {"--screen-png", {path(o.screen_png_path), "a file name"}},
-        {"--record", {path(o.window.record_path), "a file name"}},
-        {"--dump-state", {path(o.dump_state_path), "a folder name"}},
-        {"--dump-palette",
-         {[&](const std::string& v) {
-              const auto n = parse_number<int>(v);
-              o.dump_palette = n.value_or(0);
-              return n.has_value() && *n >= 0 && *n <= 15;
-          },
-          "a palette number from 0 to 15"}},
-        {"--title", {path(o.title), "a text"}},
-        {"--key-file",
-         {[&](const std::string& v) {
-              o.key_file = v;
-              return !v.empty();
-          },
-          "a file name or none"}},
-        {"--pad-map", {path(o.pad_map_path), "a file name"}},
-        {"--map-key",
-         {[&](const std::string& v) {
-              const std::optional<Assignment> assignment = parse_assignment(v);
-              if (!assignment || !KeyRemap().assign(*assignment).empty()) {
-                  return false;
-              }
-              o.map_keys.push_back(*assignment);
-              return true;
-          },
-          "FROM=TO, two key names as in key scripts"}},
-        {"--display",
-         {[&](const std::string& v) {
-              const auto n = parse_number<int>(v);
-              o.window.display = n.value_or(0);
-              return n.has_value() && *n >= 0;
-          },
-          "a monitor number, 0 for the first"}},
-        {"--fast-forward",
-         {[&](const std::string& v) {
-              const auto n = parse_number<int>(v);
-              o.window.fast_forward = n.value_or(0);
-              return n.has_value() && *n >= 1 && *n <= 1000;
-          },
-          "a whole number from 1 to 1000"}},
-        {"--clock",
-         {[&](const std::string& v) {
-              o.clock = parse_clock(v);
-              return o.clock.has_value();
-          },
-          "a date and time \"YYYY-MM-DD HH:MM:SS.CC\" from 1980 to 2099"}},
-        {"--scale",
-         {[&](const std::string& v) {
-              const auto n = parse_number<int>(v);
-              o.window.scale = n.value_or(0);
-              return n.has_value() && *n >= 1 && *n <= 16;
-          },
-          "a whole number from 1 to 16"}},
-        {"--refresh",
-         {[&](const std::string& v) {
-              char* end = nullptr;
-              const double hz = std::strtod(v.c_str(), &end);
-              o.window.refresh_hz = hz;
-              return !v.empty() && *end == '\0' && std::isfinite(hz) && hz >= 1.0 && hz <= 1000.0;
-          },
-          "a rate in Hz from 1 to 1000"}},
-    };
-
     const auto fail = [&result](std::string message) {
         result.error = std::move(message);
         return result;
     };
     bool options_done = false;
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i] != nullptr ? argv[i] : "";
-        if (options_done || arg.rfind("--", 0) != 0) {
-            o.program_arguments.push_back(arg);
+        std::string_view word = argv[i] != nullptr ? argv[i] : "";
+        if (options_done || !is_option_word(word)) {
+            o.program_arguments.emplace_back(word);
             continue;
         }
-        if (arg == "--") {
+        if (word == "--") {
             options_done = true;
             continue;
         }
-        std::optional<std::string> value;
-        if (const auto equals = arg.find('='); equals != std::string::npos) {
-            value = arg.substr(equals + 1);
-            arg = arg.substr(0, equals);
+        std::optional<std::string_view> value;
+        if (const auto equals = word.find('='); equals != std::string_view::npos) {
+            value = word.substr(equals + 1);
+            word = word.substr(0, equals);
         }
-        if (const auto flag = flags.find(arg); flag != flags.end()) {
+        const HostOption* option = find_option(word);
+        if (option == nullptr) {
+            return fail("unknown option " + echo_quote(word) + " (see --help)");
+        }
+        const std::string name(option->name);
+        if (option->value_name.empty()) {
             if (value) {
-                return fail("option " + arg + " takes no value");
+                return fail("option " + name + " takes no value");
             }
-            flag->second();
+            option->take(o, {});
             continue;
-        }
-        const auto option = valued.find(arg);
-        if (option == valued.end()) {
-            return fail("unknown option " + arg + " (see --help)");
         }
         if (!value) {
             // An option word in the value's place means the value was left out.
             if (i + 1 >= argc || argv[i + 1] == nullptr ||
                 std::string_view(argv[i + 1]).substr(0, 2) == "--") {
-                return fail("option " + arg + " needs " + std::string(option->second.expected));
+                return fail("option " + name + " needs " + std::string(option->expected));
             }
             value = argv[++i];
         }
-        if (!option->second.take(*value)) {
-            return fail("bad value \"" + *value + "\" for " + arg + ": expected " +
-                        std::string(option->second.expected));
+        if (!option->take(o, *value)) {
+            return fail("bad value " + echo_quote(*value) + " for " + name + ": expected " +
+                        std::string(option->expected));
         }
+        if (option->file != FileUse::none) {
+            // A repeated option replaces its earlier value, and so the file it named.
+            std::erase_if(o.files,
+                          [option](const NamedFile& f) { return f.option == option->name; });
+            o.files.push_back(NamedFile{option->name, std::string(*value), option->file});
+        }
+    }
+    if (!o.window.record_path.empty() && (o.headless || !o.keys_path.empty())) {
+        return fail("option --record needs the window, which --headless and --keys leave out");
     }
     return result;
 }
 
+namespace {
+
+constexpr std::size_t kHelpColumn = 25;  // where the text of each option begins
+
+void append_option_help(std::string& out, const HostOption& option) {
+    std::string left = option.short_name != 0 ? std::string("  -") + option.short_name + ", "
+                                              : std::string(6, ' ');
+    left += option.name;
+    if (!option.value_name.empty()) {
+        left += ' ';
+        left += option.value_name;
+    }
+    out += left;
+    if (left.size() + 2 > kHelpColumn) {
+        out += '\n';
+        left.clear();
+    }
+    std::string_view help = option.help;
+    for (bool first = true; !help.empty() || first; first = false) {
+        const std::size_t end = help.find('\n');
+        out += std::string(kHelpColumn - (first ? left.size() : 0), ' ');
+        out += help.substr(0, end);
+        out += '\n';
+        help = end == std::string_view::npos ? std::string_view() : help.substr(end + 1);
+    }
+}
+
+}  // namespace
+
 std::string host_options_help(const std::string& program) {
-    return "Usage: " + program + R"( [OPTION]... [--] [ARGUMENT]...
-Runs the program on biosrt: in a window when a display is available, else headless (paced
-like the window). Arguments that are not options, and all after "--", form the program's
-command tail. Options take their value as the next argument or after "=".
+    std::string out = "Usage: " + program + R"( [OPTION]... [--] [ARGUMENT]...
+Runs the program on biosrt in a window, or with none for --headless or --keys.
+Arguments that are not options, and all after "--", form the program's command
+tail. An option's value comes as the next argument or after "=".
 
-  --headless             no window: the frame ticks run as fast as they can
-  --frames N             end through the exit path once the N-th frame tick has completed
-                         (exit code 0, whatever the runtime flags say about the quit key)
-  --keys FILE            replay a key script (implies --headless): one event a line,
-                         "TICK press|release KEY", '#' comments, blank lines; TICK counts
-                         frame ticks from 1, and the key reaches the keyboard just before that
-                         tick reads it; KEY is esc, space, enter, rshift, lshift, up, down,
-                         left, right (sent behind E0h), a-z, 0-9, or 0xNN for a raw make code
-                         (a release sends it with 80h set); events of one tick go in file order
-  --realtime             headless: pace the frame ticks at the refresh rate
-  --screen-raw FILE      at the end, write the screen as the last graphics frame left it:
-                         64,000 bytes row by row, then 256 x red, green, blue (6-bit values)
-  --screen-png FILE      at the end, write that screen as a 320 x 200 RGB PNG
-  --dump-state DIR       at the end, write the display state into DIR (made
-                         if missing): tiles.png, layer1.png, layer2.png,
-                         sprites.png, palettes.png and state.json; F8 in the
-                         window writes them at once into DIR/001, DIR/002...
-                         (without this option into biosrt-state/001...)
-  --dump-palette N       the palette, 0 to 15, that tiles.png and the
-                         inspector draw the tile sheet with (default 0)
-  --clock "YYYY-MM-DD HH:MM:SS.CC"
-                         start the host clock at this time; it advances in real time
-                         (default: the local time)
-  --scale N              window size in multiples of 320 x 200, 1 to 16 (default 3)
-  --square-pixels        show 320 x 200 with square pixels instead of the 4:3 monitor shape
-  --integer-scale        scale by whole multiples only
-  --fullscreen           start in fullscreen (F11 toggles)
-  --refresh HZ           refresh rate of the emulated display (default 70.086)
-  --vsync                lock presenting to the monitor's refresh
-  --record FILE          record the window session's key events as a key script
-                         (what reached the program, not the window's keys)
-  --title TEXT           window title (default: the program's name)
-  --display N            open the window on monitor N (default 0, the first)
-  --map-key FROM=TO      key FROM acts as key TO, named as in key scripts
-                         (repeatable; goes over the key file)
-  --key-file FILE        "FROM = TO" lines and '#' comments, as --map-key;
-                         "none" for no key file (default: keys.conf in
-                         $XDG_CONFIG_HOME/biosrt or ~/.config/biosrt)
-  --pad-map FILE         "INPUT = BUTTON" lines: the console button each
-                         gamepad input presses (see below)
-  --pause-on-focus-loss  pause while the window has no keyboard focus
-  --fast-forward N       fast-forward at most N times the refresh
-                         (default: as fast as it goes)
-  --help                 show this help and exit
-  --version              show the version and exit
-
-The window's own keys never reach the program: F7 opens and closes the
-inspector, a second window that shows the tiles, both maps, the sprites and
-the palettes as they change (the mouse over them names what it points at in
-its title); F8 writes a state dump at once; F11 or Alt+Enter toggles
-fullscreen; F9 pauses and resumes; F10 runs one tick while paused; F12 writes
-the screen as --screen-png does, to biosrt-YYYYMMDD-HHMMSS-NNN.png in the
-current folder; Tab held fast-forwards (Backquote does while the program's
-key map uses Tab).
-
+)";
+    for (const HostOption& option : kOptions) {
+        if (!option.window) {
+            append_option_help(out, option);
+        }
+    }
+    out += "\nWindow options:\n";
+    for (const HostOption& option : kOptions) {
+        if (option.window) {
+            append_option_help(out, option);
+        }
+    }
+    out += "\nKeys the window takes for itself:\n";
+    for (const WindowKey& key : kWindowKeys) {
+        append_option_help(out, HostOption{.name = key.key, .help = key.action});
+    }
+    out += R"(
 A gamepad presses the keys the program's key map puts on the console buttons:
 d-pad and left stick the directions of group A, right stick those of group B,
 A and B buttons 1 and 2, Start button 3, Back the quit button. A --pad-map
@@ -284,11 +443,20 @@ INPUT is named as SDL names it (a, b, x, y, back, start, dpup, leftshoulder,
 ..., leftx-, lefty+, righttrigger), a BUTTON as 1, 2, 3, a_up, a_right,
 a_down, a_left, b_up, b_right, b_down, b_left, quit or none.
 
-A bad option or value, or an unreadable or malformed key script, key file or
-pad map, is reported in one line and ends with exit status 2 before the
-program starts. Every way out of the program ends with status 0; a screen or
-state dump that cannot be written makes it 1.
+A key script has one event a line, "TICK press|release KEY"; '#' starts a
+comment. TICK counts frame ticks from 1; the key reaches the keyboard just
+before that tick reads it. Events of one tick act in file order. KEY, in any
+case:
+  a-z 0-9 f1-f12 esc space enter tab backspace lshift rshift lctrl rctrl lalt
+  ralt up down left right minus equals comma period slash semicolon quote
+  lbracket rbracket backslash backquote, or 0xNN for a raw make code
+
+Exit status: 0 for every way out of the program; 2 for a bad option or value,
+an unreadable or malformed key script, key file or pad map, or an output that
+cannot be written, found before the program starts; 1 when no window can be
+opened, or when an output could not be written at the end.
 )";
+    return out;
 }
 
 }  // namespace biosrt

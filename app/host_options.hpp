@@ -3,13 +3,30 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backends/sdl/sdl_backend.hpp"
 #include "pc/host_clock.hpp"
 
 namespace biosrt {
+
+// What the program does with a file an option names.
+enum class FileUse {
+    none,
+    read,
+    write,
+    write_or_stdout,  // "-" is the standard output
+    write_folder,     // a folder the program fills, made when missing
+};
+
+struct NamedFile {
+    std::string_view option;  // the option's long name
+    std::string path;
+    FileUse use = FileUse::none;
+};
 
 struct HostOptions {
     bool headless = false;
@@ -29,7 +46,24 @@ struct HostOptions {
     std::string pad_map_path;
     std::vector<Assignment> map_keys;            // --map-key, applied over the key file
     std::vector<std::string> program_arguments;  // what is not a host option: the command tail
+    std::vector<NamedFile> files;  // every file an option named, in command-line order
 };
+
+// One host option. A new option is one more entry in the table of host_options.cpp: the
+// parser, --help and the checks of the files it names all work from that table.
+struct HostOption {
+    std::string_view name{};        // "--frames"
+    char short_name = 0;            // 'h' for "-h"; 0 for none
+    std::string_view value_name{};  // "N" in "--frames N"; empty when the option takes no value
+    std::string_view help{};        // the --help text; a '\n' starts another line of it
+    std::string_view expected{};    // what a bad value should have been
+    FileUse file = FileUse::none;   // the value names a file, which the program will use so
+    bool window = false;            // listed with the window's options
+    // Takes the value (empty for an option without one); false when the value is bad.
+    bool (*take)(HostOptions& options, std::string_view value) = nullptr;
+};
+
+std::span<const HostOption> host_option_table();
 
 struct HostOptionsResult {
     HostOptions options;
@@ -38,10 +72,15 @@ struct HostOptionsResult {
 
 HostOptionsResult parse_host_options(int argc, char** argv);
 
-// The text of --help.
+// The text of --help, every line at most 80 columns.
 std::string host_options_help(const std::string& program);
 
-// "YYYY-MM-DD HH:MM:SS.CC" as a date and time, with its weekday.
-std::optional<HostDateTime> parse_clock(const std::string& text);
+// "YYYY-MM-DD HH:MM:SS.CC", "YYYY-MM-DD HH:MM:SS" or "YYYY-MM-DD HH:MM" as a date and time,
+// with its weekday; the fields left out are 0.
+std::optional<HostDateTime> parse_clock(std::string_view text);
+
+// Digits only, as every whole-number option takes them: no sign, blank, base prefix or
+// exponent.
+std::optional<uint64_t> parse_decimal(std::string_view text);
 
 }  // namespace biosrt

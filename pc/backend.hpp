@@ -47,7 +47,8 @@ class Backend {
     virtual bool wait_scan_codes(std::vector<uint8_t>& codes) = 0;
     // The stops' text console.
     virtual void write_text(std::string_view text) = 0;
-    // The user asked the program to end (window closed, Ctrl+C); checked after every tick.
+    // The user asked the program to end (window closed, an end signal); checked after every
+    // tick.
     virtual bool end_requested() { return false; }
 };
 

@@ -1,8 +1,10 @@
 // The key names of key scripts and recordings: PC set-1 make codes by name, and back.
 #include "pc/key_names.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <stdexcept>
 
 namespace biosrt {
 namespace {
@@ -16,17 +18,21 @@ struct NamedKey {
     bool extended;
 };
 
-constexpr std::array<NamedKey, 9> kNamedKeys = {{
-    {"esc", 0x01, false},
-    {"space", 0x39, false},
-    {"enter", 0x1C, false},
-    {"rshift", 0x36, false},
-    {"lshift", 0x2A, false},
-    {"up", 0x48, true},
-    {"down", 0x50, true},
-    {"left", 0x4B, true},
-    {"right", 0x4D, true},
-}};
+constexpr NamedKey kNamedKeys[] = {
+    {"esc", 0x01, false},       {"space", 0x39, false},     {"enter", 0x1C, false},
+    {"tab", 0x0F, false},       {"backspace", 0x0E, false}, {"rshift", 0x36, false},
+    {"lshift", 0x2A, false},    {"lctrl", 0x1D, false},     {"rctrl", 0x1D, true},
+    {"lalt", 0x38, false},      {"ralt", 0x38, true},       {"up", 0x48, true},
+    {"down", 0x50, true},       {"left", 0x4B, true},       {"right", 0x4D, true},
+    {"f1", 0x3B, false},        {"f2", 0x3C, false},        {"f3", 0x3D, false},
+    {"f4", 0x3E, false},        {"f5", 0x3F, false},        {"f6", 0x40, false},
+    {"f7", 0x41, false},        {"f8", 0x42, false},        {"f9", 0x43, false},
+    {"f10", 0x44, false},       {"f11", 0x57, false},       {"f12", 0x58, false},
+    {"minus", 0x0C, false},     {"equals", 0x0D, false},    {"comma", 0x33, false},
+    {"period", 0x34, false},    {"slash", 0x35, false},     {"semicolon", 0x27, false},
+    {"quote", 0x28, false},     {"lbracket", 0x1A, false},  {"rbracket", 0x1B, false},
+    {"backslash", 0x2B, false}, {"backquote", 0x29, false},
+};
 
 // Set-1 make codes of the letters a-z and the digits 0-9.
 constexpr std::array<uint8_t, 26> kLetterCodes = {
@@ -36,8 +42,24 @@ constexpr std::array<uint8_t, 26> kLetterCodes = {
 constexpr std::array<uint8_t, 10> kDigitCodes = {0x0B, 0x02, 0x03, 0x04, 0x05,
                                                  0x06, 0x07, 0x08, 0x09, 0x0A};
 
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool same_name(std::string_view name, std::string_view key) {
+    if (name.size() != key.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != lower(key[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::optional<uint8_t> parse_hex_byte(std::string_view text) {
-    if (text.size() != 4 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) {
+    if (text.size() != 4 || text[0] != '0' || lower(text[1]) != 'x') {
         return std::nullopt;
     }
     unsigned value = 0;
@@ -50,26 +72,41 @@ std::optional<uint8_t> parse_hex_byte(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> key_event_codes(std::string_view key, bool press) {
+KeyBytes::KeyBytes(std::initializer_list<uint8_t> bytes) {
+    if (bytes.size() > kMaxSize) {
+        throw std::length_error("a key event has at most two bytes");
+    }
+    std::copy(bytes.begin(), bytes.end(), bytes_.begin());
+    size_ = static_cast<uint8_t>(bytes.size());
+}
+
+bool KeyBytes::operator==(const KeyBytes& other) const {
+    return std::equal(begin(), end(), other.begin(), other.end());
+}
+
+std::optional<KeyBytes> key_event_codes(std::string_view key, bool press) {
     const auto code = [press](uint8_t make) {
         return static_cast<uint8_t>(press ? make : make | kBreakBit);
     };
     for (const NamedKey& named : kNamedKeys) {
-        if (named.name == key) {
+        if (same_name(named.name, key)) {
             if (named.extended) {
-                return std::vector<uint8_t>{kExtendedPrefix, code(named.make)};
+                return KeyBytes{kExtendedPrefix, code(named.make)};
             }
-            return std::vector<uint8_t>{code(named.make)};
+            return KeyBytes{code(named.make)};
         }
     }
-    if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') {
-        return std::vector<uint8_t>{code(kLetterCodes[key[0] - 'a'])};
-    }
-    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
-        return std::vector<uint8_t>{code(kDigitCodes[key[0] - '0'])};
+    if (key.size() == 1) {
+        const char c = lower(key[0]);
+        if (c >= 'a' && c <= 'z') {
+            return KeyBytes{code(kLetterCodes[c - 'a'])};
+        }
+        if (c >= '0' && c <= '9') {
+            return KeyBytes{code(kDigitCodes[c - '0'])};
+        }
     }
     if (const auto raw = parse_hex_byte(key)) {
-        return std::vector<uint8_t>{code(*raw)};
+        return KeyBytes{code(*raw)};
     }
     return std::nullopt;
 }

@@ -88,28 +88,51 @@ class BiosrtRunTest : public ::testing::Test {
 TEST_F(BiosrtRunTest, ABadOptionValueOrKeyScriptIsOneLineAndStatus2BeforeAnythingStarts) {
     std::filesystem::create_directory(dir.file("subdir"));
     const std::string bad_script = dir.write("bad.txt", "# ok\n1 press d\n\n2 tap d\n");
+    const std::string script = dir.write("keys.txt", "1 press d\n");
     const std::string missing = dir.file("missing.txt");
+    const std::string dangling = dir.file("dangling.png");
+    std::filesystem::create_symlink(dir.file("nothing"), dangling);
+    const std::string long_name = dir.file(std::string(256, 'n'));
+    const auto q = [](const std::string& path) { return '"' + path + '"'; };
     const struct {
         std::vector<std::string> args;
         std::string line;
     } cases[] = {
-        {{"--bogus"}, "biosrt-demo: unknown option --bogus (see --help)"},
+        {{"--bogus"}, "biosrt-demo: unknown option \"--bogus\" (see --help)"},
         {{"--headless", "--frames", "0"},
          "biosrt-demo: bad value \"0\" for --frames: expected a whole number of 1 or more"},
         {{"--clock", "2024-06-01"},
          "biosrt-demo: bad value \"2024-06-01\" for --clock: expected a date and time "
-         "\"YYYY-MM-DD HH:MM:SS.CC\" from 1980 to 2099"},
+         "\"YYYY-MM-DD HH:MM[:SS[.CC]]\" from 1980 to 2099"},
         {{"--keys", missing},
-         "biosrt-demo: cannot read key script " + missing + ": No such file or directory"},
+         "biosrt-demo: cannot read key script " + q(missing) + ": No such file or directory"},
         {{"--keys", dir.file("subdir")},
-         "biosrt-demo: cannot read key script " + dir.file("subdir") + ": Is a directory"},
+         "biosrt-demo: cannot read key script " + q(dir.file("subdir")) + ": Is a directory"},
         {{"--keys", bad_script},
-         "biosrt-demo: " + bad_script + ":4: \"tap\" is neither press nor release"},
+         "biosrt-demo: " + q(bad_script) + ":4: \"tap\" is neither press nor release"},
+        {{"--keys", "/dev/zero"}, "biosrt-demo: \"/dev/zero\":1: line longer than 1024 bytes"},
         {{"--headless", "--screen-png", dir.file("nowhere/out.png")},
-         "biosrt-demo: cannot write " + dir.file("nowhere/out.png") + ": no directory " +
-             dir.file("nowhere")},
+         "biosrt-demo: cannot write " + q(dir.file("nowhere/out.png")) +
+             ": No such file or directory"},
         {{"--headless", "--screen-raw", dir.file("subdir")},
-         "biosrt-demo: cannot write " + dir.file("subdir") + ": it is a directory"},
+         "biosrt-demo: cannot write " + q(dir.file("subdir")) + ": Is a directory"},
+        {{"--headless", "--screen-raw", dangling},
+         "biosrt-demo: cannot write " + q(dangling) +
+             ": No such file or directory (a symbolic link to nothing)"},
+        {{"--headless", "--screen-raw", script + "/x"},
+         "biosrt-demo: cannot write " + q(script + "/x") + ": Not a directory"},
+        {{"--headless", "--screen-png", long_name},
+         "biosrt-demo: cannot write \"" + long_name.substr(0, 60) + "\"...: File name too long"},
+        // Two options on one file would lose one of them, or the key script itself.
+        {{"--keys", script, "--screen-raw", script},
+         "biosrt-demo: options --keys and --screen-raw name one file, " + q(script)},
+        {{"--headless", "--screen-raw", dir.file("s"), "--screen-png", dir.file("subdir/../s")},
+         "biosrt-demo: options --screen-raw and --screen-png name one file, " +
+             q(dir.file("subdir/../s"))},
+        {{"--headless", "--screen-raw", "-", "--screen-png", "-"},
+         "biosrt-demo: options --screen-raw and --screen-png name the standard output"},
+        {{"--record", dir.file("r.txt"), "--headless"},
+         "biosrt-demo: option --record needs the window, which --headless and --keys leave out"},
     };
     for (const auto& c : cases) {
         const RunResult run = run_biosrt(c.args, read_keys_forever);
@@ -118,13 +141,18 @@ TEST_F(BiosrtRunTest, ABadOptionValueOrKeyScriptIsOneLineAndStatus2BeforeAnythin
         EXPECT_EQ(run.out, "");
         EXPECT_FALSE(seen.started) << c.line;
     }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("s")));
+    EXPECT_EQ(read_file(script), "1 press d\n");
 }
 
 TEST_F(BiosrtRunTest, HelpAndVersionPrintAndStartNothing) {
-    const RunResult help = run_biosrt({"--help", "--headless"}, read_keys_forever);
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Usage: biosrt-demo [OPTION]...", 0), 0u);
-    EXPECT_EQ(help.err, "");
+    for (const char* word : {"--help", "-h"}) {
+        const RunResult help = run_biosrt({word, "--headless"}, read_keys_forever);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out.rfind("Usage: biosrt-demo [OPTION]...", 0), 0u);
+        EXPECT_EQ(help.err, "");
+    }
+    EXPECT_EQ(run_biosrt({"-V"}, read_keys_forever).out.rfind("biosrt-demo (biosrt ", 0), 0u);
 
     const RunResult version = run_biosrt({"--version"}, read_keys_forever);
     EXPECT_EQ(version.status, 0);
@@ -238,19 +266,33 @@ TEST_F(BiosrtRunTest, ScreenDumpsHoldTheLastGraphicsFrameAfterTheWayOut) {
     EXPECT_EQ(read_file(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
+TEST_F(BiosrtRunTest, ADumpOnTheStandardOutputHasItToItselfAndTheStopTextGoesToStderr) {
+    const RunResult run =
+        run_biosrt({"--headless", "--screen-raw", "-"}, two_frames_then_fatal_stop);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "bye");
+    ASSERT_EQ(run.out.size(), kScreenBytes + 256 * 3);
+    EXPECT_EQ(static_cast<uint8_t>(run.out[27 * 320 + 47]), 0x0F);
+
+    const RunResult png = run_biosrt({"--headless", "--screen-png", "-"}, copy_the_prefix);
+    EXPECT_EQ(png.status, 0);
+    EXPECT_EQ(png.out.substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
 void remove_the_directory(void) {
     start_and_note();
     std::filesystem::remove_all(seen.remove_before_end);
 }
 
-TEST_F(BiosrtRunTest, ADumpThatCannotBeWrittenAtTheEndMakesTheStatus1) {
+TEST_F(BiosrtRunTest, ADumpThatCannotBeWrittenAtTheEndMakesTheStatus1WithTheReason) {
     const std::string doomed = dir.file("doomed");
     std::filesystem::create_directory(doomed);
     seen.remove_before_end = doomed;
     const RunResult run =
         run_biosrt({"--headless", "--screen-raw", doomed + "/s.raw"}, remove_the_directory);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "biosrt-demo: cannot write " + doomed + "/s.raw\n");
+    EXPECT_EQ(run.err,
+              "biosrt-demo: cannot write \"" + doomed + "/s.raw\": No such file or directory\n");
 }
 
 void set_control_then_throw(void) {

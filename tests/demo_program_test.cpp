@@ -94,18 +94,16 @@ TEST(DemoProgramTest, SpaceAndEscEndTheProgramWithStatus0) {
 
 TEST(DemoProgramTest, BadOptionsAndKeyScriptsAreOneLineAndStatus2) {
     const TempDir dir;
-    const std::string script = dir.write("keys.txt", "1 press d\n# two\n3 press f1\n");
+    const std::string script = dir.write("keys.txt", "1 press d\n# two\n3 press f13\n");
     const struct {
         std::vector<std::string> args;
         std::string line;
     } cases[] = {
-        {{"--headles"}, "biosrt-demo: unknown option --headles (see --help)"},
+        {{"--headles"}, "biosrt-demo: unknown option \"--headles\" (see --help)"},
         {{"--headless", "--frames", "ten"},
          "biosrt-demo: bad value \"ten\" for --frames: expected a whole number of 1 or more"},
         {{"--keys", script},
-         "biosrt-demo: " + script +
-             ":3: unknown key \"f1\" (esc, space, enter, rshift, lshift, up, down, left, right, "
-             "a-z, 0-9 or 0xNN)"},
+         "biosrt-demo: \"" + script + "\":3: unknown key \"f13\" (--help lists the key names)"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = run_demo(dir, c.args);

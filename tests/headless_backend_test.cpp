@@ -60,7 +60,8 @@ TEST(HeadlessBackendTest, VirtualPcWaitForAKeyNeverHangs) {
     idle.wait_key();
     EXPECT_FALSE(idle.key_waiting());
 
-    HeadlessBackend scripted({{100, {0x2A, 0x1E, 0x9E, 0xAA}}, {200, {0x30, 0xB0}}}, text);
+    HeadlessBackend scripted(
+        {{100, {0x2A}}, {100, {0x1E, 0x9E}}, {100, {0xAA}}, {200, {0x30, 0xB0}}}, text);
     VirtualPc pc(scripted);
     pc.wait_key();
     EXPECT_FALSE(pc.key_waiting()) << "the shifted A was the one key taken";

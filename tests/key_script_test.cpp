@@ -1,13 +1,15 @@
 // Key scripts: every key name and the bytes it sends, comments and blank lines, the order of
-// events, and the errors with their line numbers.
+// events, the bounds on lines and events, and the errors with their line numbers.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "app/key_script.hpp"
 
 namespace biosrt {
 namespace {
 
-using Codes = std::vector<uint8_t>;
+using Codes = KeyBytes;
 
 struct NamedKeyCase {
     const char* key;
@@ -20,12 +22,33 @@ TEST(KeyScriptTest, EveryKeyNameSendsItsSet1Bytes) {
         {"esc", {0x01}, {0x81}},
         {"space", {0x39}, {0xB9}},
         {"enter", {0x1C}, {0x9C}},
+        {"tab", {0x0F}, {0x8F}},
+        {"backspace", {0x0E}, {0x8E}},
         {"rshift", {0x36}, {0xB6}},
         {"lshift", {0x2A}, {0xAA}},
+        {"lctrl", {0x1D}, {0x9D}},
+        {"rctrl", {0xE0, 0x1D}, {0xE0, 0x9D}},
+        {"lalt", {0x38}, {0xB8}},
+        {"ralt", {0xE0, 0x38}, {0xE0, 0xB8}},
         {"up", {0xE0, 0x48}, {0xE0, 0xC8}},
         {"down", {0xE0, 0x50}, {0xE0, 0xD0}},
         {"left", {0xE0, 0x4B}, {0xE0, 0xCB}},
         {"right", {0xE0, 0x4D}, {0xE0, 0xCD}},
+        {"f1", {0x3B}, {0xBB}},
+        {"f10", {0x44}, {0xC4}},
+        {"f11", {0x57}, {0xD7}},
+        {"f12", {0x58}, {0xD8}},
+        {"minus", {0x0C}, {0x8C}},
+        {"equals", {0x0D}, {0x8D}},
+        {"comma", {0x33}, {0xB3}},
+        {"period", {0x34}, {0xB4}},
+        {"slash", {0x35}, {0xB5}},
+        {"semicolon", {0x27}, {0xA7}},
+        {"quote", {0x28}, {0xA8}},
+        {"lbracket", {0x1A}, {0x9A}},
+        {"rbracket", {0x1B}, {0x9B}},
+        {"backslash", {0x2B}, {0xAB}},
+        {"backquote", {0x29}, {0xA9}},
         {"a", {0x1E}, {0x9E}},
         {"d", {0x20}, {0xA0}},
         {"e", {0x12}, {0x92}},
@@ -39,15 +62,40 @@ TEST(KeyScriptTest, EveryKeyNameSendsItsSet1Bytes) {
         {"0XE0", {0xE0}, {0xE0}},
         {"0x9C", {0x9C}, {0x9C}},
         {"0x00", {0x00}, {0x80}},
+        // Names are matched without regard to case.
+        {"Esc", {0x01}, {0x81}},
+        {"RALT", {0xE0, 0x38}, {0xE0, 0xB8}},
+        {"F12", {0x58}, {0xD8}},
+        {"D", {0x20}, {0xA0}},
     };
     for (const NamedKeyCase& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(key_event_codes(c.key, true), c.press);
         EXPECT_EQ(key_event_codes(c.key, false), c.release);
     }
-    for (const char* unknown : {"", "f1", "0x", "0x1", "0x123", "0xG0", "ab"}) {
+    for (const char* unknown : {"", "f0", "f13", "alt", "ctrl", "0x", "0x1", "0x123", "0xG0", "ab",
+                                "escape", "\xC3\xA9"}) {
         EXPECT_FALSE(key_event_codes(unknown, true).has_value()) << '"' << unknown << '"';
     }
+}
+
+TEST(KeyScriptTest, EveryNameReadsBackAsTheNameOfItsBytes) {
+    // What the recorder writes for a code is a name that sends that code again.
+    for (int extended = 0; extended < 2; ++extended) {
+        for (unsigned make = 0; make < 0x80; ++make) {
+            const char* name = key_name(static_cast<uint8_t>(make), extended != 0);
+            if (name == nullptr) {
+                continue;
+            }
+            SCOPED_TRACE(name);
+            const KeyBytes expected = extended != 0 ? KeyBytes{0xE0, static_cast<uint8_t>(make)}
+                                                    : KeyBytes{static_cast<uint8_t>(make)};
+            EXPECT_EQ(key_event_codes(name, true), expected);
+        }
+    }
+    EXPECT_STREQ(key_name(0x3B, false), "f1");
+    EXPECT_STREQ(key_name(0x38, true), "ralt");
+    EXPECT_EQ(key_name(0x35, true), nullptr) << "the keypad's slash has no name";
 }
 
 TEST(KeyScriptTest, CommentsAndBlankLinesAreSkippedAndTicksSortedInFileOrder) {
@@ -71,33 +119,84 @@ TEST(KeyScriptTest, CommentsAndBlankLinesAreSkippedAndTicksSortedInFileOrder) {
     }
     EXPECT_EQ(parse_key_script("").error, "");
     EXPECT_TRUE(parse_key_script("# nothing\n\n").script.empty());
+    EXPECT_EQ(parse_key_script("4294967295 press d").script.at(0).tick, 4294967295u);
+}
+
+TEST(KeyScriptTest, PiecesOfAnySizeReadAsTheWholeText) {
+    const std::string text = "1 press d\n\n2 release d # c\n3 press up\r\n4 release up";
+    const KeyScriptResult whole = parse_key_script(text);
+    ASSERT_EQ(whole.script.size(), 4u);
+    for (std::size_t piece = 1; piece <= 7; ++piece) {
+        KeyScriptParser parser;
+        for (std::size_t at = 0; at < text.size(); at += piece) {
+            ASSERT_TRUE(parser.add(std::string_view(text).substr(at, piece)));
+        }
+        const KeyScriptResult parsed = parser.finish();
+        ASSERT_EQ(parsed.error, "") << piece;
+        ASSERT_EQ(parsed.script.size(), whole.script.size());
+        for (std::size_t i = 0; i < whole.script.size(); ++i) {
+            EXPECT_EQ(parsed.script[i].tick, whole.script[i].tick);
+            EXPECT_EQ(parsed.script[i].codes, whole.script[i].codes);
+        }
+    }
+}
+
+TEST(KeyScriptTest, LinesAndEventsAreBounded) {
+    const std::string longest = "1 press d" + std::string(kMaxScriptLine - 9, ' ');
+    EXPECT_EQ(parse_key_script(longest + "\n2 press e").error, "");
+    EXPECT_EQ(parse_key_script("1 press d\n" + longest + " \n").error,
+              "2: line longer than 1024 bytes");
+
+    // A stream with no line end at all stops at its first 1,025 bytes, however long it is.
+    KeyScriptParser zeros;
+    EXPECT_TRUE(zeros.add(std::string(1000, '\0')));
+    EXPECT_FALSE(zeros.add(std::string(1000, '\0')));
+    EXPECT_FALSE(zeros.add(std::string(1000, '\0')));
+    EXPECT_EQ(zeros.finish().error, "1: line longer than 1024 bytes");
+
+    EXPECT_EQ(parse_key_script("1 press d\n1 release d\n", 2).error, "");
+    const KeyScriptResult over = parse_key_script("1 press d\n# c\n1 release d\n2 press d\n", 2);
+    EXPECT_EQ(over.error, "4: more than 2 events, the most a key script may hold");
+    EXPECT_TRUE(over.script.empty());
+    EXPECT_EQ(sizeof(ScriptEvent), 8u);
 }
 
 struct BadScript {
-    const char* text;
+    std::string text;
     const char* error;
 };
 
 TEST(KeyScriptTest, ErrorsNameTheLineAndTheProblem) {
+    const char* const kTickRange = " is not a whole number from 1 to 4294967295";
     const BadScript cases[] = {
-        {"1 press d\n\n# c\n0 press d\n", "4: tick \"0\" is not a whole number of 1 or more"},
-        {"-1 press d", "1: tick \"-1\" is not a whole number of 1 or more"},
-        {"+2 press d", "1: tick \"+2\" is not a whole number of 1 or more"},
-        {"2x press d", "1: tick \"2x\" is not a whole number of 1 or more"},
-        {"99999999999999999999 press d",
-         "1: tick \"99999999999999999999\" is not a whole number of 1 or more"},
+        {"1 press d\n\n# c\n0 press d\n", "4: tick \"0\""},
+        {"-1 press d", "1: tick \"-1\""},
+        {"+2 press d", "1: tick \"+2\""},
+        {"2x press d", "1: tick \"2x\""},
+        {"4294967296 press d", "1: tick \"4294967296\""},
+        {"99999999999999999999 press d", "1: tick \"99999999999999999999\""},
         {"1 press d\n2 hold d", "2: \"hold\" is neither press nor release"},
+        {"1 Press d", "1: \"Press\" is neither press nor release"},
         {"1 press", "1: expected \"TICK press|release KEY\""},
         {"1", "1: expected \"TICK press|release KEY\""},
         {"1 press d e", "1: expected \"TICK press|release KEY\""},
-        {"\n\n1 press f1",
-         "3: unknown key \"f1\" (esc, space, enter, rshift, lshift, up, down, left, right, "
-         "a-z, 0-9 or 0xNN)"},
+        {"\n\n1 press f13", "3: unknown key \"f13\" (--help lists the key names)"},
+        // Echoed words come quoted, with control characters escaped and cut short.
+        {std::string("1 press a\x1b[31m\x7f", 15),
+         "1: unknown key \"a\\x1B[31m\\x7F\" (--help lists the key names)"},
+        {std::string("1 press \0", 9), "1: unknown key \"\\x00\" (--help lists the key names)"},
+        {"1 press " + std::string(500, 'k'),
+         "1: unknown key \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk\"... "
+         "(--help lists the key names)"},
     };
     for (const BadScript& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
         const KeyScriptResult parsed = parse_key_script(c.text);
-        EXPECT_EQ(parsed.error, c.error) << c.text;
-        EXPECT_TRUE(parsed.script.empty()) << c.text;
+        const std::string error = c.error;
+        const std::string expected =
+            error.find("tick \"") != std::string::npos ? error + kTickRange : error;
+        EXPECT_EQ(parsed.error, expected);
+        EXPECT_TRUE(parsed.script.empty());
     }
 }
 

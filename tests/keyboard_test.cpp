@@ -58,7 +58,7 @@ class KeyMapTest : public ::testing::TestWithParam<MapCase> {};
 TEST_P(KeyMapTest, EachKeyPressesAndReleasesItsButton) {
     const std::vector<KeyButton>& keys = *GetParam().keys;
     KeyScript script;
-    for (std::size_t k = 0; k < keys.size(); ++k) {
+    for (uint32_t k = 0; k < keys.size(); ++k) {
         script.push_back({2 * k + 1, {keys[k].make}});
         script.push_back({2 * k + 2, {static_cast<uint8_t>(keys[k].make | 0x80)}});
     }
@@ -106,7 +106,8 @@ TEST(KeyboardTest, AutoRepeatChangesNothing) {
 }
 
 TEST(KeyboardTest, GreyCursorKeysPressTheSameButtonsAsTheKeypad) {
-    HeadlessRun run(KeyScript{{1, {0xE0, 0x48}}, {2, {0xE0, 0xC8}}, {3, {0xE0, 0x4D, 0xE0}}});
+    HeadlessRun run(
+        KeyScript{{1, {0xE0, 0x48}}, {2, {0xE0, 0xC8}}, {3, {0xE0, 0x4D}}, {3, {0xE0}}});
     const Keyboard& keyboard = run.runtime.keyboard;
     EXPECT_EQ(run.tick(), BUTTON_B_UP);
     EXPECT_EQ(keyboard.get_last_scan_code(), 0x48);
@@ -161,7 +162,7 @@ TEST_P(ZeroCodeTest, MatchesNoKeyAndTheOthersStillWork) {
     codes[c.position] = c.code;
     // Every other client key pressed and released; then 00h and 80h themselves; then Esc.
     KeyScript script;
-    uint64_t tick = 1;
+    uint32_t tick = 1;
     for (std::size_t i = 0; i < 11; ++i) {
         if (i != c.position) {
             script.push_back({tick++, {codes[i]}});
@@ -212,7 +213,8 @@ class HandOnTest : public ::testing::TestWithParam<HandOnCase> {};
 
 TEST_P(HandOnTest, BiosGetsTheCodesUnlessFlagsAreZeroAndLosesOneKeyPerTick) {
     // A, B and C typed while E is held.
-    HeadlessRun run(KeyScript{{1, {0x12, 0x1E, 0x9E, 0x30, 0xB0, 0x2E, 0xAE}}});
+    HeadlessRun run(
+        KeyScript{{1, {0x12}}, {1, {0x1E, 0x9E}}, {1, {0x30, 0xB0}}, {1, {0x2E, 0xAE}}});
     run.runtime.keyboard.runtime_flags = GetParam().flags;
     EXPECT_EQ(run.tick(), BUTTON_A_UP) << "the buttons work with any flags";
     if (!GetParam().typed) {

@@ -63,24 +63,46 @@ TEST(KeyRecording, NamedKeysAndCursorKeysWithTheirPrefix) {
               "# run ended at tick 20\n");
 }
 
-TEST(KeyRecording, OtherPrefixedKeysAndUnnamedBytesAreRaw) {
+TEST(KeyRecording, TheNewerNamesAreWrittenByName) {
     EXPECT_EQ(record({{2, 0xE0},
                       {2, 0x1D},
+                      {3, 0xE0},
+                      {3, 0xB8},
+                      {4, 0x3B},
+                      {4, 0xD8},
+                      {5, 0x0F},
+                      {5, 0x29},
+                      {6, 0xAB}},
+                     7),
+              "2 press rctrl\n"
+              "3 release ralt\n"
+              "4 press f1\n"
+              "4 release f12\n"
+              "5 press tab\n"
+              "5 press backquote\n"
+              "6 release backslash\n"
+              "# run ended at tick 7\n");
+}
+
+TEST(KeyRecording, OtherPrefixedKeysAndUnnamedBytesAreRaw) {
+    // E0 1C is the keypad's Enter, E0 35 its slash; 48h unprefixed is the keypad's 8.
+    EXPECT_EQ(record({{2, 0xE0},
+                      {2, 0x1C},
                       {2, 0xE0},
-                      {2, 0x9D},
+                      {2, 0xB5},
                       {5, 0x48},
                       {5, 0xC8},
-                      {6, 0x3B},
-                      {6, 0xBB}},
+                      {6, 0x45},
+                      {6, 0xC5}},
                      7),
               "2 press 0xE0\n"
-              "2 press 0x1D\n"
+              "2 press 0x1C\n"
               "2 press 0xE0\n"
-              "2 release 0x9D\n"
+              "2 release 0xB5\n"
               "5 press 0x48\n"
               "5 release 0xC8\n"
-              "6 press 0x3B\n"
-              "6 release 0xBB\n"
+              "6 press 0x45\n"
+              "6 release 0xC5\n"
               "# run ended at tick 7\n");
 }
 

@@ -289,9 +289,9 @@ TEST(StateDumpOptions, ABadFolderOrPaletteIsOneLineAndStatus2) {
         std::string line;
     } cases[] = {
         {{"--headless", "--dump-state", file},
-         "biosrt-demo: cannot write " + file + ": it is not a directory"},
+         "biosrt-demo: cannot write \"" + file + "\": Not a directory"},
         {{"--headless", "--dump-state", dir.file("a/b")},
-         "biosrt-demo: cannot write " + dir.file("a/b") + ": no directory " + dir.file("a")},
+         "biosrt-demo: cannot write \"" + dir.file("a/b") + "\": No such file or directory"},
         {{"--headless", "--dump-palette", "16"},
          "biosrt-demo: bad value \"16\" for --dump-palette: expected a palette number from 0 "
          "to 15"},

@@ -5,12 +5,16 @@
 #include <cmath>
 #include <thread>
 
+#include "pc/end_signals.hpp"
+
 namespace biosrt {
 
 HeadlessBackend::HeadlessBackend(KeyScript script, std::ostream& text)
     : script_(std::move(script)), text_(text) {
-    std::stable_sort(script_.begin(), script_.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.tick < b.tick; });
+    const auto by_tick = [](const ScriptEvent& a, const ScriptEvent& b) { return a.tick < b.tick; };
+    if (!std::is_sorted(script_.begin(), script_.end(), by_tick)) {
+        std::stable_sort(script_.begin(), script_.end(), by_tick);
+    }
 }
 
 void HeadlessBackend::set_retrace_rate(double rate) {
@@ -45,14 +49,14 @@ void HeadlessBackend::wait_retrace() {
 
 void HeadlessBackend::take_scan_codes(std::vector<uint8_t>& codes) {
     while (next_event_ < script_.size() && script_[next_event_].tick <= retraces_) {
-        const std::vector<uint8_t>& event = script_[next_event_++].codes;
+        const KeyBytes& event = script_[next_event_++].codes;
         codes.insert(codes.end(), event.begin(), event.end());
     }
 }
 
 bool HeadlessBackend::wait_scan_codes(std::vector<uint8_t>& codes) {
     while (next_event_ < script_.size()) {
-        const std::vector<uint8_t>& event = script_[next_event_++].codes;
+        const KeyBytes& event = script_[next_event_++].codes;
         if (!event.empty()) {
             codes.insert(codes.end(), event.begin(), event.end());
             return true;
@@ -64,6 +68,10 @@ bool HeadlessBackend::wait_scan_codes(std::vector<uint8_t>& codes) {
 void HeadlessBackend::write_text(std::string_view text) {
     text_ << text;
     text_.flush();
+}
+
+bool HeadlessBackend::end_requested() {
+    return end_signal_received();
 }
 
 }  // namespace biosrt

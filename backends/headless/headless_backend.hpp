@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "pc/backend.hpp"
+#include "pc/key_names.hpp"
 
 namespace biosrt {
 
-// Scan code bytes that arrive at one tick; ticks count from 1, the N-th wait for the retrace
-// beginning tick N.
+// The bytes of one key event and the tick they arrive at; ticks count from 1, the N-th wait
+// for the retrace beginning tick N. Eight bytes, so a script of millions of events stays small.
 struct ScriptEvent {
-    uint64_t tick = 1;
-    std::vector<uint8_t> codes;
+    uint32_t tick = 1;
+    KeyBytes codes;
 };
 using KeyScript = std::vector<ScriptEvent>;
 
@@ -38,6 +39,8 @@ class HeadlessBackend final : public Backend {
     // The codes of the next event whatever its tick; false at once when the script is done.
     bool wait_scan_codes(std::vector<uint8_t>& codes) override;
     void write_text(std::string_view text) override;
+    // An end signal (Ctrl+C, SIGTERM, SIGHUP, SIGQUIT) arrived.
+    bool end_requested() override;
 
     bool graphics_mode() const { return graphics_mode_; }
     uint64_t retraces() const { return retraces_; }

@@ -14,10 +14,12 @@
 #include <iostream>
 #include <string_view>
 
+#include "backends/sdl/quiet_stderr.hpp"
 #include "backends/sdl/gamepad.hpp"
 #include "backends/sdl/pause_mark.hpp"
 #include "backends/sdl/screenshot_file.hpp"
 #include "backends/sdl/sdl_scancodes.hpp"
+#include "pc/end_signals.hpp"
 #include "pc/terminal_keys.hpp"
 
 namespace biosrt {
@@ -30,6 +32,17 @@ bool display_named() {
     // An explicit SDL_VIDEODRIVER names a display of its own (kmsdrm, offscreen).
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
            std::getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
+// " DISPLAY=:0", " WAYLAND_DISPLAY=wayland-0" or both: where a window was looked for.
+std::string named_displays() {
+    std::string named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* value = std::getenv(variable); value != nullptr) {
+            named += std::string(" ") + variable + '=' + value;
+        }
+    }
+    return named;
 }
 
 // The picture's shape on screen: 320 x 240 for the 4:3 look, 320 x 200 with square pixels.
@@ -88,14 +101,16 @@ int render_driver_index(const char* name) {
 
 SdlBackendResult create_sdl_backend(const SdlOptions& options) {
     SdlBackendResult result;
+    result.failure = SdlBackendResult::Failure::no_display;
     if (!display_named()) {
-        result.failure = SdlBackendResult::Failure::no_display;
         result.message = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return result;
     }
+    const QuietStderr quiet;
+    // The end signals are the runtime's own (pc/end_signals), in a window as without one.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        result.failure = SdlBackendResult::Failure::no_display;
-        result.message = std::string("cannot start SDL video: ") + SDL_GetError();
+        result.message = SDL_GetError();
         SDL_Quit();
         return result;
     }
@@ -103,8 +118,7 @@ SdlBackendResult create_sdl_backend(const SdlOptions& options) {
     // that is no window, unless the user chose such a driver on purpose.
     const std::string driver = SDL_GetCurrentVideoDriver();
     if (std::getenv("SDL_VIDEODRIVER") == nullptr && (driver == "offscreen" || driver == "dummy")) {
-        result.failure = SdlBackendResult::Failure::no_display;
-        result.message = "no display answers";
+        result.message = "no display answers at" + named_displays();
         SDL_Quit();
         return result;
     }
@@ -119,15 +133,16 @@ SdlBackendResult create_sdl_backend(const SdlOptions& options) {
     std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
     std::string error;
     if (!backend->open_window(error)) {
-        result.failure = SdlBackendResult::Failure::no_display;
         result.message = error;
         return result;
     }
+    result.failure = SdlBackendResult::Failure::none;
     if (!options.record_path.empty()) {
+        errno = 0;
         backend->record_file_.open(options.record_path, std::ios::out | std::ios::trunc);
         if (!backend->record_file_) {
             result.failure = SdlBackendResult::Failure::record_file;
-            result.message = "cannot write the key recording " + options.record_path;
+            result.message = std::strerror(errno != 0 ? errno : EIO);
             return result;
         }
         backend->recorder_.emplace(backend->record_file_);
@@ -471,7 +486,8 @@ void SdlBackend::wait_retrace() {
     pump_events();
     // Paused, the tick waits here, and the window goes on answering: drawn again when
     // uncovered, closed when the user closes it.
-    while (window_ != nullptr && play_.paused() && !end_requested_ && !play_.take_step()) {
+    while (window_ != nullptr && play_.paused() && !end_requested_ && !end_signal_received() &&
+           !play_.take_step()) {
         if (redraw_ && shown_) {
             draw();
         }
@@ -499,7 +515,7 @@ bool SdlBackend::wait_scan_codes(std::vector<uint8_t>& codes) {
             deliver(codes);
             return true;
         }
-        if (end_requested_) {
+        if (end_requested_ || end_signal_received()) {
             return false;
         }
         if (redraw_ && shown_) {
@@ -542,7 +558,7 @@ void SdlBackend::write_text(std::string_view text) {
 
 bool SdlBackend::end_requested() {
     pump_events();
-    return end_requested_;
+    return end_requested_ || end_signal_received();
 }
 
 void SdlBackend::deliver(std::vector<uint8_t>& codes) {

@@ -12,20 +12,15 @@
 #include <string>
 #include <vector>
 
-<<<<<<< HEAD
-#include "backends/sdl/key_recorder.hpp"
-#include "backends/sdl/picture_scaler.hpp"
-#include "backends/sdl/retrace_clock.hpp"
-=======
 #include "backends/sdl/host_keys.hpp"
 #include "backends/sdl/inspector_window.hpp"
 #include "backends/sdl/key_recorder.hpp"
 #include "backends/sdl/key_remap.hpp"
 #include "backends/sdl/pad_map.hpp"
+#include "backends/sdl/picture_scaler.hpp"
 #include "backends/sdl/play_control.hpp"
 #include "backends/sdl/retrace_clock.hpp"
 #include "input/keyboard.hpp"
->>>>>>> main
 #include "pc/backend.hpp"
 #include "pc/state_inspection.hpp"
 
@@ -65,7 +60,7 @@ struct SdlBackendResult {
 
     std::unique_ptr<SdlBackend> backend;
     Failure failure = Failure::none;
-    std::string message;
+    std::string message;  // why: SDL's own words for no_display, strerror's for record_file
 };
 
 // No backend when there is no display to open (the caller may run headless instead), when

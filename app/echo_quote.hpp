@@ -1,0 +1,14 @@
+// Input echoed in an error line, made safe for a terminal and kept short.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace biosrt {
+
+// `text` in double quotes: control characters, DEL, '"' and '\' escaped (\n, \t, \xNN, \", \\),
+// and cut after 60 characters of the escaped form with "..." behind the closing quote, so an
+// error line stays one line of bounded length whatever was typed.
+std::string echo_quote(std::string_view text);
+
+}  // namespace biosrt

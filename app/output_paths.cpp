@@ -1,0 +1,97 @@
+// Output path checks with the file system's own answers.
+#include "app/output_paths.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "app/echo_quote.hpp"
+#include "extras/file_save.hpp"
+
+namespace biosrt {
+namespace {
+
+std::string reason(int error) {
+    return std::strerror(error);
+}
+
+bool writes_stdout(const NamedFile& file) {
+    return file.use == FileUse::write_or_stdout && file.path == "-";
+}
+
+// Two names for one file: the same device and inode where it exists, else the same path once
+// made absolute and normal (the folders resolved as far as they exist).
+bool same_file(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    const bool a_exists = ::stat(a.c_str(), &first) == 0;
+    const bool b_exists = ::stat(b.c_str(), &second) == 0;
+    if (a_exists || b_exists) {
+        return a_exists && b_exists && first.st_dev == second.st_dev &&
+               first.st_ino == second.st_ino;
+    }
+    std::error_code error;
+    const auto normal = [&error](const std::string& path) {
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+        return error ? std::filesystem::absolute(path, error).lexically_normal() : resolved;
+    };
+    return normal(a) == normal(b);
+}
+
+}  // namespace
+
+std::string output_path_problem(const std::string& path) {
+    const int error = save_check(path.c_str());
+    if (error == 0) {
+        return {};
+    }
+    struct stat link {};
+    if (error == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        return reason(error) + " (a symbolic link to nothing)";
+    }
+    return reason(error);
+}
+
+std::string output_folder_problem(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) {
+        if (!S_ISDIR(status.st_mode)) {
+            return reason(ENOTDIR);
+        }
+        return ::access(path.c_str(), W_OK | X_OK) == 0 ? std::string() : reason(errno);
+    }
+    if (errno != ENOENT) {
+        return reason(errno);
+    }
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (parent.empty()) {
+        parent = ".";
+    }
+    return ::access(parent.c_str(), W_OK | X_OK) == 0 ? std::string() : reason(errno);
+}
+
+std::string shared_file_problem(const std::vector<NamedFile>& files) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        for (std::size_t j = i + 1; j < files.size(); ++j) {
+            const NamedFile& a = files[i];
+            const NamedFile& b = files[j];
+            if (a.use == FileUse::read && b.use == FileUse::read) {
+                continue;  // two readers of one file harm neither
+            }
+            const bool both_stdout = writes_stdout(a) && writes_stdout(b);
+            if (both_stdout ||
+                (!writes_stdout(a) && !writes_stdout(b) && same_file(a.path, b.path))) {
+                const std::string what =
+                    both_stdout ? "the standard output" : "one file, " + echo_quote(b.path);
+                return "options " + std::string(a.option) + " and " + std::string(b.option) +
+                       " name " + what;
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace biosrt

@@ -1,0 +1,24 @@
+// The checks of the files the options name, made before the program starts, so that a run is
+// not lost to an output that cannot be written at its end.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/host_options.hpp"
+
+namespace biosrt {
+
+// Why `path` cannot be written the way the final save will do it (save_file's own check), as
+// strerror words; empty when it can.
+std::string output_path_problem(const std::string& path);
+
+// Why a folder the program will fill at `path` (made when missing, its parent must exist)
+// cannot be, as strerror words; empty when it can.
+std::string output_folder_problem(const std::string& path);
+
+// One line naming two options that name the same file (the same file by device and inode, or
+// the same path when it does not exist yet, or both the standard output); empty when none do.
+std::string shared_file_problem(const std::vector<NamedFile>& files);
+
+}  // namespace biosrt

@@ -1,0 +1,29 @@
+// The signals that ask a run to end: SIGINT (Ctrl+C), SIGTERM, SIGHUP and SIGQUIT. The first
+// ends the run through the exit path at the next frame tick, so the dumps and the recording
+// are written; a second ends the process at once, as the signal itself would.
+#pragma once
+
+#include <signal.h>
+
+#include <array>
+
+namespace biosrt {
+
+// Installs the handlers for its lifetime and ignores SIGPIPE, so that a write into a closed
+// pipe fails as a write instead of ending the process; the dispositions found come back after.
+class EndSignals {
+  public:
+    EndSignals();
+    ~EndSignals();
+    EndSignals(const EndSignals&) = delete;
+    EndSignals& operator=(const EndSignals&) = delete;
+
+  private:
+    std::array<struct sigaction, 4> saved_end_{};  // SIGINT, SIGTERM, SIGHUP, SIGQUIT
+    struct sigaction saved_pipe_ {};
+};
+
+// One of the signals arrived since the last EndSignals was installed.
+bool end_signal_received();
+
+}  // namespace biosrt

@@ -1,0 +1,163 @@
+// The biosrt-demo program as a process: the end signals end a run through the exit path with
+// its dumps written, a closed standard stream is taken by /dev/null, and a dump into a closed
+// pipe fails as a write instead of killing the process.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "temp_dir.hpp"
+
+namespace biosrt {
+namespace {
+
+using testing::read_file;
+using testing::TempDir;
+
+constexpr std::size_t kRawDumpBytes = 64000 + 768;
+
+// The demo with `args`; `fds` says what the child's 0, 1 and 2 are (-1: closed).
+pid_t start_demo(const std::vector<std::string>& args, const int (&fds)[3]) {
+    std::vector<std::string> words = {BIOSRT_DEMO_PROGRAM};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Out of the way of 0-2 first, so that putting one in place cannot close another.
+        int moved[3];
+        for (int i = 0; i < 3; ++i) {
+            moved[i] = fds[i] >= 0 ? ::fcntl(fds[i], F_DUPFD, 10) : -1;
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (moved[i] >= 0) {
+                ::dup2(moved[i], i);
+            } else {
+                ::close(i);
+            }
+        }
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// The signals the process catches, from the kernel's view of it.
+uint64_t caught_signals(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0) {
+            return std::strtoull(line.c_str() + 7, nullptr, 16);
+        }
+    }
+    return 0;
+}
+
+// Waits until the run has its handlers in place, so the signal meets them and not the default;
+// a run that never gets there is killed, so no test leaves it behind.
+bool wait_for_handlers(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if ((caught_signals(pid) >> (SIGTERM - 1) & 1) != 0) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return false;
+}
+
+int wait_status(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+struct Files {
+    explicit Files(const TempDir& dir)
+        : in(::open("/dev/null", O_RDONLY)),
+          out(::open(dir.file("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)),
+          err(::open(dir.file("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)) {}
+    ~Files() {
+        ::close(in);
+        ::close(out);
+        ::close(err);
+    }
+    int in, out, err;
+};
+
+TEST(DemoSignalsTest, EachEndSignalEndsAHeadlessRunWithItsDumpsAndStatus0) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal));
+        const TempDir dir;
+        const Files files(dir);
+        const pid_t pid = start_demo({"--headless", "--screen-raw", dir.file("s.raw")},
+                                     {files.in, files.out, files.err});
+        ASSERT_TRUE(wait_for_handlers(pid));
+        ::kill(pid, signal);
+        const int status = wait_status(pid);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(read_file(dir.file("s.raw")).size(), kRawDumpBytes);
+        EXPECT_EQ(read_file(dir.file("stderr")), "");
+    }
+}
+
+TEST(DemoSignalsTest, ClosedStandardStreamsAreTakenByDevNull) {
+    const TempDir dir;
+    const pid_t pid = start_demo({"--headless", "--screen-raw", dir.file("s.raw")}, {-1, -1, -1});
+    ASSERT_TRUE(wait_for_handlers(pid));
+    for (int fd = 0; fd <= 2; ++fd) {
+        const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+        char target[64] = {};
+        EXPECT_GT(::readlink(link.c_str(), target, sizeof target - 1), 0) << fd;
+        EXPECT_STREQ(target, "/dev/null") << fd;
+    }
+    ::kill(pid, SIGTERM);
+    const int status = wait_status(pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_file(dir.file("s.raw")).size(), kRawDumpBytes);
+
+    // With only the standard error closed, an error line still goes nowhere harmful.
+    const Files files(dir);
+    const pid_t bad = start_demo({"--bogus"}, {files.in, files.out, -1});
+    const int bad_status = wait_status(bad);
+    ASSERT_TRUE(WIFEXITED(bad_status));
+    EXPECT_EQ(WEXITSTATUS(bad_status), 2);
+    EXPECT_EQ(read_file(dir.file("stdout")), "");
+}
+
+TEST(DemoSignalsTest, ADumpIntoAClosedPipeFailsAsAWriteAndTheOtherDumpIsStillWritten) {
+    const TempDir dir;
+    const Files files(dir);
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    ::close(pipe_ends[0]);
+    const pid_t pid = start_demo(
+        {"--headless", "--frames", "2", "--screen-png", "-", "--screen-raw", dir.file("s.raw")},
+        {files.in, pipe_ends[1], files.err});
+    ::close(pipe_ends[1]);
+    const int status = wait_status(pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(read_file(dir.file("stderr")),
+              "biosrt-demo: cannot write the standard output: Broken pipe\n");
+    EXPECT_EQ(read_file(dir.file("s.raw")).size(), kRawDumpBytes);
+}
+
+}  // namespace
+}  // namespace biosrt

@@ -1,0 +1,39 @@
+// Echoed input in error lines: quoted, control characters escaped, cut at 60 characters.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/echo_quote.hpp"
+
+namespace biosrt {
+namespace {
+
+struct EchoCase {
+    std::string input;
+    std::string shown;
+};
+
+TEST(EchoQuoteTest, ControlCharactersAreEscapedAndLongInputCut) {
+    const std::string sixty(60, 'x');
+    const EchoCase cases[] = {
+        {"", "\"\""},
+        {"plain", "\"plain\""},
+        {"two\nlines\r\tand\x1b[2J", "\"two\\nlines\\r\\tand\\x1B[2J\""},
+        {std::string("nul\0here\x7f", 9), "\"nul\\x00here\\x7F\""},
+        {"say \"hi\" \\o/", "\"say \\\"hi\\\" \\\\o/\""},
+        {"caf\xC3\xA9", "\"caf\xC3\xA9\""},
+        {sixty, '"' + sixty + '"'},
+        {sixty + "y", '"' + sixty + "\"..."},
+        {std::string(10'000'000, 'k'), '"' + std::string(60, 'k') + "\"..."},
+        // An escape or a UTF-8 character is kept whole or left out whole.
+        {std::string(58, 'x') + "\n", '"' + std::string(58, 'x') + "\\n\""},
+        {std::string(59, 'x') + "\n", '"' + std::string(59, 'x') + "\"..."},
+        {std::string(59, 'x') + "\xC3\xA9", '"' + std::string(59, 'x') + "\"..."},
+    };
+    for (const EchoCase& c : cases) {
+        EXPECT_EQ(echo_quote(c.input), c.shown) << c.input.substr(0, 70);
+    }
+}
+
+}  // namespace
+}  // namespace biosrt

@@ -1,0 +1,130 @@
+// The checks of output paths before a run: what the final write would meet, with strerror's
+// words, also as a user without root's rights; and two options naming one file.
+#include "app/output_paths.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "temp_dir.hpp"
+
+namespace biosrt {
+namespace {
+
+using testing::TempDir;
+
+struct PathCase {
+    std::string path;
+    std::string problem;
+};
+
+TEST(OutputPathsTest, EachOutputIsCheckedAsTheFinalWriteWouldMeetIt) {
+    const TempDir dir;
+    const std::string file = dir.write("file", "x");
+    std::filesystem::create_directory(dir.file("folder"));
+    std::filesystem::create_symlink(dir.file("nothing"), dir.file("dangling"));
+    std::filesystem::create_symlink(dir.file("loop"), dir.file("loop"));
+    std::filesystem::create_symlink(file, dir.file("link"));
+    const PathCase cases[] = {
+        {file, ""},
+        {dir.file("new"), ""},
+        {dir.file("link"), ""},
+        {"/dev/null", ""},
+        {dir.file("folder"), "Is a directory"},
+        {dir.file("missing/new"), "No such file or directory"},
+        {file + "/new", "Not a directory"},
+        {dir.file("dangling"), "No such file or directory (a symbolic link to nothing)"},
+        {dir.file("loop"), "Too many levels of symbolic links"},
+        {dir.file(std::string(255, 'n')), ""},
+        {dir.file(std::string(256, 'n')), "File name too long"},
+    };
+    for (const PathCase& c : cases) {
+        EXPECT_EQ(output_path_problem(c.path), c.problem) << c.path.substr(0, 80);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("new"))) << "a check writes nothing";
+}
+
+// Runs `check` as the user nobody in a child; false when the child cannot become nobody.
+bool as_nobody(const std::function<bool()>& check, bool& held) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(2);
+        }
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 2) {
+        return false;
+    }
+    held = WEXITSTATUS(status) == 0;
+    return true;
+}
+
+TEST(OutputPathsTest, AReadOnlyFileOrFolderIsRefusedToAUserWithoutRootsRights) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to drop to the user nobody; as this user the permission "
+                        "cases are those of the user itself";
+    }
+    const TempDir dir;
+    const std::filesystem::path root = std::filesystem::path(dir.file("open"));
+    std::filesystem::create_directory(root);
+    ::chmod(root.c_str(), 0755);
+    ::chmod(dir.file("").c_str(), 0755);  // mkdtemp made it for its owner alone
+    const std::string read_only = dir.write("open/read-only", "x");
+    ::chmod(read_only.c_str(), 0444);
+    const std::string shared = (root / "shared").string();
+    std::filesystem::create_directory(shared);
+    ::chmod(shared.c_str(), 0777);
+
+    bool held = false;
+    ASSERT_TRUE(as_nobody(
+        [&] {
+            return output_path_problem(read_only) == "Permission denied" &&
+                   output_path_problem((root / "new").string()) == "Permission denied" &&
+                   output_path_problem(shared + "/new").empty();
+        },
+        held))
+        << "cannot become the user nobody";
+    EXPECT_TRUE(held);
+}
+
+struct SharedCase {
+    std::vector<NamedFile> files;
+    std::string problem;
+};
+
+TEST(OutputPathsTest, TwoOptionsOnOneFileAreRefused) {
+    const TempDir dir;
+    const std::string keys = dir.write("keys", "1 press d\n");
+    std::filesystem::create_hard_link(keys, dir.file("hard"));
+    std::filesystem::create_directory(dir.file("sub"));
+    const SharedCase cases[] = {
+        {{{"--keys", keys, FileUse::read}, {"--screen-raw", dir.file("hard"), FileUse::write}},
+         "options --keys and --screen-raw name one file, \"" + dir.file("hard") + '"'},
+        {{{"--screen-raw", dir.file("a"), FileUse::write_or_stdout},
+          {"--screen-png", dir.file("sub/../a"), FileUse::write_or_stdout}},
+         "options --screen-raw and --screen-png name one file, \"" + dir.file("sub/../a") + '"'},
+        {{{"--screen-raw", "-", FileUse::write_or_stdout},
+          {"--screen-png", "-", FileUse::write_or_stdout}},
+         "options --screen-raw and --screen-png name the standard output"},
+        {{{"--screen-raw", "-", FileUse::write_or_stdout},
+          {"--screen-png", dir.file("b"), FileUse::write_or_stdout}},
+         ""},
+        {{{"--keys", keys, FileUse::read}, {"--other-input", keys, FileUse::read}}, ""},
+        {{{"--keys", keys, FileUse::read}, {"--record", dir.file("r"), FileUse::write}}, ""},
+    };
+    for (const SharedCase& c : cases) {
+        EXPECT_EQ(shared_file_problem(c.files), c.problem);
+    }
+}
+
+}  // namespace
+}  // namespace biosrt
