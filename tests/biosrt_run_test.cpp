@@ -106,6 +106,10 @@ TEST_F(BiosrtRunTest, ABadOptionValueOrKeyScriptIsOneLineAndStatus2BeforeAnythin
              q(dir.file("subdir/../s"))},
         {{"--headless", "--screen-raw", "-", "--screen-png", "-"},
          "biosrt-demo: options --screen-raw and --screen-png name the standard output"},
+        // Checked before a window is looked for, so this holds without a display too.
+        {{"--record", dir.file("nowhere/r.txt")},
+         "biosrt-demo: cannot write " + q(dir.file("nowhere/r.txt")) +
+             ": No such file or directory"},
         {{"--record", dir.file("r.txt"), "--headless"},
          "biosrt-demo: option --record needs the window, which --headless and --keys leave out"},
     };
