@@ -52,8 +52,7 @@ void bm_update_views(benchmark::State& state, Change change) {
 
 BENCHMARK_CAPTURE(bm_update_views, nothing_changed, Change::kNothing)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(bm_update_views, sprites_moved, Change::kSprites)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(bm_update_views, sprites_moved, Change::kSprites)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(bm_update_views, tiles_changed, Change::kTiles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

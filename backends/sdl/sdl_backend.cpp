@@ -14,9 +14,9 @@
 #include <iostream>
 #include <string_view>
 
-#include "backends/sdl/quiet_stderr.hpp"
 #include "backends/sdl/gamepad.hpp"
 #include "backends/sdl/pause_mark.hpp"
+#include "backends/sdl/quiet_stderr.hpp"
 #include "backends/sdl/screenshot_file.hpp"
 #include "backends/sdl/sdl_scancodes.hpp"
 #include "pc/end_signals.hpp"
