@@ -124,6 +124,17 @@ TEST(OutputPathsTest, TwoOptionsOnOneFileAreRefused) {
     for (const SharedCase& c : cases) {
         EXPECT_EQ(shared_file_problem(c.files), c.problem);
     }
+
+    // Names relative to the working folder, with no part that exists yet.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.file(""));
+    const std::string bare = shared_file_problem(
+        {{"--screen-raw", "e", FileUse::write}, {"--screen-png", "./e", FileUse::write_or_stdout}});
+    const std::string climbing = shared_file_problem(
+        {{"--screen-raw", "f", FileUse::write}, {"--screen-png", "sub/../f", FileUse::write}});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(bare, "options --screen-raw and --screen-png name one file, \"./e\"");
+    EXPECT_EQ(climbing, "options --screen-raw and --screen-png name one file, \"sub/../f\"");
 }
 
 }  // namespace
