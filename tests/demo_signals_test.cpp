@@ -1,6 +1,6 @@
 // The biosrt-demo program as a process: the end signals end a run through the exit path with
-// its dumps written, a closed standard stream is taken by /dev/null, and a dump into a closed
-// pipe fails as a write instead of killing the process.
+// its dumps written, a closed standard stream is taken by /dev/null, a dump into a closed pipe
+// fails as a write instead of killing the process, and help that cannot be written fails.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -157,6 +157,25 @@ TEST(DemoSignalsTest, ADumpIntoAClosedPipeFailsAsAWriteAndTheOtherDumpIsStillWri
     EXPECT_EQ(read_file(dir.file("stderr")),
               "biosrt-demo: cannot write the standard output: Broken pipe\n");
     EXPECT_EQ(read_file(dir.file("s.raw")).size(), kRawDumpBytes);
+}
+
+TEST(DemoSignalsTest, HelpOrVersionThatCannotBeWrittenIsStatus1WithTheReason) {
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        const TempDir dir;
+        const Files files(dir);
+        const int full = ::open("/dev/full", O_WRONLY);
+        if (full < 0) {
+            GTEST_SKIP() << "no /dev/full to write into";
+        }
+        const pid_t pid = start_demo({option}, {files.in, full, files.err});
+        ::close(full);
+        const int status = wait_status(pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(read_file(dir.file("stderr")),
+                  "biosrt-demo: cannot write the standard output: No space left on device\n");
+    }
 }
 
 }  // namespace
