@@ -25,8 +25,10 @@ using testing::TempDir;
 
 constexpr std::size_t kRawDumpBytes = 64000 + 768;
 
-// The demo with `args`; `fds` says what the child's 0, 1 and 2 are (-1: closed).
-pid_t start_demo(const std::vector<std::string>& args, const int (&fds)[3]) {
+// The demo with `args`; `fds` says what the child's 0, 1 and 2 are (-1: closed); the end
+// signals at their defaults but for those `ignored`.
+pid_t start_demo(const std::vector<std::string>& args, const int (&fds)[3],
+                 const std::vector<int>& ignored = {}) {
     std::vector<std::string> words = {BIOSRT_DEMO_PROGRAM};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -47,6 +49,13 @@ pid_t start_demo(const std::vector<std::string>& args, const int (&fds)[3]) {
             } else {
                 ::close(i);
             }
+        }
+        // A signal ignored from the start stays ignored in the run; the test's are not.
+        for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+            ::signal(number, SIG_DFL);
+        }
+        for (const int number : ignored) {
+            ::signal(number, SIG_IGN);
         }
         ::execv(argv[0], argv.data());
         ::_exit(127);
@@ -114,6 +123,22 @@ TEST(DemoSignalsTest, EachEndSignalEndsAHeadlessRunWithItsDumpsAndStatus0) {
         EXPECT_EQ(read_file(dir.file("s.raw")).size(), kRawDumpBytes);
         EXPECT_EQ(read_file(dir.file("stderr")), "");
     }
+}
+
+TEST(DemoSignalsTest, AHangupIgnoredFromTheStartAsByNohupLeavesTheRunGoing) {
+    const TempDir dir;
+    const Files files(dir);
+    const pid_t pid = start_demo({"--headless", "--screen-raw", dir.file("s.raw")},
+                                 {files.in, files.out, files.err}, {SIGHUP});
+    ASSERT_TRUE(wait_for_handlers(pid));
+    ::kill(pid, SIGHUP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the hangup ended the run";
+    ::kill(pid, SIGTERM);
+    const int status = wait_status(pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_file(dir.file("s.raw")).size(), kRawDumpBytes);
 }
 
 TEST(DemoSignalsTest, ClosedStandardStreamsAreTakenByDevNull) {
