@@ -11,40 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "run_biosrt.hpp"
 #include "temp_dir.hpp"
 
 namespace {
 
 using biosrt::testing::read_file;
+using biosrt::testing::run_biosrt;
+using biosrt::testing::RunResult;
 using biosrt::testing::TempDir;
-
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-RunResult run_biosrt(std::vector<std::string> args, void (*start)(void)) {
-    args.insert(args.begin(), "/usr/local/bin/biosrt-demo");
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    RunResult result;
-    try {
-        result.status = biosrt_run(static_cast<int>(args.size()), argv.data(), start);
-    } catch (...) {
-        ::testing::internal::GetCapturedStdout();
-        ::testing::internal::GetCapturedStderr();
-        throw;
-    }
-    result.out = ::testing::internal::GetCapturedStdout();
-    result.err = ::testing::internal::GetCapturedStderr();
-    return result;
-}
 
 // What the test clients saw; reset by each test.
 struct Seen {
@@ -132,6 +107,10 @@ TEST_F(BiosrtRunTest, ABadOptionValueOrKeyScriptIsOneLineAndStatus2BeforeAnythin
              q(dir.file("subdir/../s"))},
         {{"--headless", "--screen-raw", "-", "--screen-png", "-"},
          "biosrt-demo: options --screen-raw and --screen-png name the standard output"},
+        // Checked before a window is looked for, so this holds without a display too.
+        {{"--record", dir.file("nowhere/r.txt")},
+         "biosrt-demo: cannot write " + q(dir.file("nowhere/r.txt")) +
+             ": No such file or directory"},
         {{"--record", dir.file("r.txt"), "--headless"},
          "biosrt-demo: option --record needs the window, which --headless and --keys leave out"},
     };
