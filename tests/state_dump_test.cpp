@@ -10,15 +10,18 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "extras/state_views.hpp"
+#include "run_biosrt.hpp"
 #include "temp_dir.hpp"
 
 namespace {
 
 using biosrt::Rgb;
 using biosrt::testing::read_file;
+using biosrt::testing::RunResult;
 using biosrt::testing::TempDir;
 
 struct Picture {
@@ -126,25 +129,8 @@ void set_known_state(void) {
     }
 }
 
-struct RunResult {
-    int status = -1;
-    std::string err;
-};
-
 RunResult run_biosrt(std::vector<std::string> args) {
-    args.insert(args.begin(), "biosrt-demo");
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    RunResult run;
-    run.status = biosrt_run(static_cast<int>(args.size()), argv.data(), set_known_state);
-    ::testing::internal::GetCapturedStdout();
-    run.err = ::testing::internal::GetCapturedStderr();
-    return run;
+    return biosrt::testing::run_biosrt(std::move(args), set_known_state);
 }
 
 class StateDumpTest : public ::testing::Test {

@@ -37,9 +37,11 @@ under_x() {
         -s "-screen 0 ${E2E_SCREEN:-1280x1024}x24 -nolisten tcp" sh "$0" "$@"
 }
 
-# Sets DEMO_PID and WIN: the demo started with the given options, its window shown.
+# Sets DEMO_PID and WIN: the demo started with the given options, its window shown. The shell
+# starts a background job with SIGINT and SIGQUIT ignored, which the demo would keep; it gets
+# them at their defaults, as from a terminal.
 start_demo() {
-    "$DEMO" "$@" >"$WORK/demo.out" 2>"$WORK/demo.err" &
+    env --default-signal=INT,QUIT "$DEMO" "$@" >"$WORK/demo.out" 2>"$WORK/demo.err" &
     DEMO_PID=$!
     WIN=$(timeout "$WAIT_SECONDS" xdotool search --sync --onlyvisible --pid "$DEMO_PID" \
         --name "^$(basename "$DEMO")$" 2>/dev/null | head -n 1)
