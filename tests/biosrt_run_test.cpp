@@ -2,13 +2,16 @@
 // script's timing, the frame limit, the clock, the command tail and the screen dumps.
 #include <biosrt/biosrt.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "run_biosrt.hpp"
@@ -113,6 +116,8 @@ TEST_F(BiosrtRunTest, ABadOptionValueOrKeyScriptIsOneLineAndStatus2BeforeAnythin
              ": No such file or directory"},
         {{"--record", dir.file("r.txt"), "--headless"},
          "biosrt-demo: option --record needs the window, which --headless and --keys leave out"},
+        {{"--record", dir.file("r.txt"), "--screen-raw", dir.file("./r.txt")},
+         "biosrt-demo: options --record and --screen-raw name one file, " + q(dir.file("./r.txt"))},
     };
     for (const auto& c : cases) {
         const RunResult run = run_biosrt(c.args, read_keys_forever);
@@ -159,6 +164,23 @@ TEST_F(BiosrtRunTest, ScriptedBytesReachTheKeyboardJustBeforeTheirTicksRead) {
                   .status,
               0);
     EXPECT_EQ(seen.keys, (std::vector<uint16_t>{0}));
+}
+
+TEST_F(BiosrtRunTest, AKeyScriptIsReadFromAFifoAsItComes) {
+    const std::string fifo = dir.file("keys.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // More than a pipe holds, so the run reads while the writer still writes.
+    std::string script = "2 press d\n";
+    for (int i = 0; i < 10'000; ++i) {
+        script += "# comment\n";
+    }
+    script += "3 release d\n";
+    std::thread writer([&fifo, &script] { std::ofstream(fifo) << script; });
+    const RunResult run = run_biosrt({"--keys", fifo, "--frames", "4"}, read_keys_forever);
+    writer.join();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(seen.keys, (std::vector<uint16_t>{0, 0x0020, 0}));
 }
 
 TEST_F(BiosrtRunTest, FramesEndsAfterTheNthTickWhateverTheRuntimeFlags) {
