@@ -15,7 +15,8 @@ note() {
     echo "$*" >&2
 }
 
-# Runs the calling script again under its own Xvfb (24-bit, so captures hold exact colours).
+# Runs the calling script again under its own Xvfb (24-bit, so captures hold exact colours),
+# of E2E_SCREEN pixels (default 1280x1024).
 # Without xvfb-run there is no X server to test against: skip. The tools that drive the window
 # are the test's own dependencies: their absence is a failure.
 under_x() {
@@ -33,12 +34,14 @@ under_x() {
     # A desktop's Wayland session would draw the window there instead, and a key file of the
     # user's own would change what the keys do.
     E2E_UNDER_X=1 exec env -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$WORK/config" xvfb-run -a -e "$WORK/xvfb.log" \
-        -s "-screen 0 1280x1024x24 -nolisten tcp" sh "$0" "$@"
+        -s "-screen 0 ${E2E_SCREEN:-1280x1024}x24 -nolisten tcp" sh "$0" "$@"
 }
 
-# Sets DEMO_PID and WIN: the demo started with the given options, its window shown.
+# Sets DEMO_PID and WIN: the demo started with the given options, its window shown. The shell
+# starts a background job with SIGINT and SIGQUIT ignored, which the demo would keep; it gets
+# them at their defaults, as from a terminal.
 start_demo() {
-    "$DEMO" "$@" >"$WORK/demo.out" 2>"$WORK/demo.err" &
+    env --default-signal=INT,QUIT "$DEMO" "$@" >"$WORK/demo.out" 2>"$WORK/demo.err" &
     DEMO_PID=$!
     WIN=$(timeout "$WAIT_SECONDS" xdotool search --sync --onlyvisible --pid "$DEMO_PID" \
         --name "^$(basename "$DEMO")$" 2>/dev/null | head -n 1)
