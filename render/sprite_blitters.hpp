@@ -31,6 +31,9 @@ using SpriteBlitter = void (*)(FrameBuffer& frame_buffer, int bx, int by, const 
                                uint8_t palette_base);
 using BlitterTable = std::array<SpriteBlitter, 16>;
 
+// Two tile rows of 8 colour numbers.
+using TwoRows = uint64_t __attribute__((vector_size(16)));
+
 // The sprite rule for one pixel: colour number k over buffer pixel p. Only the marks of p are
 // tested, and only those that the blitter's window side and priority call for.
 template <PixelForm Form, bool InFront, WindowSide Side>
@@ -66,8 +69,15 @@ void blit_sprite(FrameBuffer& frame_buffer, int bx, int by, const uint8_t* patte
     std::array<uint8_t, kTilePixels> colours;
     std::array<Pixel, kTilePixels> pixels;
     uint8_t* top_left = pixel_at<Form>(frame_buffer, bx, by);
+    // The tile rows two at a time, put together in a register and stored as 16 bytes: the
+    // loop below reads 16 bytes at a time, which waits long on two 8-byte stores (a flipped
+    // row is turned in a register, so those rows could not be one copy).
+    for (int ty = 0; ty < 8; ty += 2) {
+        const TwoRows rows = {tile_row(pattern, ty, HFlip, VFlip),
+                              tile_row(pattern, ty + 1, HFlip, VFlip)};
+        std::memcpy(&colours[8 * ty], &rows, sizeof rows);
+    }
     for (int ty = 0; ty < 8; ++ty) {
-        store_word(&colours[8 * ty], tile_row(pattern, ty, HFlip, VFlip));
         std::memcpy(&pixels[8 * ty], top_left + ty * Layout::kPitch, 8 * sizeof(Pixel));
     }
     const uint8_t colour0_drawn =
