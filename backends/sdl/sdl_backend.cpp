@@ -27,6 +27,7 @@ namespace {
 
 constexpr int kMaxScale = 16;
 constexpr int kEventWaitMs = 50;  // how often a wait for a key looks at the quit request
+constexpr int kEventPollMs = 5;   // how often a wait in the window looks for events
 
 bool display_named() {
     // An explicit SDL_VIDEODRIVER names a display of its own (kmsdrm, offscreen).
@@ -491,10 +492,7 @@ void SdlBackend::wait_retrace() {
         if (redraw_ && shown_) {
             draw();
         }
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, kEventWaitMs) == 1) {
-            handle(event);
-        }
+        await_events();
     }
     RetraceClock::wait_until(play_.next_retrace(RetraceClock::Clock::now(), retrace_));
     ++retraces_;
@@ -521,10 +519,7 @@ bool SdlBackend::wait_scan_codes(std::vector<uint8_t>& codes) {
         if (redraw_ && shown_) {
             draw();
         }
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, kEventWaitMs) == 1) {
-            handle(event);
-        }
+        await_events();
     }
 }
 
@@ -570,6 +565,15 @@ void SdlBackend::deliver(std::vector<uint8_t>& codes) {
     }
     codes.insert(codes.end(), pending_.begin(), now);
     pending_.erase(pending_.begin(), now);
+}
+
+void SdlBackend::await_events() {
+    // Not SDL_WaitEventTimeout: on X11 it wakes itself by sending an event, over a second
+    // connection, to the newest window, which the event it returns may close (F7 on the
+    // inspector, a key that ends the program); the server then refuses the send, and Xlib
+    // ends the program.
+    SDL_Delay(kEventPollMs);
+    pump_events();
 }
 
 void SdlBackend::pump_events() {

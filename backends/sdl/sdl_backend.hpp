@@ -97,6 +97,8 @@ class SdlBackend final : public Backend {
     bool create_window_and_renderer(SDL_Point size, uint32_t flags, int driver, std::string& error);
     void close_window();
     void pump_events();
+    // A short sleep, then the events that came.
+    void await_events();
     void handle(const SDL_Event& event);
     // The inspector window's own events; true when the event is taken.
     bool inspector_takes(const SDL_Event& event);
