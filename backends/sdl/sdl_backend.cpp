@@ -584,9 +584,21 @@ void SdlBackend::pump_events() {
 }
 
 void SdlBackend::handle(const SDL_Event& event) {
-    if (inspector_takes(event)) {
-        return;
+    if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                          event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
+        // Keys typed into the inspector reach the program too: only a focus outside both
+        // windows counts as lost.
+        play_.focus_changed(SDL_GetKeyboardFocus() != nullptr);
     }
+    if (!inspector_takes(event)) {
+        dispatch(event);
+    }
+    if (play_.paused() != shown_paused_) {
+        show_pause_state();
+    }
+}
+
+void SdlBackend::dispatch(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             end_requested_ = true;
@@ -597,9 +609,6 @@ void SdlBackend::handle(const SDL_Event& event) {
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                        event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 redraw_ = true;
-            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                       event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                play_.focus_changed(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
             }
             break;
         case SDL_KEYDOWN:
@@ -625,9 +634,6 @@ void SdlBackend::handle(const SDL_Event& event) {
                 gamepads_->handle(event, active_key_map(), pending_);
             }
             break;
-    }
-    if (play_.paused() != shown_paused_) {
-        show_pause_state();
     }
 }
 

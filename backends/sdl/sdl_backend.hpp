@@ -100,6 +100,8 @@ class SdlBackend final : public Backend {
     // A short sleep, then the events that came.
     void await_events();
     void handle(const SDL_Event& event);
+    // Every event that is not the inspector window's own.
+    void dispatch(const SDL_Event& event);
     // The inspector window's own events; true when the event is taken.
     bool inspector_takes(const SDL_Event& event);
     void toggle_inspector();

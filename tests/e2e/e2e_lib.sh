@@ -26,7 +26,7 @@ under_x() {
         echo "xvfb-run is not installed: no X server to test the window with" >&2
         exit $SKIP
     fi
-    for tool in xdotool xwd xauth timeout; do
+    for tool in xdotool xwd xwininfo xauth timeout; do
         command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed"
     done
     rm -rf "$WORK" && mkdir -p "$WORK" || fail "cannot make $WORK"
@@ -92,4 +92,16 @@ wait_demo_end() {
 # Field N (1-based) of a "x y w h" box.
 field() {
     echo "$1" | cut -d ' ' -f "$2"
+}
+
+# The first tick at which the recording $RECORDING has "press|release KEY", after waiting for
+# it.
+tick_of() {
+    deadline=$(($(date +%s) + WAIT_SECONDS))
+    until tick=$(awk -v a="$1" -v k="$2" '$2 == a && $3 == k { print $1; exit }' \
+        "$RECORDING") && [ -n "$tick" ]; do
+        [ "$(date +%s)" -lt "$deadline" ] || fail "the recording never got $1 $2"
+        sleep 0.1
+    done
+    echo "$tick"
 }

@@ -1,8 +1,10 @@
 #!/bin/sh
 # The inspector window: F7 opens it beside the demo's window, showing the tile sheet and the
 # maps as the state dump draws them (F8 writes one at once), the mouse over a tile names it in
-# the title, F7 closes it again, and the demo goes on taking its keys; closing the demo's window
-# ends the run with exit code 0 and the --dump-state files written.
+# the title, keys typed into it reach the demo, and with --pause-on-focus-loss the focus on it
+# pauses nothing (the focus on neither window does); F7 closes it again, and the demo goes on
+# taking its keys; closing the demo's window ends the run with exit code 0 and the
+# --dump-state files written.
 # Usage: inspector.sh BIOSRT_DEMO X11_PROBE WORK_DIR
 DEMO=$1
 PROBE=$2
@@ -11,7 +13,9 @@ INSPECTOR_PROBE=$(dirname "$PROBE")/inspector_probe
 . "$(dirname "$0")/e2e_lib.sh"
 under_x "$@"
 
-start_demo --dump-state "$WORK/dumps"
+RECORDING=$WORK/session.keys
+start_demo --dump-state "$WORK/dumps" --pause-on-focus-loss --record "$RECORDING"
+TITLE=$(xdotool getwindowname "$WIN")
 
 has_character() {
     start=$(character_now) && [ "$start" != none ]
@@ -54,6 +58,17 @@ names_tile() {
 wait_until "hovering over tile 9 does not name it: $(xdotool getwindowname "$INSPECTOR")" \
     names_tile
 
+# The inspector is the program's window too: with the focus on it the demo runs and takes
+# the keys typed there (Q, which the demo ignores; the inspector covers the character).
+xdotool windowfocus --sync "$INSPECTOR" || fail "cannot focus the inspector"
+xdotool keydown q
+sleep 1
+xdotool keyup q
+held=$(($(tick_of release q) - $(tick_of press q)))
+[ "$held" -ge 20 ] || fail "with the focus on the inspector, one second held Q for $held ticks"
+[ "$(xdotool getwindowname "$WIN")" = "$TITLE" ] ||
+    fail "the focus on the inspector paused the demo: $(xdotool getwindowname "$WIN")"
+
 xdotool windowfocus --sync "$WIN" || fail "cannot focus window $WIN"
 xdotool key F7
 closed() {
@@ -67,6 +82,16 @@ moved_right() {
 }
 wait_until "with the inspector closed, holding D did not move the character" moved_right
 xdotool keyup d
+
+# The focus on neither window pauses the demo, and back on its window resumes it.
+xdotool windowfocus "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')" ||
+    fail "cannot focus the root window"
+titled() {
+    [ "$(xdotool getwindowname "$WIN")" = "$1" ]
+}
+wait_until "the focus on neither window did not pause the demo" titled "$TITLE (PAUSED)"
+xdotool windowfocus --sync "$WIN" || fail "cannot focus window $WIN"
+wait_until "the focus back on its window did not resume the demo" titled "$TITLE"
 
 "$PROBE" close "$WIN" || fail "cannot send the window its close request"
 wait_demo_end
