@@ -64,6 +64,11 @@ TEST_F(WindowFilesTest, MapKeyGoesOverTheNamedKeyFile) {
     EXPECT_EQ(window.key_remap.translate(kR), kE);
 }
 
+// File names in error lines are quoted, as a key script's are.
+std::string quoted(const std::string& path) {
+    return '"' + path + '"';
+}
+
 TEST_F(WindowFilesTest, ErrorsNameTheFileAndTheLine) {
     const std::string bad_keys = dir_.write("bad.conf", "w = e\n\nw = nothing\n");
     const std::string bad_pads = dir_.write("bad.pad", "# pads\nstart = go\n");
@@ -74,11 +79,12 @@ TEST_F(WindowFilesTest, ErrorsNameTheFileAndTheLine) {
         std::string pad_map;
         std::string error;
     } cases[] = {
-        {bad_keys, "", bad_keys + ":3: unknown key \"nothing\""},
-        {std::nullopt, "", dir_.file("config/biosrt/keys.conf") + ":1: expected \"FROM = TO\""},
-        {missing, "", "cannot read key file " + missing + ": No such file or directory"},
-        {"none", bad_pads, bad_pads + ":2: unknown console button \"go\""},
-        {"none", missing, "cannot read pad map " + missing + ": No such file or directory"},
+        {bad_keys, "", quoted(bad_keys) + ":3: unknown key \"nothing\""},
+        {std::nullopt, "", quoted(dir_.file("config/biosrt/keys.conf")) +
+                               ":1: expected \"FROM = TO\""},
+        {missing, "", "cannot read key file " + quoted(missing) + ": No such file or directory"},
+        {"none", bad_pads, quoted(bad_pads) + ":2: unknown console button \"go\""},
+        {"none", missing, "cannot read pad map " + quoted(missing) + ": No such file or directory"},
     };
     for (const auto& c : cases) {
         HostOptions options;
