@@ -7,8 +7,9 @@
 namespace biosrt {
 
 // `text` in double quotes: control characters, DEL, '"' and '\' escaped (\n, \t, \xNN, \", \\),
-// and cut after 60 characters of the escaped form with "..." behind the closing quote, so an
-// error line stays one line of bounded length whatever was typed.
+// as is every byte that is not part of a printable UTF-8 character, and cut after 60
+// characters of the escaped form with "..." behind the closing quote, so an error line stays
+// one line of bounded length whatever was typed.
 std::string echo_quote(std::string_view text);
 
 }  // namespace biosrt

@@ -228,8 +228,8 @@ constexpr HostOption kOptions[] = {
      .window = true,
      .take = [](HostOptions& o, std::string_view v) { return take_path(o.pad_map_path, v); }},
     {.name = "--pause-on-focus-loss",
-     .help = "pause while neither the window nor its inspector\n"
-             "has the keyboard focus",
+     .help = "pause while neither the window nor the inspector has\n"
+             "the keyboard focus",
      .window = true,
      .take = [](HostOptions& o, std::string_view) { return o.window.pause_on_focus_loss = true; }},
     {.name = "--fast-forward",

@@ -34,9 +34,12 @@ bool same_file(const std::string& a, const std::string& b) {
                first.st_ino == second.st_ino;
     }
     std::error_code error;
+    // Absolute first: a relative name's existing part would otherwise stay relative, so that
+    // "a" and "./a" would seem two files.
     const auto normal = [&error](const std::string& path) {
-        const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
-        return error ? std::filesystem::absolute(path, error).lexically_normal() : resolved;
+        const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
+        return error ? absolute.lexically_normal() : resolved;
     };
     return normal(a) == normal(b);
 }

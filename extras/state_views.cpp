@@ -93,10 +93,14 @@ class TilePainter {
           four_bpp_(display.uses_4bpp_form()),
           colours_(picture_colours(display)) {}
 
-    // Colour number b drawn with `palette` (0-15): its colour, or nothing where transparent.
-    std::optional<Rgb> pixel(uint8_t b, unsigned palette) const {
-        return four_bpp_ ? pixel_in<PixelForm::k4bpp>(b, palette)
-                         : pixel_in<PixelForm::k2bpp>(b, palette);
+    // Whether colour number b is drawn with `palette` (0-15), and the colour it is drawn in.
+    bool opaque(uint8_t b, unsigned palette) const {
+        return four_bpp_ ? opaque_in<PixelForm::k4bpp>(b, palette)
+                         : opaque_in<PixelForm::k2bpp>(b, palette);
+    }
+    const Rgb& colour(uint8_t b, unsigned palette) const {
+        return four_bpp_ ? colour_in<PixelForm::k4bpp>(b, palette)
+                         : colour_in<PixelForm::k2bpp>(b, palette);
     }
 
     // The 8 colour numbers of row y of a tile, in screen order.
@@ -113,13 +117,14 @@ class TilePainter {
         for (int ty = 0; ty < 8; ++ty) {
             const std::array<uint8_t, 8> colours = row(tile, ty, hflip, vflip);
             for (int tx = 0; tx < 8; ++tx) {
-                const std::optional<Rgb> colour = pixel(colours[tx], palette);
+                const bool drawn = opaque(colours[tx], palette);
+                const Rgb shown = colour(colours[tx], palette);
                 // Every view places its tiles wholly inside itself.
                 for (int dy = 0; dy < scale; ++dy) {
                     for (int dx = 0; dx < scale; ++dx) {
                         const int x = left + tx * scale + dx;
                         const int y = top + ty * scale + dy;
-                        image.at(x, y) = colour ? *colour : checker(x, y);
+                        image.at(x, y) = drawn ? shown : checker(x, y);
                     }
                 }
             }
@@ -128,13 +133,15 @@ class TilePainter {
 
   private:
     template <PixelForm Form>
-    std::optional<Rgb> pixel_in(uint8_t b, unsigned palette) const {
+    static bool opaque_in(uint8_t b, unsigned palette) {
         using Layout = PixelLayout<Form>;
-        if (!Layout::draws_colour0(palette) && (b & Layout::kColourBits) == 0) {
-            return std::nullopt;
-        }
-        const auto byte = static_cast<uint8_t>(b | palette << Layout::kPaletteShift);
-        return colours_[host_index<Form>(byte)];
+        return Layout::draws_colour0(palette) || (b & Layout::kColourBits) != 0;
+    }
+    template <PixelForm Form>
+    const Rgb& colour_in(uint8_t b, unsigned palette) const {
+        using Layout = PixelLayout<Form>;
+        return colours_[host_index<Form>(
+            static_cast<uint8_t>(b | palette << Layout::kPaletteShift))];
     }
 
     const DisplayState& display_;

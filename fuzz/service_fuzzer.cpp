@@ -2,6 +2,8 @@
 // program ends; every way out of the program is a normal end of the input. Memory faults and
 // undefined behaviour are the sanitizers' to catch; the rules they cannot see are checked here.
 #include <biosrt/biosrt.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -311,11 +313,26 @@ void fuzz_client() {
     }
 }
 
-// The program's messages go nowhere while a command-line run is fuzzed.
+// The program's messages go nowhere while a command-line run is fuzzed: the C++ streams, and
+// the standard output itself, where help, version and dumps are written with stdio.
 class MutedStreams {
   public:
-    MutedStreams() : out_(std::cout.rdbuf(nullptr)), err_(std::cerr.rdbuf(nullptr)) {}
+    MutedStreams() : out_(std::cout.rdbuf(nullptr)), err_(std::cerr.rdbuf(nullptr)) {
+        std::fflush(stdout);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            saved_stdout_ = ::dup(STDOUT_FILENO);
+            ::dup2(null, STDOUT_FILENO);
+            ::close(null);
+        }
+    }
     ~MutedStreams() {
+        std::fflush(stdout);
+        std::clearerr(stdout);
+        if (saved_stdout_ >= 0) {
+            ::dup2(saved_stdout_, STDOUT_FILENO);
+            ::close(saved_stdout_);
+        }
         std::cout.rdbuf(out_);
         std::cerr.rdbuf(err_);
     }
@@ -325,6 +342,7 @@ class MutedStreams {
   private:
     std::streambuf* out_;
     std::streambuf* err_;
+    int saved_stdout_ = -1;
 };
 
 // biosrt_run with a command line of real small files in the private folder: BX chooses the

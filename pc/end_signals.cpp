@@ -31,7 +31,12 @@ EndSignals::EndSignals() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
-        ::sigaction(kEndSignals[i], &action, &saved_end_[i]);
+        ::sigaction(kEndSignals[i], nullptr, &saved_end_[i]);
+        // Ignored from the start (nohup, a shell's background job), a signal stays ignored, as
+        // the user who ran the program that way asked.
+        if (saved_end_[i].sa_handler != SIG_IGN) {
+            ::sigaction(kEndSignals[i], &action, nullptr);
+        }
     }
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;

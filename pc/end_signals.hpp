@@ -1,6 +1,7 @@
 // The signals that ask a run to end: SIGINT (Ctrl+C), SIGTERM, SIGHUP and SIGQUIT. The first
 // ends the run through the exit path at the next frame tick, so the dumps and the recording
-// are written; a second ends the process at once, as the signal itself would.
+// are written; a second ends the process at once, as the signal itself would. One that is
+// ignored when the run starts (nohup) stays ignored.
 #pragma once
 
 #include <signal.h>

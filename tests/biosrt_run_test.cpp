@@ -2,48 +2,27 @@
 // script's timing, the frame limit, the clock, the command tail and the screen dumps.
 #include <biosrt/biosrt.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "run_biosrt.hpp"
 #include "temp_dir.hpp"
 
 namespace {
 
 using biosrt::testing::read_file;
+using biosrt::testing::run_biosrt;
+using biosrt::testing::RunResult;
 using biosrt::testing::TempDir;
-
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-RunResult run_biosrt(std::vector<std::string> args, void (*start)(void)) {
-    args.insert(args.begin(), "/usr/local/bin/biosrt-demo");
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    RunResult result;
-    try {
-        result.status = biosrt_run(static_cast<int>(args.size()), argv.data(), start);
-    } catch (...) {
-        ::testing::internal::GetCapturedStdout();
-        ::testing::internal::GetCapturedStderr();
-        throw;
-    }
-    result.out = ::testing::internal::GetCapturedStdout();
-    result.err = ::testing::internal::GetCapturedStderr();
-    return result;
-}
 
 // What the test clients saw; reset by each test.
 struct Seen {
@@ -131,8 +110,14 @@ TEST_F(BiosrtRunTest, ABadOptionValueOrKeyScriptIsOneLineAndStatus2BeforeAnythin
              q(dir.file("subdir/../s"))},
         {{"--headless", "--screen-raw", "-", "--screen-png", "-"},
          "biosrt-demo: options --screen-raw and --screen-png name the standard output"},
+        // Checked before a window is looked for, so this holds without a display too.
+        {{"--record", dir.file("nowhere/r.txt")},
+         "biosrt-demo: cannot write " + q(dir.file("nowhere/r.txt")) +
+             ": No such file or directory"},
         {{"--record", dir.file("r.txt"), "--headless"},
          "biosrt-demo: option --record needs the window, which --headless and --keys leave out"},
+        {{"--record", dir.file("r.txt"), "--screen-raw", dir.file("./r.txt")},
+         "biosrt-demo: options --record and --screen-raw name one file, " + q(dir.file("./r.txt"))},
     };
     for (const auto& c : cases) {
         const RunResult run = run_biosrt(c.args, read_keys_forever);
@@ -179,6 +164,23 @@ TEST_F(BiosrtRunTest, ScriptedBytesReachTheKeyboardJustBeforeTheirTicksRead) {
                   .status,
               0);
     EXPECT_EQ(seen.keys, (std::vector<uint16_t>{0}));
+}
+
+TEST_F(BiosrtRunTest, AKeyScriptIsReadFromAFifoAsItComes) {
+    const std::string fifo = dir.file("keys.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // More than a pipe holds, so the run reads while the writer still writes.
+    std::string script = "2 press d\n";
+    for (int i = 0; i < 10'000; ++i) {
+        script += "# comment\n";
+    }
+    script += "3 release d\n";
+    std::thread writer([&fifo, &script] { std::ofstream(fifo) << script; });
+    const RunResult run = run_biosrt({"--keys", fifo, "--frames", "4"}, read_keys_forever);
+    writer.join();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(seen.keys, (std::vector<uint16_t>{0, 0x0020, 0}));
 }
 
 TEST_F(BiosrtRunTest, FramesEndsAfterTheNthTickWhateverTheRuntimeFlags) {
@@ -277,6 +279,26 @@ TEST_F(BiosrtRunTest, ADumpOnTheStandardOutputHasItToItselfAndTheStopTextGoesToS
     const RunResult png = run_biosrt({"--headless", "--screen-png", "-"}, copy_the_prefix);
     EXPECT_EQ(png.status, 0);
     EXPECT_EQ(png.out.substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+// In a child of the death test, with the standard output a pipe nobody reads: the stop text
+// fails as a write, where SIGPIPE would have ended the process before the dump.
+void stop_text_into_a_closed_pipe(const std::string& raw) {
+    int ends[2];
+    if (::pipe(ends) != 0 || ::dup2(ends[1], STDOUT_FILENO) < 0) {
+        ::_exit(3);
+    }
+    ::close(ends[0]);
+    ::close(ends[1]);
+    std::string words[] = {"biosrt-demo", "--headless", "--screen-raw", raw};
+    char* argv[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data(), nullptr};
+    ::_exit(biosrt_run(4, argv, two_frames_then_fatal_stop));
+}
+
+TEST_F(BiosrtRunTest, AStopTextIntoAClosedPipeFailsQuietlyAndTheDumpIsStillWritten) {
+    const std::string raw = dir.file("screen.raw");
+    EXPECT_EXIT(stop_text_into_a_closed_pipe(raw), ::testing::ExitedWithCode(0), "^$");
+    EXPECT_EQ(read_file(raw).size(), kScreenBytes + 256 * 3);
 }
 
 void remove_the_directory(void) {

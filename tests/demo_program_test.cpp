@@ -1,5 +1,5 @@
 // The biosrt-demo program as a user runs it: a scripted headless run and its screen dumps,
-// the ways out, and the one-line errors with exit status 2.
+// the ways out, the one-line errors with exit status 2, and no window with status 1.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -33,8 +33,10 @@ std::string quoted(const std::string& word) {
     return out + "'";
 }
 
-ProgramRun run_demo(const TempDir& dir, const std::vector<std::string>& args) {
-    std::string command = quoted(BIOSRT_DEMO_PROGRAM);
+// `environment`: what `env` is given before the program, such as "-u DISPLAY".
+ProgramRun run_demo(const TempDir& dir, const std::vector<std::string>& args,
+                    const std::string& environment = "") {
+    std::string command = "env " + environment + ' ' + quoted(BIOSRT_DEMO_PROGRAM);
     for (const std::string& arg : args) {
         command += ' ' + quoted(arg);
     }
@@ -114,6 +116,33 @@ TEST(DemoProgramTest, BadOptionsAndKeyScriptsAreOneLineAndStatus2) {
     const ProgramRun help = run_demo(dir, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--screen-png FILE"), std::string::npos);
+}
+
+TEST(DemoProgramTest, NoWindowIsOneLineWithTheReasonAndStatus1) {
+    const TempDir dir;
+    const std::string no_display = "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+    const ProgramRun unnamed = run_demo(dir, {"--frames", "5"}, no_display);
+    EXPECT_EQ(unnamed.status, 1);
+    EXPECT_EQ(unnamed.err,
+              "biosrt-demo: cannot open a window: no display: neither DISPLAY nor "
+              "WAYLAND_DISPLAY is set (--headless runs without one)\n");
+    EXPECT_EQ(unnamed.out, "");
+
+    // A Wayland display that is not there: SDL fails with its reason, and the Wayland library
+    // complains of the missing XDG_RUNTIME_DIR on its own, which only BIOSRT_VERBOSE=1 lets out.
+    const std::string wayland =
+        no_display + "-u XDG_RUNTIME_DIR SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=biosrt-none ";
+    const ProgramRun quiet = run_demo(dir, {"--frames", "5"}, "-u BIOSRT_VERBOSE " + wayland);
+    EXPECT_EQ(quiet.status, 1);
+    EXPECT_EQ(quiet.err.rfind("biosrt-demo: cannot open a window: ", 0), 0u) << quiet.err;
+    EXPECT_EQ(std::count(quiet.err.begin(), quiet.err.end(), '\n'), 1) << quiet.err;
+    const ProgramRun verbose = run_demo(dir, {"--frames", "5"}, wayland + "BIOSRT_VERBOSE=1");
+    EXPECT_EQ(verbose.status, 1);
+    EXPECT_NE(verbose.err.find("XDG_RUNTIME_DIR"), std::string::npos) << verbose.err;
+    EXPECT_TRUE(verbose.err.ends_with(quiet.err)) << verbose.err;
+
+    // Headless needs no display at all.
+    EXPECT_EQ(run_demo(dir, {"--headless", "--frames", "5"}, no_display).status, 0);
 }
 
 }  // namespace

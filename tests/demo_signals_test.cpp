@@ -1,6 +1,6 @@
 // The biosrt-demo program as a process: the end signals end a run through the exit path with
-// its dumps written, a closed standard stream is taken by /dev/null, and a dump into a closed
-// pipe fails as a write instead of killing the process.
+// its dumps written, a closed standard stream is taken by /dev/null, a dump into a closed pipe
+// fails as a write instead of killing the process, and help that cannot be written fails.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -25,8 +25,10 @@ using testing::TempDir;
 
 constexpr std::size_t kRawDumpBytes = 64000 + 768;
 
-// The demo with `args`; `fds` says what the child's 0, 1 and 2 are (-1: closed).
-pid_t start_demo(const std::vector<std::string>& args, const int (&fds)[3]) {
+// The demo with `args`; `fds` says what the child's 0, 1 and 2 are (-1: closed); the end
+// signals at their defaults but for those `ignored`.
+pid_t start_demo(const std::vector<std::string>& args, const int (&fds)[3],
+                 const std::vector<int>& ignored = {}) {
     std::vector<std::string> words = {BIOSRT_DEMO_PROGRAM};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -47,6 +49,13 @@ pid_t start_demo(const std::vector<std::string>& args, const int (&fds)[3]) {
             } else {
                 ::close(i);
             }
+        }
+        // A signal ignored from the start stays ignored in the run; the test's are not.
+        for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+            ::signal(number, SIG_DFL);
+        }
+        for (const int number : ignored) {
+            ::signal(number, SIG_IGN);
         }
         ::execv(argv[0], argv.data());
         ::_exit(127);
@@ -116,6 +125,22 @@ TEST(DemoSignalsTest, EachEndSignalEndsAHeadlessRunWithItsDumpsAndStatus0) {
     }
 }
 
+TEST(DemoSignalsTest, AHangupIgnoredFromTheStartAsByNohupLeavesTheRunGoing) {
+    const TempDir dir;
+    const Files files(dir);
+    const pid_t pid = start_demo({"--headless", "--screen-raw", dir.file("s.raw")},
+                                 {files.in, files.out, files.err}, {SIGHUP});
+    ASSERT_TRUE(wait_for_handlers(pid));
+    ::kill(pid, SIGHUP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the hangup ended the run";
+    ::kill(pid, SIGTERM);
+    const int status = wait_status(pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_file(dir.file("s.raw")).size(), kRawDumpBytes);
+}
+
 TEST(DemoSignalsTest, ClosedStandardStreamsAreTakenByDevNull) {
     const TempDir dir;
     const pid_t pid = start_demo({"--headless", "--screen-raw", dir.file("s.raw")}, {-1, -1, -1});
@@ -157,6 +182,25 @@ TEST(DemoSignalsTest, ADumpIntoAClosedPipeFailsAsAWriteAndTheOtherDumpIsStillWri
     EXPECT_EQ(read_file(dir.file("stderr")),
               "biosrt-demo: cannot write the standard output: Broken pipe\n");
     EXPECT_EQ(read_file(dir.file("s.raw")).size(), kRawDumpBytes);
+}
+
+TEST(DemoSignalsTest, HelpOrVersionThatCannotBeWrittenIsStatus1WithTheReason) {
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        const TempDir dir;
+        const Files files(dir);
+        const int full = ::open("/dev/full", O_WRONLY);
+        if (full < 0) {
+            GTEST_SKIP() << "no /dev/full to write into";
+        }
+        const pid_t pid = start_demo({option}, {files.in, full, files.err});
+        ::close(full);
+        const int status = wait_status(pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(read_file(dir.file("stderr")),
+                  "biosrt-demo: cannot write the standard output: No space left on device\n");
+    }
 }
 
 }  // namespace

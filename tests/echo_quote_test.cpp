@@ -8,6 +8,14 @@
 namespace biosrt {
 namespace {
 
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
 struct EchoCase {
     std::string input;
     std::string shown;
@@ -28,7 +36,19 @@ TEST(EchoQuoteTest, ControlCharactersAreEscapedAndLongInputCut) {
         // An escape or a UTF-8 character is kept whole or left out whole.
         {std::string(58, 'x') + "\n", '"' + std::string(58, 'x') + "\\n\""},
         {std::string(59, 'x') + "\n", '"' + std::string(59, 'x') + "\"..."},
-        {std::string(59, 'x') + "\xC3\xA9", '"' + std::string(59, 'x') + "\"..."},
+        {std::string(60, 'x') + "\xC3\xA9", '"' + std::string(60, 'x') + "\"..."},
+        // A UTF-8 character counts as one; bytes of no printable character are escaped.
+        {std::string(59, 'x') + "\xC3\xA9", '"' + std::string(59, 'x') + "\xC3\xA9\""},
+        {repeated("\xE2\x82\xAC", 61), '"' + repeated("\xE2\x82\xAC", 60) + "\"..."},
+        {"\xFF\xC3(\xE2\x82", "\"\\xFF\\xC3(\\xE2\\x82\""},
+        {"\xC2\x9B"
+         "2J\xC2\xA0",
+         "\"\\xC2\\x9B"
+         "2J\xC2\xA0\""},
+        {"\x9B"
+         "2J",
+         "\"\\x9B"
+         "2J\""},
     };
     for (const EchoCase& c : cases) {
         EXPECT_EQ(echo_quote(c.input), c.shown) << c.input.substr(0, 70);

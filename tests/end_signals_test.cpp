@@ -1,5 +1,6 @@
 // The end signals: the first is a request, the second ends the process at once, SIGPIPE is
-// ignored while they are installed, and the dispositions found come back afterwards.
+// ignored while they are installed, one ignored at the start stays ignored, and the
+// dispositions found come back afterwards.
 #include "pc/end_signals.hpp"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ void (*disposition(int number))(int) {
 void signal_twice(int number) {
     const rlimit no_core{0, 0};
     ::setrlimit(RLIMIT_CORE, &no_core);
+    ::signal(number, SIG_DFL);  // not as a runner may have handed it down
     const EndSignals signals;
     ::raise(number);
     if (!end_signal_received()) {
@@ -37,8 +39,10 @@ TEST(EndSignalsTest, TheFirstSignalIsARequestAndTheSecondEndsTheProcess) {
 }
 
 TEST(EndSignalsTest, PipeIsIgnoredAndTheOldDispositionsComeBack) {
-    ASSERT_EQ(disposition(SIGPIPE), SIG_DFL);
-    ASSERT_EQ(disposition(SIGTERM), SIG_DFL);
+    // A test runner may hand down SIGPIPE ignored; the test starts from the defaults.
+    ::signal(SIGPIPE, SIG_DFL);
+    ::signal(SIGTERM, SIG_DFL);
+    ::signal(SIGHUP, SIG_DFL);
     {
         const EndSignals signals;
         EXPECT_FALSE(end_signal_received());
@@ -52,6 +56,20 @@ TEST(EndSignalsTest, PipeIsIgnoredAndTheOldDispositionsComeBack) {
     EXPECT_EQ(disposition(SIGTERM), SIG_DFL);
     const EndSignals next;
     EXPECT_FALSE(end_signal_received()) << "each run starts without a request";
+}
+
+TEST(EndSignalsTest, ASignalIgnoredAtTheStartStaysIgnored) {
+    ::signal(SIGHUP, SIG_IGN);
+    ::signal(SIGINT, SIG_DFL);
+    {
+        const EndSignals signals;
+        EXPECT_EQ(disposition(SIGHUP), SIG_IGN);
+        EXPECT_NE(disposition(SIGINT), SIG_DFL) << "the others are caught as ever";
+        ::raise(SIGHUP);
+        EXPECT_FALSE(end_signal_received());
+    }
+    EXPECT_EQ(disposition(SIGHUP), SIG_IGN);
+    ::signal(SIGHUP, SIG_DFL);
 }
 
 }  // namespace

@@ -85,14 +85,15 @@ TEST(OutputPathsTest, AReadOnlyFileOrFolderIsRefusedToAUserWithoutRootsRights) {
     ::chmod(shared.c_str(), 0777);
 
     bool held = false;
-    ASSERT_TRUE(as_nobody(
-        [&] {
-            return output_path_problem(read_only) == "Permission denied" &&
-                   output_path_problem((root / "new").string()) == "Permission denied" &&
-                   output_path_problem(shared + "/new").empty();
-        },
-        held))
-        << "cannot become the user nobody";
+    if (!as_nobody(
+            [&] {
+                return output_path_problem(read_only) == "Permission denied" &&
+                       output_path_problem((root / "new").string()) == "Permission denied" &&
+                       output_path_problem(shared + "/new").empty();
+            },
+            held)) {
+        GTEST_SKIP() << "cannot become the user nobody here";
+    }
     EXPECT_TRUE(held);
 }
 
@@ -124,6 +125,17 @@ TEST(OutputPathsTest, TwoOptionsOnOneFileAreRefused) {
     for (const SharedCase& c : cases) {
         EXPECT_EQ(shared_file_problem(c.files), c.problem);
     }
+
+    // Names relative to the working folder, with no part that exists yet.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.file(""));
+    const std::string bare = shared_file_problem(
+        {{"--screen-raw", "e", FileUse::write}, {"--screen-png", "./e", FileUse::write_or_stdout}});
+    const std::string climbing = shared_file_problem(
+        {{"--screen-raw", "f", FileUse::write}, {"--screen-png", "sub/../f", FileUse::write}});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(bare, "options --screen-raw and --screen-png name one file, \"./e\"");
+    EXPECT_EQ(climbing, "options --screen-raw and --screen-png name one file, \"sub/../f\"");
 }
 
 }  // namespace

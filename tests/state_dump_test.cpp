@@ -10,15 +10,18 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "extras/state_views.hpp"
+#include "run_biosrt.hpp"
 #include "temp_dir.hpp"
 
 namespace {
 
 using biosrt::Rgb;
 using biosrt::testing::read_file;
+using biosrt::testing::RunResult;
 using biosrt::testing::TempDir;
 
 struct Picture {
@@ -117,31 +120,17 @@ void set_known_state(void) {
     disp_set_sprite(1, 3 | 1 << 9 | 14 << 12, 30, 40);  // both flips, in front of layer 2
     disp_set_sprite(2, 1 | 1 << 9, 250, 100);
     disp_set_sprite_range(0, 2);
-    disp_set_control(0x0007);
+    disp_set_layer2_window(16, 8, 100, 50);
+    disp_set_sprite_window(200, 10, 100, 20);
+    // Layers, sprites, the sprite window, layer 2 outside its window; background palette 5.
+    disp_set_control(0x503F);
     for (;;) {
         sys_wait_frames(1);
     }
 }
 
-struct RunResult {
-    int status = -1;
-    std::string err;
-};
-
 RunResult run_biosrt(std::vector<std::string> args) {
-    args.insert(args.begin(), "biosrt-demo");
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    RunResult run;
-    run.status = biosrt_run(static_cast<int>(args.size()), argv.data(), set_known_state);
-    ::testing::internal::GetCapturedStdout();
-    run.err = ::testing::internal::GetCapturedStderr();
-    return run;
+    return biosrt::testing::run_biosrt(std::move(args), set_known_state);
 }
 
 class StateDumpTest : public ::testing::Test {
@@ -231,6 +220,25 @@ TEST_F(StateDumpTest, TheSpriteTableShowsEachSpritesTileAndFramesTheRange) {
     EXPECT_EQ(sprites.at(1, 1), biosrt::kRangeFrame);
     EXPECT_EQ(sprites.at(22 + 18, 1 + 17), biosrt::kRangeFrame);
     EXPECT_EQ(sprites.at(44 + 1, 1), biosrt::kViewBackground) << "sprite 2 is not in the range";
+    // Each cell's number below its tile: white in the range, grey outside.
+    const auto label_has = [&sprites](int n, Rgb colour) {
+        for (int y = 28 * (n / 16) + 21; y < 28 * (n / 16) + 27; ++y) {
+            for (int x = 22 * (n % 16); x < 22 * (n % 16) + 22; ++x) {
+                if (sprites.at(x, y) == colour) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    const Rgb white{255, 255, 255};
+    const Rgb grey{130, 130, 130};
+    EXPECT_TRUE(label_has(1, white));
+    EXPECT_FALSE(label_has(1, grey));
+    for (const int n : {2, 127}) {
+        EXPECT_TRUE(label_has(n, grey)) << n;
+        EXPECT_FALSE(label_has(n, white)) << n;
+    }
 }
 
 TEST_F(StateDumpTest, ThePalettesShowTheColourTablesAndTheHostTable) {
@@ -246,12 +254,19 @@ TEST_F(StateDumpTest, ThePalettesShowTheColourTablesAndTheHostTable) {
 
 TEST_F(StateDumpTest, StateJsonNamesTheFieldsThatWereSet) {
     const nlohmann::json state = nlohmann::json::parse(read_file(dir.file("state/state.json")));
-    EXPECT_EQ(state["control"]["value"], 7);
+    EXPECT_EQ(state["control"]["value"], 0x503F);
     EXPECT_EQ(state["control"]["layer1_shown"], true);
     EXPECT_EQ(state["control"]["layer2_shown"], true);
     EXPECT_EQ(state["control"]["sprites_shown"], true);
-    EXPECT_EQ(state["control"]["sprite_window"], false);
-    EXPECT_EQ(state["control"]["layer2_window"], "none");
+    EXPECT_EQ(state["control"]["sprite_window"], true);
+    EXPECT_EQ(state["control"]["layer2_window_mode"], 3);
+    EXPECT_EQ(state["control"]["layer2_window"], "outside");
+    EXPECT_EQ(state["control"]["background"], 0x50);
+    EXPECT_EQ(state["layer2_window"],
+              (nlohmann::json{{"left", 16}, {"top", 8}, {"right", 116}, {"bottom", 58}}));
+    // 200 + 100 wraps to 44: no column is inside.
+    EXPECT_EQ(state["sprite_window"],
+              (nlohmann::json{{"left", 200}, {"top", 10}, {"right", 44}, {"bottom", 30}}));
     EXPECT_EQ(state["colour_mode"], 1);
     EXPECT_EQ(state["scroll"]["layer1"], (nlohmann::json{{"x", 4}, {"y", 2}}));
     EXPECT_EQ(state["scroll"]["layer2"], (nlohmann::json{{"x", 0}, {"y", 0}}));

@@ -14,9 +14,9 @@
 #include <iostream>
 #include <string_view>
 
-#include "backends/sdl/quiet_stderr.hpp"
 #include "backends/sdl/gamepad.hpp"
 #include "backends/sdl/pause_mark.hpp"
+#include "backends/sdl/quiet_stderr.hpp"
 #include "backends/sdl/screenshot_file.hpp"
 #include "backends/sdl/sdl_scancodes.hpp"
 #include "pc/end_signals.hpp"
@@ -287,7 +287,7 @@ void SdlBackend::close_window() {
 
 void SdlBackend::set_graphics_mode(bool graphics) {
     if (!graphics) {
-        inspector_.reset();
+        close_inspector();
         if (recorder_) {
             recorder_->finish(retraces_);
         }
@@ -307,13 +307,16 @@ void SdlBackend::set_graphics_mode(bool graphics) {
 }
 
 void SdlBackend::present(const HostScreen& screen, const HostColourTable& colours) {
+    tick_screen_ = &screen;
+    tick_colours_ = &colours;
+    // While fast-forwarding, the inspector too shows only the ticks the window shows.
+    if (!play_.shows_picture(RetraceClock::Clock::now(), retrace_.period())) {
+        return;
+    }
     if (inspector_) {
         inspector_->redraw();
     }
-    tick_screen_ = &screen;
-    tick_colours_ = &colours;
-    if (picture_ == nullptr || !shown_ ||
-        !play_.shows_picture(RetraceClock::Clock::now(), retrace_.period())) {
+    if (picture_ == nullptr || !shown_) {
         return;
     }
     // A picture that did not change is not drawn again: a still screen costs next to nothing.
@@ -584,15 +587,10 @@ void SdlBackend::pump_events() {
 }
 
 void SdlBackend::handle(const SDL_Event& event) {
-    if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                                          event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
-        // Keys typed into the inspector reach the program too: only a focus outside both
-        // windows counts as lost.
-        play_.focus_changed(SDL_GetKeyboardFocus() != nullptr);
-    }
     if (!inspector_takes(event)) {
         dispatch(event);
     }
+    // Also after the inspector's own events: its focus counts for pausing too.
     if (play_.paused() != shown_paused_) {
         show_pause_state();
     }
@@ -609,6 +607,10 @@ void SdlBackend::dispatch(const SDL_Event& event) {
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                        event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 redraw_ = true;
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                       event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                window_focused_ = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                play_.focus_changed(window_focused_ || inspector_focused_);
             }
             break;
         case SDL_KEYDOWN:
@@ -719,13 +721,13 @@ void SdlBackend::take_screenshot() {
 }
 
 void SdlBackend::set_state_inspection(StateInspection* inspection) {
-    inspector_.reset();
+    close_inspector();
     inspection_ = inspection;
 }
 
 void SdlBackend::toggle_inspector() {
     if (inspector_) {
-        inspector_.reset();
+        close_inspector();
         return;
     }
     if (inspection_ == nullptr) {
@@ -750,10 +752,28 @@ bool SdlBackend::inspector_takes(const SDL_Event& event) {
     if (id == 0 || id != inspector_->window_id()) {
         return false;
     }
+    if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                                          event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+        // The keys typed into the inspector are the program's, so the program keeps the focus.
+        inspector_focused_ = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        play_.focus_changed(window_focused_ || inspector_focused_);
+    }
     if (!inspector_->handle(event)) {
-        inspector_.reset();
+        close_inspector();
     }
     return true;
+}
+
+void SdlBackend::close_inspector() {
+    inspector_.reset();
+    if (inspector_focused_) {
+        inspector_focused_ = false;
+        play_.focus_changed(window_focused_);
+        // Without a window manager nobody else would hand the keyboard back to the program.
+        if (window_ != nullptr && SDL_SetWindowInputFocus(window_) != 0) {
+            SDL_RaiseWindow(window_);
+        }
+    }
 }
 
 void SdlBackend::toggle_fullscreen() {

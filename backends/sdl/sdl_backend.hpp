@@ -105,6 +105,8 @@ class SdlBackend final : public Backend {
     // The inspector window's own events; true when the event is taken.
     bool inspector_takes(const SDL_Event& event);
     void toggle_inspector();
+    // Closes it; the keyboard goes back to the program's window when the inspector had it.
+    void close_inspector();
     void handle_key(const SDL_KeyboardEvent& key);
     const KeyMap& active_key_map() const;
     void show_pause_state();
@@ -159,6 +161,9 @@ class SdlBackend final : public Backend {
 
     StateInspection* inspection_ = nullptr;
     std::unique_ptr<InspectorWindow> inspector_;  // only while it is open
+    // Which of the two windows has the keyboard: either counts as the program's focus.
+    bool window_focused_ = false;
+    bool inspector_focused_ = false;
 };
 
 }  // namespace biosrt

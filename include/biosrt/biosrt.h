@@ -278,9 +278,11 @@ enum {
 /* ==== Running a program ==== */
 
 /* Parses the host options in argv (see --help), creates the runtime and the backend and calls
- * client_start. Returns 0 when the program has ended by any way out; 1 when a screen dump it
- * was asked for could not be written; 2 after printing one line on stderr for a bad option,
- * value or key script, before anything starts. */
+ * client_start. Returns 0 when the program has ended by any way out (an end signal such as
+ * Ctrl+C included); 1 when a screen or state dump it was asked for could not be written, or
+ * when a window was wanted and none could be opened; 2 after printing one line on stderr for
+ * a bad option, value, key script, key file or pad map, or an output that cannot be written,
+ * before anything starts. */
 int biosrt_run(int argc, char** argv, void (*client_start)(void));
 
 /* ==== Calls by group and function number ==== */

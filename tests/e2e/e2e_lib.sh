@@ -15,7 +15,8 @@ note() {
     echo "$*" >&2
 }
 
-# Runs the calling script again under its own Xvfb (24-bit, so captures hold exact colours).
+# Runs the calling script again under its own Xvfb (24-bit, so captures hold exact colours),
+# of E2E_SCREEN pixels (default 1280x1024).
 # Without xvfb-run there is no X server to test against: skip. The tools that drive the window
 # are the test's own dependencies: their absence is a failure.
 under_x() {
@@ -33,12 +34,14 @@ under_x() {
     # A desktop's Wayland session would draw the window there instead, and a key file of the
     # user's own would change what the keys do.
     E2E_UNDER_X=1 exec env -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$WORK/config" xvfb-run -a -e "$WORK/xvfb.log" \
-        -s "-screen 0 1280x1024x24 -nolisten tcp" sh "$0" "$@"
+        -s "-screen 0 ${E2E_SCREEN:-1280x1024}x24 -nolisten tcp" sh "$0" "$@"
 }
 
-# Sets DEMO_PID and WIN: the demo started with the given options, its window shown.
+# Sets DEMO_PID and WIN: the demo started with the given options, its window shown. The shell
+# starts a background job with SIGINT and SIGQUIT ignored, which the demo would keep; it gets
+# them at their defaults, as from a terminal.
 start_demo() {
-    "$DEMO" "$@" >"$WORK/demo.out" 2>"$WORK/demo.err" &
+    env --default-signal=INT,QUIT "$DEMO" "$@" >"$WORK/demo.out" 2>"$WORK/demo.err" &
     DEMO_PID=$!
     WIN=$(timeout "$WAIT_SECONDS" xdotool search --sync --onlyvisible --pid "$DEMO_PID" \
         --name "^$(basename "$DEMO")$" 2>/dev/null | head -n 1)
@@ -92,16 +95,4 @@ wait_demo_end() {
 # Field N (1-based) of a "x y w h" box.
 field() {
     echo "$1" | cut -d ' ' -f "$2"
-}
-
-# The first tick at which the recording $RECORDING has "press|release KEY", after waiting for
-# it.
-tick_of() {
-    deadline=$(($(date +%s) + WAIT_SECONDS))
-    until tick=$(awk -v a="$1" -v k="$2" '$2 == a && $3 == k { print $1; exit }' \
-        "$RECORDING") && [ -n "$tick" ]; do
-        [ "$(date +%s)" -lt "$deadline" ] || fail "the recording never got $1 $2"
-        sleep 0.1
-    done
-    echo "$tick"
 }

@@ -17,8 +17,8 @@ REFRESH=70.086
 # How many times the refresh fast-forward must reach: an instrumented build cannot run ten
 # times the refresh even headless.
 FAST_FORWARD_MIN=${E2E_FAST_FORWARD_MIN:-10}
-RECORDING=$WORK/session.keys
-start_demo --scale 1 --integer-scale --square-pixels --record "$RECORDING" --map-key w=d
+start_demo --scale 1 --integer-scale --square-pixels --record "$WORK/session.keys" \
+    --map-key w=d
 TITLE=$(xdotool getwindowname "$WIN")
 
 has_character() {
@@ -34,6 +34,17 @@ moved_right() {
 wait_until "holding W (mapped to D) did not move the character right" moved_right
 xdotool keyup w
 note "W moved the character from $start to $now"
+
+# The first tick at which the recording has "press|release KEY", after waiting for it.
+tick_of() {
+    deadline=$(($(date +%s) + WAIT_SECONDS))
+    until tick=$(awk -v a="$1" -v k="$2" '$2 == a && $3 == k { print $1; exit }' \
+        "$WORK/session.keys") && [ -n "$tick" ]; do
+        [ "$(date +%s)" -lt "$deadline" ] || fail "the recording never got $1 $2"
+        sleep 0.1
+    done
+    echo "$tick"
+}
 
 # Pause, step three ticks with Z held over the first two, resume.
 xdotool key q
@@ -121,16 +132,16 @@ code=$?
 [ "$code" -eq 0 ] || fail "Esc ended the window run with exit code $code: $(cat "$WORK/demo.err")"
 esc=$(tick_of press esc)
 
-if grep -Eq ' (tab|f9|f10|f11|f12|0x0F|0x43|0x44|0x57|0x58|0x1C|w)$' "$RECORDING"
+if grep -Eq ' (tab|f9|f10|f11|f12|0x0F|0x43|0x44|0x57|0x58|0x1C|w)$' "$WORK/session.keys"
 then
     fail "the recording holds a key of the window's: $(grep -E \
-        ' (tab|f9|f10|f11|f12|0x0F|0x43|0x44|0x57|0x58|0x1C|w)$' "$RECORDING")"
+        ' (tab|f9|f10|f11|f12|0x0F|0x43|0x44|0x57|0x58|0x1C|w)$' "$WORK/session.keys")"
 fi
-enters=$(grep -c ' press enter$' "$RECORDING")
+enters=$(grep -c ' press enter$' "$WORK/session.keys")
 [ "$enters" -eq 1 ] || fail "the recording holds $enters presses of Enter, not the plain one"
-grep -q ' press d$' "$RECORDING" || fail "the recording holds no D for the W pressed"
+grep -q ' press d$' "$WORK/session.keys" || fail "the recording holds no D for the W pressed"
 
-"$DEMO" --headless --keys "$RECORDING" --frames $((esc - 1)) \
+"$DEMO" --headless --keys "$WORK/session.keys" --frames $((esc - 1)) \
     --screen-png "$WORK/replay.png" >"$WORK/replay.out" 2>"$WORK/replay.err"
 code=$?
 [ "$code" -eq 0 ] || fail "the replay ended with exit code $code: $(cat "$WORK/replay.err")"

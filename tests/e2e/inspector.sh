@@ -1,21 +1,24 @@
 #!/bin/sh
-# The inspector window: F7 opens it beside the demo's window, showing the tile sheet and the
-# maps as the state dump draws them (F8 writes one at once), the mouse over a tile names it in
-# the title, keys typed into it reach the demo, and with --pause-on-focus-loss the focus on it
-# pauses nothing (the focus on neither window does); F7 closes it again, and the demo goes on
-# taking its keys; closing the demo's window ends the run with exit code 0 and the
+# The inspector window: F7 opens it beside the demo's window, keys typed into it still reach
+# the demo (which, paused on focus loss, goes on running), it shows the tile sheet and the maps
+# as the state dump draws them (F8 writes one at once), the mouse over a tile names it in the
+# title, F7 typed into it closes it and gives the keyboard back to the demo; at the screen's
+# right edge it opens on the left, and its close button closes it alone; the keyboard on neither
+# window pauses the demo; closing the demo's window ends the run with exit code 0 and the
 # --dump-state files written.
 # Usage: inspector.sh BIOSRT_DEMO X11_PROBE WORK_DIR
 DEMO=$1
 PROBE=$2
 WORK=$3
 INSPECTOR_PROBE=$(dirname "$PROBE")/inspector_probe
+# Wide enough for the inspector beside the demo's centred window, so neither hides the other.
+SCREEN_WIDTH=2600
+E2E_SCREEN=${SCREEN_WIDTH}x1024
 . "$(dirname "$0")/e2e_lib.sh"
 under_x "$@"
 
-RECORDING=$WORK/session.keys
-start_demo --dump-state "$WORK/dumps" --pause-on-focus-loss --record "$RECORDING"
-TITLE=$(xdotool getwindowname "$WIN")
+start_demo --scale 1 --integer-scale --square-pixels --pause-on-focus-loss \
+    --dump-state "$WORK/dumps"
 
 has_character() {
     start=$(character_now) && [ "$start" != none ]
@@ -27,6 +30,26 @@ INSPECTOR=$(timeout "$WAIT_SECONDS" xdotool search --all --sync --onlyvisible --
     --name '^biosrt inspector' 2>/dev/null | head -n 1)
 [ -n "$INSPECTOR" ] || fail "F7 opened no inspector window within $WAIT_SECONDS s"
 note "the inspector shows in window $INSPECTOR"
+
+# "x y w h" of a window on the screen.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+}
+demo_box=$(geometry "$WIN")
+inspector_box=$(geometry "$INSPECTOR")
+[ "$(field "$inspector_box" 1)" -ge $(($(field "$demo_box" 1) + $(field "$demo_box" 3))) ] ||
+    fail "the inspector ($inspector_box) is not beside the demo's window ($demo_box)"
+
+# Held in the inspector, D walks the character: the key is the demo's, and the demo, which
+# pauses when it loses the keyboard, does not count the inspector as losing it.
+xdotool windowfocus --sync "$INSPECTOR" || fail "cannot focus the inspector"
+xdotool keydown d
+moved_right() {
+    now=$(character_now) && [ "$(field "$now" 1)" -ge $(($(field "$start" 1) + 8)) ]
+}
+wait_until "holding D in the inspector did not move the character" moved_right
+xdotool keyup d
 
 xdotool key F8
 dumped() {
@@ -58,40 +81,52 @@ names_tile() {
 wait_until "hovering over tile 9 does not name it: $(xdotool getwindowname "$INSPECTOR")" \
     names_tile
 
-# The inspector is the program's window too: with the focus on it the demo runs and takes
-# the keys typed there (Q, which the demo ignores; the inspector covers the character).
-xdotool windowfocus --sync "$INSPECTOR" || fail "cannot focus the inspector"
-xdotool keydown q
-sleep 1
-xdotool keyup q
-held=$(($(tick_of release q) - $(tick_of press q)))
-[ "$held" -ge 20 ] || fail "with the focus on the inspector, one second held Q for $held ticks"
-[ "$(xdotool getwindowname "$WIN")" = "$TITLE" ] ||
-    fail "the focus on the inspector paused the demo: $(xdotool getwindowname "$WIN")"
-
-xdotool windowfocus --sync "$WIN" || fail "cannot focus window $WIN"
 xdotool key F7
 closed() {
     ! xdotool search --all --onlyvisible --pid "$DEMO_PID" --name '^biosrt inspector' >/dev/null 2>&1
 }
 wait_until "F7 did not close the inspector" closed
 
-xdotool keydown d
-moved_right() {
-    now=$(character_now) && [ "$(field "$now" 1)" -ge $(($(field "$start" 1) + 24)) ]
+# With no window manager, only the demo can give its window the keyboard back.
+start=$(character_now)
+xdotool keydown s
+moved_left() {
+    now=$(character_now) && [ "$(field "$now" 1)" -le $(($(field "$start" 1) - 8)) ]
 }
-wait_until "with the inspector closed, holding D did not move the character" moved_right
+wait_until "with the inspector closed, holding S did not move the character" moved_left
+xdotool keyup s
+
+# At the screen's right edge the inspector opens to the left of the demo's window, and its own
+# close button closes it alone.
+right_edge=$((SCREEN_WIDTH - $(field "$demo_box" 3)))
+xdotool windowmove --sync "$WIN" "$right_edge" "$(field "$demo_box" 2)" ||
+    fail "cannot move window $WIN"
+xdotool key F7
+INSPECTOR=$(timeout "$WAIT_SECONDS" xdotool search --all --sync --onlyvisible --pid "$DEMO_PID" \
+    --name '^biosrt inspector' 2>/dev/null | head -n 1)
+[ -n "$INSPECTOR" ] || fail "F7 did not open the inspector again"
+demo_box=$(geometry "$WIN")
+inspector_box=$(geometry "$INSPECTOR")
+[ $(($(field "$inspector_box" 1) + $(field "$inspector_box" 3))) -le "$(field "$demo_box" 1)" ] ||
+    fail "the inspector ($inspector_box) is not left of the demo's window ($demo_box)"
+"$PROBE" close "$INSPECTOR" || fail "cannot send the inspector its close request"
+wait_until "closing the inspector's window did not close it" closed
+start=$(character_now)
+xdotool keydown d
+wait_until "after the inspector's window was closed, holding D did not move the character" \
+    moved_right
 xdotool keyup d
 
-# The focus on neither window pauses the demo, and back on its window resumes it.
-xdotool windowfocus "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')" ||
+# The keyboard on neither window pauses the demo, and back on its window resumes it.
+TITLE=$(xdotool getwindowname "$WIN")
+xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ { print $4 }')" ||
     fail "cannot focus the root window"
 titled() {
     [ "$(xdotool getwindowname "$WIN")" = "$1" ]
 }
-wait_until "the focus on neither window did not pause the demo" titled "$TITLE (PAUSED)"
+wait_until "the keyboard on neither window did not pause the demo" titled "$TITLE (PAUSED)"
 xdotool windowfocus --sync "$WIN" || fail "cannot focus window $WIN"
-wait_until "the focus back on its window did not resume the demo" titled "$TITLE"
+wait_until "the keyboard back on its window did not resume the demo" titled "$TITLE"
 
 "$PROBE" close "$WIN" || fail "cannot send the window its close request"
 wait_demo_end
@@ -100,5 +135,6 @@ code=$?
 for file in tiles.png layer1.png layer2.png sprites.png palettes.png state.json; do
     [ -s "$WORK/dumps/$file" ] || fail "the end of the run wrote no $file"
 done
-note "ok: F7 opened the inspector with the tile sheet and the maps, F7 closed it, the demo" \
-    "went on, and the run ended with 0 and its state dump"
+note "ok: F7 opened the inspector beside the demo with the tile sheet and the maps, keys typed" \
+    "into it moved the character, F7 closed it, the demo went on, and the run ended with 0" \
+    "and its state dump"

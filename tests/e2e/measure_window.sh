@@ -4,7 +4,8 @@
 # 10 s (otherwise over 700 ticks, the difference of a 71-tick and a 771-tick run, so start-up
 # and shutdown cancel out). Prints figures, asserts nothing. Extra arguments go to the demo
 # (e.g. --scale 1). With MEASURE_HOLD=KEY (e.g. d) that key is held through the 10 s, so the
-# picture changes every frame.
+# picture changes every frame. With MEASURE_INSPECTOR=1, F7 opens the inspector first and it
+# stays open through the 10 s.
 # Usage: measure_window.sh BIOSRT_DEMO [DEMO_OPTIONS...]
 DEMO=$1
 PROBE=unused
@@ -23,6 +24,12 @@ cpu_ticks() {
 }
 
 start_demo --frames 2100 "$@"
+if [ -n "${MEASURE_INSPECTOR:-}" ]; then
+    xdotool key F7
+    timeout "$WAIT_SECONDS" xdotool search --all --sync --onlyvisible --pid "$DEMO_PID" \
+        --name '^biosrt inspector' >/dev/null 2>&1 || fail "F7 opened no inspector window"
+    xdotool windowfocus --sync "$WIN" || fail "cannot focus window $WIN"
+fi
 if [ -n "${MEASURE_HOLD:-}" ]; then
     xdotool keydown "$MEASURE_HOLD"
 fi

@@ -1,0 +1,205 @@
+// The state views against the renderer and the colour tables in every ColourMode: a map as
+// the picture shows it, the tile sheet in the chosen palette, the palettes' swatches, and the
+// lines that name what lies under a point.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "extras/state_views.hpp"
+#include "render/colour_upload.hpp"
+#include "render/compose.hpp"
+#include "render/screen_output.hpp"
+#include "render_test_helpers.hpp"
+
+namespace biosrt {
+namespace {
+
+using testing::map_cell;
+
+Rgb widened(const RgbEntry& entry) {
+    return {widen_intensity(entry.red), widen_intensity(entry.green), widen_intensity(entry.blue)};
+}
+
+bool is_checker(Rgb colour) {
+    return colour == kCheckerLight || colour == kCheckerDark;
+}
+
+// Distinct colours in every table, tiles whose pixels run through every colour number, and a
+// layer-1 map of every palette and flip setting.
+std::unique_ptr<DisplayState> varied_state(uint16_t colour_mode) {
+    auto d = std::make_unique<DisplayState>();
+    d->colour_mode = colour_mode;
+    const int colours = colour_mode >= 2 ? 16 : 4;
+    for (int tile = 0; tile < kTileCount; ++tile) {
+        for (int pixel = 0; pixel < kTilePixels; ++pixel) {
+            d->tiles[tile * kTilePixels + pixel] =
+                static_cast<uint8_t>((pixel * 5 + pixel / 8 + tile) % colours);
+        }
+    }
+    for (int i = 0; i < 256; ++i) {
+        d->rgb_4bpp[i] = {static_cast<uint8_t>(i & 63), static_cast<uint8_t>(i >> 2),
+                          static_cast<uint8_t>(63 - (i & 63)), 0};
+    }
+    for (int i = 0; i < 64; ++i) {
+        d->rgb_2bpp[i] = {static_cast<uint8_t>(63 - i), static_cast<uint8_t>(i), 20, 0};
+        d->shade_palettes[i / 4][i % 4] = static_cast<uint8_t>((i * 3) % 8);
+    }
+    for (int level = 0; level < 16; ++level) {
+        d->shade_rgb[level] = {static_cast<uint8_t>(level * 4), 10, static_cast<uint8_t>(level), 0};
+    }
+    d->shade_map = {15, 1, 12, 3, 9, 5, 6, 0};
+    for (int cell = 0; cell < kMapCells; ++cell) {
+        d->maps[0][cell] = map_cell((cell * 7) % kTileCount, cell % 16, (cell / 16) % 2 != 0,
+                                    (cell / 32) % 2 != 0);
+    }
+    d->scroll[0] = {37, 201};
+    d->control = kControlLayer1;
+    return d;
+}
+
+// The colour each host index shows once the current mode's colours are uploaded.
+std::array<Rgb, 256> screen_colours(const DisplayState& display) {
+    std::array<Rgb, 256> colours{};
+    for_each_uploaded_colour(display, [&colours](int index, const RgbEntry& colour) {
+        colours[index] = widened(colour);
+    });
+    return colours;
+}
+
+class StateViewsByMode : public ::testing::TestWithParam<uint16_t> {};
+
+// Where layer 1 draws a pixel the map view shows the colour the screen does; where it leaves
+// the background, the view shows the checkerboard.
+TEST_P(StateViewsByMode, TheMapShowsWhatTheRendererDraws) {
+    auto display = varied_state(GetParam());
+    const auto frame = std::make_unique<FrameBuffer>();
+    const auto background = std::make_unique<FrameBuffer>();
+    compose_frame(*display, *frame);
+    display->control = 0;
+    compose_frame(*display, *background);
+    const HostColourTable host{};
+    const RgbImage view = draw_layer_map({*display, host, 0}, 0);
+    const std::array<Rgb, 256> colours = screen_colours(*display);
+    const PixelForm form = display->uses_4bpp_form() ? PixelForm::k4bpp : PixelForm::k2bpp;
+    int drawn = 0;
+    int transparent = 0;
+    // The outline covers the window's edge: its inside is compared.
+    for (int y = 1; y < kScreenHeight - 1; ++y) {
+        for (int x = 1; x < kScreenWidth - 1; ++x) {
+            const uint8_t byte = testing::colour_at(*frame, form, x, y);
+            const uint8_t behind = testing::colour_at(*background, form, x, y);
+            const Rgb shown = view.at((x + 37) & 0xFF, (y + 201) & 0xFF);
+            if (is_checker(shown)) {
+                ++transparent;
+                EXPECT_EQ(byte, behind) << "screen " << x << ',' << y;
+            } else {
+                ++drawn;
+                // Only in ColourMode 1 can a layer pixel be the background's very byte.
+                if (GetParam() != 1) {
+                    EXPECT_NE(byte, behind) << "screen " << x << ',' << y;
+                }
+                const uint8_t index = form == PixelForm::k2bpp ? host_index<PixelForm::k2bpp>(byte)
+                                                               : host_index<PixelForm::k4bpp>(byte);
+                EXPECT_EQ(shown, colours[index]) << "screen " << x << ',' << y;
+            }
+        }
+    }
+    EXPECT_GT(drawn, 1000);
+    EXPECT_GT(transparent, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, StateViewsByMode, ::testing::Values(0, 1, 2, 3),
+                         [](const auto& info) { return "Mode" + std::to_string(info.param); });
+
+// Tile 1 pixel (0, 0) holds colour number 1, pixel (3, 0) colour 0 (see varied_state).
+TEST(StateViews, TheTileSheetTakesTheChosenPalettesColoursFromTheModesTables) {
+    const struct {
+        uint16_t mode;
+        int palette;
+        int px;
+        const char* what;
+    } cases[] = {
+        {0, 1, 0, "shades: palette 1 colour 1"},   {0, 1, 3, "shades: colour 0 opaque"},
+        {0, 5, 3, "shades: colour 0 transparent"}, {0, 13, 0, "shades: palette 13 colour 1"},
+        {1, 2, 0, "2bpp: palette 2 colour 1"},     {1, 6, 3, "2bpp: colour 0 transparent"},
+        {2, 9, 0, "4bpp: palette 9 colour 1"},     {3, 0, 3, "4bpp: colour 0 transparent"},
+    };
+    const HostColourTable host{};
+    for (const auto& c : cases) {
+        const auto display = varied_state(c.mode);
+        const int colour = display->tiles[kTilePixels + c.px];
+        ASSERT_EQ(colour, c.px == 0 ? 1 : 0);
+        const RgbImage sheet = draw_tile_sheet({*display, host, c.palette});
+        // Tile 1's pixel (px, 0) at twice its size after the sheet's edge and tile 0.
+        const int x = 2 * (1 + 9 + c.px);
+        const Rgb shown = sheet.at(x + 1, 3);
+        const bool transparent = colour == 0 && (c.mode >= 2 || (c.palette & 4) != 0);
+        if (transparent) {
+            EXPECT_TRUE(is_checker(shown)) << c.what;
+            continue;
+        }
+        const RgbEntry expected = c.mode == 0
+                                      ? colour_upload_detail::shade_colour(
+                                            *display, display->shade_palettes[c.palette][colour])
+                                  : c.mode == 1 ? display->rgb_2bpp[c.palette * 4 + colour]
+                                                : display->rgb_4bpp[c.palette * 16 + colour];
+        EXPECT_EQ(shown, widened(expected)) << c.what;
+        EXPECT_EQ(sheet.at(x, 2), shown) << c.what;
+    }
+}
+
+// Swatch (column, row) of a section whose swatches start at `left`: its top-left pixel, which
+// no number covers.
+Rgb swatch_at(const RgbImage& image, int left, int column, int row) {
+    return image.at(left + 1 + 11 * column, 14 + 11 * row);
+}
+
+TEST(StateViews, ThePalettesShowEveryTableAndTheHostColours) {
+    const auto display = varied_state(0);
+    HostColourTable host{};
+    host[0xA7] = {12, 34, 56};
+    const RgbImage image = draw_palettes({*display, host, 0});
+    // The sections from the left: shade palettes, 2bpp, 4bpp, ShadeMap, ShadeRgbTable, host.
+    EXPECT_EQ(swatch_at(image, 4, 2, 7),
+              widened(colour_upload_detail::shade_colour(*display, display->shade_palettes[7][2])));
+    EXPECT_EQ(swatch_at(image, 57, 3, 10), widened(display->rgb_2bpp[43]));
+    EXPECT_EQ(swatch_at(image, 110, 13, 9), widened(display->rgb_4bpp[9 * 16 + 13]));
+    EXPECT_EQ(swatch_at(image, 295, 0, 2), widened(display->shade_rgb[12]));
+    EXPECT_EQ(swatch_at(image, 320, 0, 14), widened(display->shade_rgb[14]));
+    EXPECT_EQ(swatch_at(image, 345, 7, 10),
+              (Rgb{widen_intensity(12), widen_intensity(34), widen_intensity(56)}));
+}
+
+TEST(StateViews, APointNamesTheTileCellSpriteOrSwatchUnderIt) {
+    auto display = varied_state(1);
+    display->maps[0][3 * 32 + 5] = map_cell(300, 11, true, false);
+    display->sprites[17] = {static_cast<uint16_t>(40 | 90 << 8),
+                            static_cast<uint16_t>(12 | 3 << 9 | 0x2000 | 0x8000)};
+    display->sprite_first = 16;
+    display->sprite_count = 4;
+    const HostColourTable host{};
+    const StateViewInput input{*display, host, 0};
+    const struct {
+        StateView view;
+        int x;
+        int y;
+        std::string line;
+    } cases[] = {
+        {StateView::tiles, 2 * (1 + 9) + 1, 2 * (1 + 9) + 1, "tile 33 (0x021): pixel 0,0 colour 1"},
+        {StateView::tiles, 2 * 9, 10, ""},
+        {StateView::layer1, 5 * 8 + 2, 3 * 8 + 1,
+         "layer 1 cell 5,3 = 0x572C: tile 300, palette 11, H flip; pixel 42,25 colour 2"},
+        {StateView::sprites, 22 * 1 + 5, 28 * 1 + 5,
+         "sprite 17: tile 12, palette 11, x 40, y 90, in front of layer 2, inside the window, "
+         "V flip; in the range"},
+        {StateView::palettes, 57 + 1 + 11 * 3 + 4, 14 + 11 * 10 + 4,
+         "2bpp palette 10 colour 3: red 20 green 43 blue 20"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(describe_state_view(input, c.view, c.x, c.y), c.line);
+    }
+}
+
+}  // namespace
+}  // namespace biosrt
