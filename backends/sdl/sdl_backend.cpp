@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -487,7 +488,6 @@ void SdlBackend::draw() {
 }
 
 void SdlBackend::wait_retrace() {
-    pump_events();
     // Paused, the tick waits here, and the window goes on answering: drawn again when
     // uncovered, closed when the user closes it.
     while (window_ != nullptr && play_.paused() && !end_requested_ && !end_signal_received() &&
@@ -499,10 +499,11 @@ void SdlBackend::wait_retrace() {
     }
     RetraceClock::wait_until(play_.next_retrace(RetraceClock::Clock::now(), retrace_));
     ++retraces_;
+    pump_events();
 }
 
 void SdlBackend::take_scan_codes(std::vector<uint8_t>& codes) {
-    pump_events();
+    pump_events_unless_fresh();
     deliver(codes);
 }
 
@@ -555,7 +556,7 @@ void SdlBackend::write_text(std::string_view text) {
 }
 
 bool SdlBackend::end_requested() {
-    pump_events();
+    pump_events_unless_fresh();
     return end_requested_ || end_signal_received();
 }
 
@@ -580,8 +581,21 @@ void SdlBackend::await_events() {
 }
 
 void SdlBackend::pump_events() {
+    last_pump_ = RetraceClock::Clock::now();
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1) {
+        handle(event);
+    }
+}
+
+void SdlBackend::pump_events_unless_fresh() {
+    if (RetraceClock::Clock::now() - last_pump_ >= std::chrono::milliseconds(1)) {
+        pump_events();
+        return;
+    }
+    // What SDL holds queued already is taken without asking the display for more.
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         handle(event);
     }
 }

@@ -99,6 +99,11 @@ class SdlBackend final : public Backend {
     void pump_events();
     // A short sleep, then the events that came.
     void await_events();
+    // The display is asked for events once a tick, right after the wait for the retrace; the
+    // keyboard read and the end check of the same tick take only what SDL holds queued. A
+    // caller outside the tick, a program reading the keys in a loop, still gets the display's
+    // new events, asked for at most once a millisecond.
+    void pump_events_unless_fresh();
     void handle(const SDL_Event& event);
     // Every event that is not the inspector window's own.
     void dispatch(const SDL_Event& event);
@@ -123,6 +128,7 @@ class SdlBackend final : public Backend {
     SdlOptions options_;
     RetraceClock retrace_;
     uint32_t retraces_ = 0;  // completed waits: the tick a delivered code belongs to
+    RetraceClock::Clock::time_point last_pump_{};
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
