@@ -36,8 +36,8 @@ InspectorWindow::InspectorWindow(StateInspection& inspection, SDL_Window* beside
     lay_out();
     int x = SDL_WINDOWPOS_CENTERED;
     int y = SDL_WINDOWPOS_CENTERED;
+    int bx = 0;
     if (beside != nullptr) {
-        int bx = 0;
         int by = 0;
         int bw = 0;
         SDL_GetWindowPosition(beside, &bx, &by);
@@ -57,7 +57,11 @@ InspectorWindow::InspectorWindow(StateInspection& inspection, SDL_Window* beside
             h = std::max(1, static_cast<int>(h * fit));
         }
         if (beside != nullptr) {
-            // Where there is no room beside the program's window, it overlaps it.
+            // To the right of the program's window, else to its left; where neither side has
+            // room, it overlaps it.
+            if (x + w > usable.x + usable.w && bx - kGap - w >= usable.x) {
+                x = bx - kGap - w;
+            }
             x = std::clamp(x, usable.x, usable.x + usable.w - w);
             y = std::clamp(y, usable.y, usable.y + usable.h - h);
         }

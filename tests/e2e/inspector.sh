@@ -2,7 +2,8 @@
 # The inspector window: F7 opens it beside the demo's window, keys typed into it still reach
 # the demo (which, paused on focus loss, goes on running), it shows the tile sheet and the maps
 # as the state dump draws them (F8 writes one at once), the mouse over a tile names it in the
-# title, F7 typed into it closes it and gives the keyboard back to the demo; closing the demo's
+# title, F7 typed into it closes it and gives the keyboard back to the demo; at the screen's
+# right edge it opens on the left, and its close button closes it alone; closing the demo's
 # window ends the run with exit code 0 and the --dump-state files written.
 # Usage: inspector.sh BIOSRT_DEMO X11_PROBE WORK_DIR
 DEMO=$1
@@ -10,7 +11,8 @@ PROBE=$2
 WORK=$3
 INSPECTOR_PROBE=$(dirname "$PROBE")/inspector_probe
 # Wide enough for the inspector beside the demo's centred window, so neither hides the other.
-E2E_SCREEN=2600x1024
+SCREEN_WIDTH=2600
+E2E_SCREEN=${SCREEN_WIDTH}x1024
 . "$(dirname "$0")/e2e_lib.sh"
 under_x "$@"
 
@@ -92,6 +94,27 @@ moved_left() {
 }
 wait_until "with the inspector closed, holding S did not move the character" moved_left
 xdotool keyup s
+
+# At the screen's right edge the inspector opens to the left of the demo's window, and its own
+# close button closes it alone.
+right_edge=$((SCREEN_WIDTH - $(field "$demo_box" 3)))
+xdotool windowmove --sync "$WIN" "$right_edge" "$(field "$demo_box" 2)" ||
+    fail "cannot move window $WIN"
+xdotool key F7
+INSPECTOR=$(timeout "$WAIT_SECONDS" xdotool search --all --sync --onlyvisible --pid "$DEMO_PID" \
+    --name '^biosrt inspector' 2>/dev/null | head -n 1)
+[ -n "$INSPECTOR" ] || fail "F7 did not open the inspector again"
+demo_box=$(geometry "$WIN")
+inspector_box=$(geometry "$INSPECTOR")
+[ $(($(field "$inspector_box" 1) + $(field "$inspector_box" 3))) -le "$(field "$demo_box" 1)" ] ||
+    fail "the inspector ($inspector_box) is not left of the demo's window ($demo_box)"
+"$PROBE" close "$INSPECTOR" || fail "cannot send the inspector its close request"
+wait_until "closing the inspector's window did not close it" closed
+start=$(character_now)
+xdotool keydown d
+wait_until "after the inspector's window was closed, holding D did not move the character" \
+    moved_right
+xdotool keyup d
 
 "$PROBE" close "$WIN" || fail "cannot send the window its close request"
 wait_demo_end

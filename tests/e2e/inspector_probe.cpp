@@ -11,62 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "xwd_capture.hpp"
+
 namespace {
 
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;  // 0xRRGGBB
+using Image = e2e::Capture;
 
-    uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
-
-uint32_t big_endian(const std::vector<uint8_t>& bytes, std::size_t at) {
-    return static_cast<uint32_t>(bytes[at]) << 24 | static_cast<uint32_t>(bytes[at + 1]) << 16 |
-           static_cast<uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
-}
-
-uint32_t channel(uint32_t pixel, uint32_t mask) {
-    if (mask == 0) {
-        return 0;
-    }
-    int shift = 0;
-    while (((mask >> shift) & 1) == 0) {
-        ++shift;
-    }
-    return ((pixel & mask) >> shift) * 255 / (mask >> shift);
-}
-
-// A 24- or 32-bit ZPixmap capture, every pixel of it.
-std::optional<Image> read_xwd(const std::string& path) {
+std::optional<Image> read_capture(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> xwd(std::istreambuf_iterator<char>(in), {});
-    if (xwd.size() < 100) {
-        return std::nullopt;
-    }
-    const auto field = [&](std::size_t index) { return big_endian(xwd, index * 4); };
-    const uint32_t bits = field(11);
-    const uint32_t line = field(12);
-    const uint32_t masks[3] = {field(14), field(15), field(16)};
-    Image image{static_cast<int>(field(4)), static_cast<int>(field(5)), {}};
-    const std::size_t data = field(0) + std::size_t{field(19)} * 12;
-    if (field(2) != 2 || (bits != 24 && bits != 32) ||
-        xwd.size() < data + std::size_t{line} * image.height) {
-        return std::nullopt;
-    }
-    const uint32_t bytes = bits / 8;
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const uint8_t* p = xwd.data() + data + std::size_t{line} * y + std::size_t{bytes} * x;
-            uint32_t pixel = 0;
-            for (uint32_t b = 0; b < bytes; ++b) {
-                pixel |= static_cast<uint32_t>(p[field(7) == 0 ? b : bytes - 1 - b]) << (8 * b);
-            }
-            image.pixels.push_back(channel(pixel, masks[0]) << 16 | channel(pixel, masks[1]) << 8 |
-                                   channel(pixel, masks[2]));
-        }
-    }
-    return image;
+    std::string error;
+    return e2e::read_xwd(xwd, error);
 }
 
 std::optional<Image> read_png(const std::string& path) {
@@ -138,7 +93,7 @@ int main(int argc, char** argv) {
     if (args.size() != 3 || (args[0] != "find" && args[0] != "png")) {
         return usage();
     }
-    const std::optional<Image> capture = read_xwd(args[1]);
+    const std::optional<Image> capture = read_capture(args[1]);
     if (!capture) {
         std::cerr << "inspector_probe: " << args[1] << " is no 24- or 32-bit xwd capture\n";
         return 2;

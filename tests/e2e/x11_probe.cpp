@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "xwd_capture.hpp"
+
 namespace {
 
 constexpr int kWidth = 320;
@@ -59,11 +61,6 @@ std::optional<std::vector<uint8_t>> read_file(const std::string& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-uint32_t big_endian(const std::vector<uint8_t>& bytes, std::size_t at) {
-    return static_cast<uint32_t>(bytes[at]) << 24 | static_cast<uint32_t>(bytes[at + 1]) << 16 |
-           static_cast<uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
-}
-
 Picture from_raw(const std::vector<uint8_t>& raw) {
     Picture picture(kWidth * kHeight);
     const uint8_t* table = raw.data() + kWidth * kHeight;
@@ -74,61 +71,23 @@ Picture from_raw(const std::vector<uint8_t>& raw) {
     return picture;
 }
 
-uint8_t channel(uint32_t pixel, uint32_t mask) {
-    if (mask == 0) {
-        return 0;
-    }
-    int shift = 0;
-    while (((mask >> shift) & 1) == 0) {
-        ++shift;
-    }
-    const uint32_t max = mask >> shift;
-    return static_cast<uint8_t>(((pixel & mask) >> shift) * 255 / max);
-}
-
-// A true-colour ZPixmap capture, read at the centre of each host pixel's share of the window:
-// the window shows the whole host screen stretched over its whole area.
+// A capture read at the centre of each host pixel's share of the window: the window shows the
+// whole host screen stretched over its whole area.
 std::optional<Picture> from_xwd(const std::vector<uint8_t>& xwd, std::string& error) {
-    constexpr std::size_t kHeaderFields = 25;
-    if (xwd.size() < kHeaderFields * 4) {
-        error = "too short for an xwd header";
+    const std::optional<e2e::Capture> capture = e2e::read_xwd(xwd, error);
+    if (!capture) {
         return std::nullopt;
     }
-    const auto field = [&](std::size_t index) { return big_endian(xwd, index * 4); };
-    const uint32_t header_size = field(0);
-    const uint32_t format = field(2);
-    const uint32_t width = field(4);
-    const uint32_t height = field(5);
-    const uint32_t byte_order = field(7);
-    const uint32_t bits_per_pixel = field(11);
-    const uint32_t bytes_per_line = field(12);
-    const uint32_t masks[3] = {field(14), field(15), field(16)};
-    const uint32_t colours = field(19);
-    constexpr uint32_t kZPixmap = 2;
-    if (format != kZPixmap || (bits_per_pixel != 32 && bits_per_pixel != 24) || width == 0 ||
-        height == 0) {
-        error = "not a 24- or 32-bit ZPixmap capture";
-        return std::nullopt;
-    }
-    const std::size_t data = header_size + std::size_t{colours} * 12;
-    if (xwd.size() < data + std::size_t{bytes_per_line} * height) {
-        error = "the capture's pixels are cut short";
-        return std::nullopt;
-    }
-    const uint32_t bytes = bits_per_pixel / 8;
     Picture picture(kWidth * kHeight);
     for (int y = 0; y < kHeight; ++y) {
-        const std::size_t wy = (2 * y + 1) * std::size_t{height} / (2 * kHeight);
+        const int wy = static_cast<int>((2 * y + 1) * std::size_t(capture->height) / (2 * kHeight));
         for (int x = 0; x < kWidth; ++x) {
-            const std::size_t wx = (2 * x + 1) * std::size_t{width} / (2 * kWidth);
-            const uint8_t* p = xwd.data() + data + wy * bytes_per_line + wx * bytes;
-            uint32_t pixel = 0;
-            for (uint32_t b = 0; b < bytes; ++b) {
-                const uint32_t at = byte_order == 0 ? b : bytes - 1 - b;  // 0: LSBFirst
-                pixel |= static_cast<uint32_t>(p[at]) << (8 * b);
-            }
-            picture[y * kWidth + x] = {channel(pixel, masks[0]), channel(pixel, masks[1]),
-                                       channel(pixel, masks[2])};
+            const int wx =
+                static_cast<int>((2 * x + 1) * std::size_t(capture->width) / (2 * kWidth));
+            const uint32_t pixel = capture->at(wx, wy);
+            picture[y * kWidth + x] = {static_cast<uint8_t>(pixel >> 16),
+                                       static_cast<uint8_t>(pixel >> 8),
+                                       static_cast<uint8_t>(pixel)};
         }
     }
     return picture;
