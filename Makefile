@@ -25,7 +25,8 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 CONFIGURE := tools/configure.sh
 CTEST_SUMMARY := tools/ctest_summary.sh
 
-.PHONY: all deps deps-run deps-test deps-fuzz build-demo build build-asan test run bench fuzz soak clean
+.PHONY: all deps deps-run deps-test deps-fuzz build-demo build build-asan test run bench fuzz soak \
+        measure-window clean
 
 all: build
 
@@ -111,6 +112,13 @@ fuzz: deps-fuzz
 soak: build-demo
 	$(call install_missing,python3)
 	python3 tools/soak.py --demo $(BUILD)/biosrt-demo --out $(BUILD)/soak
+
+# The demo in a window under Xvfb, idle and then with D held: its CPU use of one core and the
+# ticks per second it reaches. Figures only, no part of `make test`.
+measure-window: build-demo
+	$(call install_missing,xvfb xauth xdotool x11-apps)
+	tests/e2e/measure_window.sh $(BUILD)/biosrt-demo
+	MEASURE_HOLD=d tests/e2e/measure_window.sh $(BUILD)/biosrt-demo
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -110,12 +110,6 @@ void VirtualPc::set_text_mode() {
     backend_.set_graphics_mode(false);
 }
 
-void VirtualPc::write_colour(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
-    colours[index] =
-        HostColour{static_cast<uint8_t>(red & 0x3F), static_cast<uint8_t>(green & 0x3F),
-                   static_cast<uint8_t>(blue & 0x3F)};
-}
-
 void VirtualPc::deliver_scan_code(uint8_t scan_code) {
     if (intercept_ != nullptr) {
         intercept_->intercept(scan_code);

@@ -66,7 +66,12 @@ class VirtualPc {
     bool graphics_mode() const { return graphics_; }
 
     // One colour-table entry, index then red, green, blue; the table keeps 6 bits of each.
-    void write_colour(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
+    // Inline, so that the upload of a whole table is one loop of stores.
+    void write_colour(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
+        colours[index] =
+            HostColour{static_cast<uint8_t>(red & 0x3F), static_cast<uint8_t>(green & 0x3F),
+                       static_cast<uint8_t>(blue & 0x3F)};
+    }
 
     void wait_retrace() { backend_.wait_retrace(); }
     void present() { backend_.present(screen, colours); }

@@ -18,12 +18,17 @@ void compose(const DisplayState& display, LayerPlanes& planes, FrameBuffer& fram
     if ((display.control & kControlLayer1) != 0) {
         draw_layer1<Form>(display, planes, frame_buffer);
     }
-    if ((display.control & kControlLayer2) != 0) {
+    const bool layer2 = (display.control & kControlLayer2) != 0;
+    const bool sprites = (display.control & kControlSprites) != 0;
+    if (layer2 && sprites) {
+        draw_layer2_between_windows<Form>(display, planes, frame_buffer);
+    } else if (layer2) {
         mark_layer2_window<Form>(display, frame_buffer);
         draw_layer2<Form>(display, planes, frame_buffer);
-    }
-    if ((display.control & kControlSprites) != 0) {
+    } else if (sprites) {
         mark_sprite_window<Form>(display, frame_buffer);
+    }
+    if (sprites) {
         draw_sprites<Form>(display, frame_buffer);
     }
 }

@@ -2,6 +2,10 @@
 #include "render/screen_output.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "render/vector_clones.hpp"
 
 namespace biosrt {
 namespace {
@@ -28,15 +32,6 @@ uint8_t* host_pixel(HostScreen& screen, int x, int y) {
     return screen.data() + y * kHostWidth + x;
 }
 
-// Turned layouts: picture column `column` becomes one host row, picture row r at x + r.
-template <PixelForm Form>
-void copy_column(const FrameBuffer& frame, int column, uint8_t* destination) {
-    const uint8_t* source = picture_pixel<Form>(frame, column, 0);
-    for (int row = 0; row < kRows; ++row) {
-        destination[row] = host_index<Form>(source[row * PixelLayout<Form>::kPitch]);
-    }
-}
-
 template <PixelForm Form>
 void output_upright(const FrameBuffer& frame, HostScreen& screen) {
     for (int row = 0; row < kRows; ++row) {
@@ -48,24 +43,93 @@ void output_upright(const FrameBuffer& frame, HostScreen& screen) {
     }
 }
 
+// Turned layouts: picture column c becomes host row(s) `rows[c]` (null: not shown), picture row
+// r at x + r of each.
+struct ColumnRows {
+    std::array<uint8_t*, kColumns> first{};
+    std::array<uint8_t*, kColumns> second{};
+};
+
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
+// The host indices of 16 picture pixels from `source` on.
 template <PixelForm Form>
-void output_dropping_columns(uint8_t phase, const FrameBuffer& frame, HostScreen& screen) {
-    int y = 2;
-    for (int column = kColumns - 1; column >= 0; --column) {
-        if (!drops<Form>(column, phase)) {
-            copy_column<Form>(frame, column, host_pixel(screen, 88, y++));
+Bytes16 host_indices(const uint8_t* source) {
+    Bytes16 first;
+    std::memcpy(&first, source, sizeof first);
+    if constexpr (Form == PixelForm::k2bpp) {
+        return (first & 0x3F) | 0x40;
+    } else {
+        // The colour bytes of 16 pixels of two bytes.
+        Bytes16 second;
+        std::memcpy(&second, source + sizeof first, sizeof second);
+        return __builtin_shufflevector(first, second, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22,
+                                       24, 26, 28, 30);
+    }
+}
+
+// 16 rows of 16 bytes become 16 columns after four rounds of interleaving the bytes of rows i
+// and i + 8.
+void transpose(std::array<Bytes16, 16>& rows) {
+    for (int round = 0; round < 4; ++round) {
+        std::array<Bytes16, 16> next;
+        for (int i = 0; i < 8; ++i) {
+            next[2 * i] = __builtin_shufflevector(rows[i], rows[i + 8], 0, 16, 1, 17, 2, 18, 3, 19,
+                                                  4, 20, 5, 21, 6, 22, 7, 23);
+            next[2 * i + 1] = __builtin_shufflevector(rows[i], rows[i + 8], 8, 24, 9, 25, 10, 26,
+                                                      11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+        }
+        rows = next;
+    }
+}
+
+// The picture turned in blocks of 16 x 16 pixels: a block is read a row at a time, transposed
+// in vector registers and written a column at a time, so that each cache line of the
+// FrameBuffer is read once instead of once for each of its pixels.
+template <PixelForm Form>
+BIOSRT_VECTOR_CLONES void output_turned(const FrameBuffer& frame, const ColumnRows& rows) {
+    constexpr int kBlock = 16;
+    static_assert(kColumns % kBlock == 0 && kRows % kBlock == 0);
+    std::array<Bytes16, kBlock> block;
+    for (int column0 = 0; column0 < kColumns; column0 += kBlock) {
+        for (int row0 = 0; row0 < kRows; row0 += kBlock) {
+            for (int r = 0; r < kBlock; ++r) {
+                block[r] = host_indices<Form>(picture_pixel<Form>(frame, column0, row0 + r));
+            }
+            transpose(block);
+            for (int c = 0; c < kBlock; ++c) {
+                for (uint8_t* destination : {rows.first[column0 + c], rows.second[column0 + c]}) {
+                    if (destination != nullptr) {
+                        std::memcpy(destination + row0, &block[c], kBlock);
+                    }
+                }
+            }
         }
     }
 }
 
 template <PixelForm Form>
+void output_dropping_columns(uint8_t phase, const FrameBuffer& frame, HostScreen& screen) {
+    ColumnRows rows;
+    int y = 2;
+    for (int column = kColumns - 1; column >= 0; --column) {
+        if (!drops<Form>(column, phase)) {
+            rows.first[column] = host_pixel(screen, 88, y++);
+        }
+    }
+    output_turned<Form>(frame, rows);
+}
+
+template <PixelForm Form>
 void output_two_panels(const FrameBuffer& frame, HostScreen& screen) {
+    ColumnRows rows;
     for (int column = kColumns - 1; column >= 80; --column) {
-        copy_column<Form>(frame, column, host_pixel(screen, 8, 279 - column));
+        rows.first[column] = host_pixel(screen, 8, 279 - column);
     }
     for (int column = 143; column >= 0; --column) {
-        copy_column<Form>(frame, column, host_pixel(screen, 168, 143 - column));
+        rows.second[column] = host_pixel(screen, 168, 143 - column);
     }
+    output_turned<Form>(frame, rows);
 }
 
 void horizontal_line(HostScreen& screen, int left, int right, int y) {

@@ -12,6 +12,7 @@
 #include "render/pixel_word.hpp"
 #include "render/tile_row.hpp"
 #include "render/vector_clones.hpp"
+#include "render/window_marks.hpp"
 
 namespace biosrt {
 
@@ -27,29 +28,79 @@ constexpr PixelWord nonzero_bytes(PixelWord word) {
     return (((word + each_byte(0x7F)) & each_byte(0x80)) >> 7) * 0xFF;
 }
 
+// The window marks around layer 2 for one line, from the line's first buffer column on.
+template <PixelForm Form>
+struct LineMarks {
+    using Pixel = typename PixelLayout<Form>::Pixel;
+    const Pixel* keep;
+    const Pixel* before;  // the layer-2 window's, which decide where layer 2 draws
+    const Pixel* after;   // the sprite window's, which the line keeps
+};
+
+using EightBytes = uint8_t __attribute__((vector_size(8)));
+
+// The 2bpp blend of one pixel (Bytes uint8_t) or of eight (EightBytes), in operations that
+// mean the same for both.
+template <bool Layer2, bool Marked, typename Bytes>
+[[gnu::always_inline]] inline Bytes blend_bytes(Bytes p, Bytes colour, Bytes draw, Bytes keep,
+                                                Bytes before, Bytes after) {
+    if constexpr (Marked) {
+        p = Bytes((p & keep) | before);
+    }
+    if constexpr (Layer2) {
+        // 0xFF where the mask bit is clear, 0 where it is set.
+        draw = Bytes(draw & Bytes(((p & kMaskBit) >> 6) - 1));
+        colour = Bytes(colour | kLayer2Bit);
+    }
+    p = Bytes((colour & draw) | (p & Bytes(~draw)));
+    if constexpr (Marked) {
+        p = Bytes((p & keep) | after);
+    }
+    return p;
+}
+
 // Layer 1 writes the colour byte where the plane is opaque; layer 2 only where the mask bit is
-// clear, and marks what it draws with the layer-2 bit.
-template <PixelForm Form, bool Layer2>
-void blend_line(const LayerPlanes::Row& row, int start, uint8_t* line_start) {
-    const uint8_t* colours = row.colours + start;
-    const uint8_t* opaque = row.opaque + start;
+// clear, and marks what it draws with the layer-2 bit. With marks, each pixel takes the
+// layer-2 window's mask bit before the blend and the sprite window's after it.
+// Inlined into each clone of draw_layer, so that it is vectorised for that clone's target.
+template <PixelForm Form, bool Layer2, bool Marked>
+[[gnu::always_inline]] inline void blend_line(const LayerPlanes::Row& row, int start,
+                                              uint8_t* __restrict line_start,
+                                              const LineMarks<Form>& marks) {
+    using Pixel = typename PixelLayout<Form>::Pixel;
+    const uint8_t* __restrict colours = row.colours + start;
+    const uint8_t* __restrict opaque = row.opaque + start;
+    const Pixel* __restrict keep = marks.keep;
+    const Pixel* __restrict before = marks.before;
+    const Pixel* __restrict after = marks.after;
     if constexpr (Form == PixelForm::k2bpp) {
-        uint8_t* pixels = line_start;
-        for (int i = 0; i < kLinePixels; ++i) {
-            const uint8_t p = pixels[i];
-            uint8_t draw = opaque[i];
-            uint8_t written = colours[i];
-            if constexpr (Layer2) {
-                draw &= (p & kMaskBit) != 0 ? 0 : 0xFF;
-                written |= kLayer2Bit;
-            }
-            pixels[i] = static_cast<uint8_t>((written & draw) | (p & ~draw));
+        // The first 224 pixels in the loop the compiler vectorises, the last 8 as one 8-byte
+        // vector instead of eight single bytes.
+        constexpr int kVectorPixels = kLinePixels / 32 * 32;
+        for (int i = 0; i < kVectorPixels; ++i) {
+            const bool marked = Marked;  // keep, before and after are null without marks
+            line_start[i] = blend_bytes<Layer2, Marked, uint8_t>(
+                line_start[i], colours[i], opaque[i], marked ? keep[i] : 0,
+                marked ? before[i] : 0, marked ? after[i] : 0);
         }
+        const auto load = [](const uint8_t* bytes) {
+            EightBytes v{};
+            if (bytes != nullptr) {
+                std::memcpy(&v, bytes + kVectorPixels, sizeof v);
+            }
+            return v;
+        };
+        const EightBytes tail = blend_bytes<Layer2, Marked, EightBytes>(
+            load(line_start), load(colours), load(opaque), load(keep), load(before), load(after));
+        std::memcpy(line_start + kVectorPixels, &tail, sizeof tail);
     } else {
         // Each pixel as one 16-bit number, colour byte | flag byte << 8.
         for (int i = 0; i < kLinePixels; ++i) {
             uint16_t p;
             std::memcpy(&p, line_start + 2 * i, sizeof p);
+            if constexpr (Marked) {
+                p = static_cast<uint16_t>((p & keep[i]) | before[i]);
+            }
             uint16_t draw = opaque[i];
             uint16_t written = colours[i];
             if constexpr (Layer2) {
@@ -58,14 +109,19 @@ void blend_line(const LayerPlanes::Row& row, int start, uint8_t* line_start) {
                 draw = static_cast<uint16_t>(draw | (draw & kLayer2Bit) << 8);
             }
             p = static_cast<uint16_t>((written & draw) | (p & ~draw));
+            if constexpr (Marked) {
+                p = static_cast<uint16_t>((p & keep[i]) | after[i]);
+            }
             std::memcpy(line_start + 2 * i, &p, sizeof p);
         }
     }
 }
 
-template <PixelForm Form, bool Layer2>
+// Without window marks `layer2_marks` and `sprite_marks` are null.
+template <PixelForm Form, bool Layer2, bool Marked>
 BIOSRT_VECTOR_CLONES void draw_layer(const DisplayState& display, LayerPlanes& planes,
-                                     FrameBuffer& frame_buffer) {
+                                     FrameBuffer& frame_buffer, const MarkRows<Form>* layer2_marks,
+                                     const MarkRows<Form>* sprite_marks) {
     const int layer = Layer2 ? 1 : 0;
     uint16_t x = display.scroll[layer].x;
     uint16_t y = display.scroll[layer].y;
@@ -82,10 +138,21 @@ BIOSRT_VECTOR_CLONES void draw_layer(const DisplayState& display, LayerPlanes& p
             }
         }
         const LayerPlanes::Row row = planes.row<Form>(display, layer, y & 0xFF);
+        const int first_column = FrameBuffer::kMargin - (x & 7);
+        uint8_t* line_start =
+            pixel_at<Form>(frame_buffer, first_column, FrameBuffer::kMargin + line_number);
         if (row.any_opaque) {
-            blend_line<Form, Layer2>(row, x & 0xF8,
-                                     pixel_at<Form>(frame_buffer, FrameBuffer::kMargin - (x & 7),
-                                                    FrameBuffer::kMargin + line_number));
+            LineMarks<Form> marks{};
+            if constexpr (Marked) {
+                marks = {layer2_marks->keep.data() + first_column,
+                         layer2_marks->set_row(line_number) + first_column,
+                         sprite_marks->set_row(line_number) + first_column};
+            }
+            blend_line<Form, Layer2, Marked>(row, x & 0xF8, line_start, marks);
+        } else if constexpr (Marked) {
+            // Nothing drawn: the sprite window's mark replaces the layer-2 window's.
+            mark_line<Form>(*sprite_marks, line_number,
+                            pixel_at<Form>(frame_buffer, 0, FrameBuffer::kMargin + line_number));
         }
         y = static_cast<uint16_t>(y + 1);
     }
@@ -130,30 +197,42 @@ void LayerPlanes::decode_row(const DisplayState& display, int layer, int y) {
 
 template <PixelForm Form>
 void draw_layer1(const DisplayState& display, LayerPlanes& planes, FrameBuffer& frame_buffer) {
-    draw_layer<Form, false>(display, planes, frame_buffer);
+    draw_layer<Form, false, false>(display, planes, frame_buffer, nullptr, nullptr);
 }
 
 template <PixelForm Form>
 void draw_layer2(const DisplayState& display, LayerPlanes& planes, FrameBuffer& frame_buffer) {
-    draw_layer<Form, true>(display, planes, frame_buffer);
+    draw_layer<Form, true, false>(display, planes, frame_buffer, nullptr, nullptr);
+}
+
+template <PixelForm Form>
+void draw_layer2_between_windows(const DisplayState& display, LayerPlanes& planes,
+                                 FrameBuffer& frame_buffer) {
+    const MarkRows<Form> layer2_marks = layer2_window_marks<Form>(display);
+    const MarkRows<Form> sprite_marks = sprite_window_marks<Form>(display);
+    draw_layer<Form, true, true>(display, planes, frame_buffer, &layer2_marks, &sprite_marks);
 }
 
 template <PixelForm Form>
 void draw_layer1(const DisplayState& display, FrameBuffer& frame_buffer) {
     const auto planes = std::make_unique<LayerPlanes>();
-    draw_layer<Form, false>(display, *planes, frame_buffer);
+    draw_layer1<Form>(display, *planes, frame_buffer);
 }
 
 template <PixelForm Form>
 void draw_layer2(const DisplayState& display, FrameBuffer& frame_buffer) {
     const auto planes = std::make_unique<LayerPlanes>();
-    draw_layer<Form, true>(display, *planes, frame_buffer);
+    draw_layer2<Form>(display, *planes, frame_buffer);
 }
 
 template void draw_layer1<PixelForm::k2bpp>(const DisplayState&, LayerPlanes&, FrameBuffer&);
 template void draw_layer1<PixelForm::k4bpp>(const DisplayState&, LayerPlanes&, FrameBuffer&);
 template void draw_layer2<PixelForm::k2bpp>(const DisplayState&, LayerPlanes&, FrameBuffer&);
 template void draw_layer2<PixelForm::k4bpp>(const DisplayState&, LayerPlanes&, FrameBuffer&);
+template void draw_layer2_between_windows<PixelForm::k2bpp>(const DisplayState&, LayerPlanes&,
+                                                            FrameBuffer&);
+template void draw_layer2_between_windows<PixelForm::k4bpp>(const DisplayState&, LayerPlanes&,
+                                                            FrameBuffer&);
 template void draw_layer1<PixelForm::k2bpp>(const DisplayState&, FrameBuffer&);
 template void draw_layer1<PixelForm::k4bpp>(const DisplayState&, FrameBuffer&);
 template void draw_layer2<PixelForm::k2bpp>(const DisplayState&, FrameBuffer&);

@@ -1,11 +1,54 @@
 // The two window passes: each rewrites the mask bit of every visible pixel, the layer-2 one for
-// layer 2, the sprite one for the sprites.
+// layer 2, the sprite one for the sprites. The marks of a window are worked out once a frame as
+// rows of buffer columns, so that layer 2's kernel can apply both on its way through a line.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "display/display_state.hpp"
 #include "render/frame_buffer.hpp"
 
 namespace biosrt {
+
+// What a window pass does to a buffer pixel of a line: (pixel & keep[column]) | set[column].
+// Visible columns lose their mask bit and get the window's; margin columns keep everything.
+template <PixelForm Form>
+struct MarkRows {
+    using Pixel = typename PixelLayout<Form>::Pixel;
+    static constexpr int kColumns = 256;
+
+    std::array<Pixel, kColumns> keep{};
+    std::array<Pixel, kColumns> through{};  // set, on a line through the window
+    std::array<Pixel, kColumns> beside{};   // set, on any other line
+    int top = 0;
+    int bottom = 0;
+
+    const Pixel* set_row(int line) const {
+        return top <= line && line < bottom ? through.data() : beside.data();
+    }
+};
+
+// Applies the marks to the visible pixels of buffer row `row`, picture line `line`.
+template <PixelForm Form>
+inline void mark_line(const MarkRows<Form>& marks, int line, uint8_t* row) {
+    using Pixel = typename MarkRows<Form>::Pixel;
+    const Pixel* set = marks.set_row(line);
+    for (int column = FrameBuffer::kMargin; column < FrameBuffer::kMargin + kScreenWidth;
+         ++column) {
+        Pixel pixel;
+        std::memcpy(&pixel, row + column * sizeof(Pixel), sizeof pixel);
+        pixel = static_cast<Pixel>((pixel & marks.keep[column]) | set[column]);
+        std::memcpy(row + column * sizeof(Pixel), &pixel, sizeof pixel);
+    }
+}
+
+// The marks of the layer-2 window by ControlWord bits 4-5, and of the sprite window by bit 3.
+template <PixelForm Form>
+MarkRows<Form> layer2_window_marks(const DisplayState& display);
+template <PixelForm Form>
+MarkRows<Form> sprite_window_marks(const DisplayState& display);
 
 // Sets the mask bit where layer 2 must not draw, by ControlWord bits 4-5 and `layer2_window`.
 template <PixelForm Form>

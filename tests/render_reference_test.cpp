@@ -26,7 +26,7 @@ namespace biosrt {
 namespace {
 
 constexpr uint32_t kSeed = 0x5EED1500;
-constexpr int kRuns = 30;
+constexpr int kRuns = 50;  // ten runs for each starting layout
 constexpr int kFramesPerRun = 12;
 
 class RandomDisplay {
@@ -217,6 +217,14 @@ TEST(RenderReference, TicksMatchTheReferenceThroughRandomChanges) {
         auto headless = std::make_unique<testing::HeadlessRun>();
         Runtime& rt = headless->runtime;
         random.fill(rt.display);
+        // Each run starts in a layout and a ColourMode of its own, so that every layout is
+        // shown in every mode; the random changes move on from there.
+        const int start_layout = run % 5;
+        const int start_mode = run / 5 % 5;
+        rt.display.colour_mode =
+            static_cast<uint16_t>(start_mode < 4 ? start_mode : 4 + random.below(4));
+        set_output_layout(rt.screen_output, rt.keyboard, rt.pc.screen,
+                          static_cast<uint16_t>(start_layout), nullptr);
         auto expected_frame = std::make_unique<FrameBuffer>(rt.frame_buffer);
         auto expected_screen = std::make_unique<HostScreen>();
         auto expected_colours = std::make_unique<HostColourTable>();

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -486,7 +487,6 @@ void SdlBackend::draw() {
 }
 
 void SdlBackend::wait_retrace() {
-    pump_events();
     // Paused, the tick waits here, and the window goes on answering: drawn again when
     // uncovered, closed when the user closes it.
     while (window_ != nullptr && play_.paused() && !end_requested_ && !end_signal_received() &&
@@ -501,10 +501,11 @@ void SdlBackend::wait_retrace() {
     }
     RetraceClock::wait_until(play_.next_retrace(RetraceClock::Clock::now(), retrace_));
     ++retraces_;
+    pump_events();
 }
 
 void SdlBackend::take_scan_codes(std::vector<uint8_t>& codes) {
-    pump_events();
+    pump_events_unless_fresh();
     deliver(codes);
 }
 
@@ -560,7 +561,7 @@ void SdlBackend::write_text(std::string_view text) {
 }
 
 bool SdlBackend::end_requested() {
-    pump_events();
+    pump_events_unless_fresh();
     return end_requested_ || end_signal_received();
 }
 
@@ -576,8 +577,21 @@ void SdlBackend::deliver(std::vector<uint8_t>& codes) {
 }
 
 void SdlBackend::pump_events() {
+    last_pump_ = RetraceClock::Clock::now();
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1) {
+        handle(event);
+    }
+}
+
+void SdlBackend::pump_events_unless_fresh() {
+    if (RetraceClock::Clock::now() - last_pump_ >= std::chrono::milliseconds(1)) {
+        pump_events();
+        return;
+    }
+    // What SDL holds queued already is taken without asking the display for more.
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         handle(event);
     }
 }

@@ -97,6 +97,11 @@ class SdlBackend final : public Backend {
     bool create_window_and_renderer(SDL_Point size, uint32_t flags, int driver, std::string& error);
     void close_window();
     void pump_events();
+    // The display is asked for events once a tick, right after the wait for the retrace; the
+    // keyboard read and the end check of the same tick take only what SDL holds queued. A
+    // caller outside the tick, a program reading the keys in a loop, still gets the display's
+    // new events, asked for at most once a millisecond.
+    void pump_events_unless_fresh();
     void handle(const SDL_Event& event);
     // The inspector window's own events; true when the event is taken.
     bool inspector_takes(const SDL_Event& event);
@@ -119,6 +124,7 @@ class SdlBackend final : public Backend {
     SdlOptions options_;
     RetraceClock retrace_;
     uint32_t retraces_ = 0;  // completed waits: the tick a delivered code belongs to
+    RetraceClock::Clock::time_point last_pump_{};
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -1,11 +1,12 @@
 #!/bin/sh
 # Measures the demo in a window under Xvfb at its default refresh (70.086 Hz), with no key held:
-# the process's CPU use over 10 s of running and, where perf is installed, the ticks in those
-# 10 s (otherwise over 700 ticks, the difference of a 71-tick and a 771-tick run, so start-up
-# and shutdown cancel out). Prints figures, asserts nothing. Extra arguments go to the demo
-# (e.g. --scale 1). With MEASURE_HOLD=KEY (e.g. d) that key is held through the 10 s, so the
+# the process's CPU use over MEASURE_SECONDS (20) of running and, where perf is installed, the
+# ticks in that time (otherwise over 700 ticks, the difference of a 71-tick and a 771-tick run,
+# so start-up and shutdown cancel out); 20 s make one tick 0.07 % of the rate. Prints figures,
+# asserts nothing, and is no part of `make test`. Extra arguments go to the demo (e.g.
+# --scale 1). With MEASURE_HOLD=KEY (e.g. d) that key is held through the measurement, so the
 # picture changes every frame. With MEASURE_INSPECTOR=1, F7 opens the inspector first and it
-# stays open through the 10 s.
+# stays open through the measurement.
 # Usage: measure_window.sh BIOSRT_DEMO [DEMO_OPTIONS...]
 DEMO=$1
 PROBE=unused
@@ -23,7 +24,8 @@ cpu_ticks() {
     cut -d ')' -f 2 "/proc/$1/stat" | awk '{ print $12 + $13 }'
 }
 
-start_demo --frames 2100 "$@"
+SECONDS_MEASURED=${MEASURE_SECONDS:-20}
+start_demo --frames $(((SECONDS_MEASURED + 10) * 71)) "$@"
 if [ -n "${MEASURE_INSPECTOR:-}" ]; then
     xdotool key F7
     timeout "$WAIT_SECONDS" xdotool search --all --sync --onlyvisible --pid "$DEMO_PID" \
@@ -38,13 +40,14 @@ t0=$(now)
 c0=$(cpu_ticks "$DEMO_PID")
 if command -v perf >/dev/null 2>&1; then
     # Each tick's wait for the retrace is one sleep of the main thread.
-    sleeps=$(perf stat -x , -e syscalls:sys_enter_clock_nanosleep -t "$DEMO_PID" -- sleep 10 2>&1 |
+    sleeps=$(perf stat -x , -e syscalls:sys_enter_clock_nanosleep -t "$DEMO_PID" -- \
+        sleep "$SECONDS_MEASURED" 2>&1 |
         grep clock_nanosleep | cut -d , -f 1)
 fi
 case "${sleeps:-}" in
     '' | *[!0-9]*)
         sleeps=""  # no perf, or no access to its tracepoints
-        sleep 10
+        sleep "$SECONDS_MEASURED"
         ;;
 esac
 t1=$(now)
@@ -52,11 +55,11 @@ c1=$(cpu_ticks "$DEMO_PID")
 kill "$DEMO_PID"
 wait "$DEMO_PID"
 awk -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" -v t0="$t0" -v t1="$t1" \
-    -v n="${sleeps:-}" 'BEGIN {
+    -v n="${sleeps:-}" -v s="$SECONDS_MEASURED" 'BEGIN {
     printf "cpu: %.2f %% of one core over %.2f s\n", 100 * c / hz / (t1 - t0), t1 - t0
     if (n != "") {
-        printf "ticks: %d in 10 s = %.3f per second (%+.3f %% of 70.086)\n", n, n / 10,
-            100 * (n / 10 / 70.086 - 1)
+        printf "ticks: %d in %d s = %.3f per second (%+.3f %% of 70.086)\n", n, s, n / s,
+            100 * (n / s / 70.086 - 1)
     }
 }'
 
