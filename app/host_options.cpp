@@ -4,8 +4,8 @@
 #include <charconv>
 #include <vector>
 
-#include "app/echo_quote.hpp"
 #include "backends/sdl/window_keys.hpp"
+#include "pc/echo_quote.hpp"
 
 namespace biosrt {
 namespace {
@@ -172,8 +172,7 @@ constexpr HostOption kOptions[] = {
      .expected = "a file name",
      .file = FileUse::write,
      .window = true,
-     .take =
-         [](HostOptions& o, std::string_view v) { return take_path(o.window.record_path, v); }},
+     .take = [](HostOptions& o, std::string_view v) { return take_path(o.window.record_path, v); }},
     {.name = "--title",
      .value_name = "TEXT",
      .help = "window title (default: the program's name)",

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/echo_quote.hpp"
 #include "app/text_file.hpp"
+#include "pc/echo_quote.hpp"
 
 namespace biosrt {
 namespace {

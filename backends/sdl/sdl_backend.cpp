@@ -260,10 +260,6 @@ bool SdlBackend::create_window_and_renderer(SDL_Point size, Uint32 flags, int dr
 }
 
 void SdlBackend::close_window() {
-    if (scaled_ != nullptr) {
-        SDL_DestroyTexture(scaled_);
-        scaled_ = nullptr;
-    }
     if (intermediate_ != nullptr) {
         SDL_DestroyTexture(intermediate_);
         intermediate_ = nullptr;
@@ -360,36 +356,25 @@ void SdlBackend::fill_picture() {
     picture_stale_ = false;
 }
 
-bool SdlBackend::fit_scaled(int width, int height) {
-    if (scaled_ == nullptr || width != scaler_.width() || height != scaler_.height()) {
-        if (scaled_ != nullptr) {
-            SDL_DestroyTexture(scaled_);
-        }
-        // In the window's own format and without blending the copy to the window is a plain
-        // copy of rows; the lookup's values serve both formats, the alpha byte unused.
-        const uint32_t window_format = SDL_GetWindowPixelFormat(window_);
-        const uint32_t format = window_format == SDL_PIXELFORMAT_RGB888
-                                    ? window_format
-                                    : uint32_t{SDL_PIXELFORMAT_ARGB8888};
-        scaled_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
-        if (scaled_ == nullptr) {
-            return false;
-        }
-        SDL_SetTextureBlendMode(scaled_, SDL_BLENDMODE_NONE);
-        scaler_.fit(width, height);
+bool SdlBackend::fill_window_surface(const SDL_Rect& target, bool whole_again) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    // The lookup's values are pixels of both 32-bit formats, the alpha byte unused.
+    if (surface == nullptr || (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
+                               surface->format->format != SDL_PIXELFORMAT_ARGB8888)) {
+        return false;
+    }
+    if (target.w != scaler_.width() || target.h != scaler_.height() || whole_again) {
+        scaler_.fit(target.w, target.h);
         stale_area_ = kWholeScreen;
     }
+    // The renderer's queued drawing (the clear of the bars) goes first.
+    SDL_RenderFlush(renderer_);
     if (!stale_area_.empty()) {
         const PictureArea area = scaler_.shown(stale_area_);
-        const SDL_Rect rect{area.x, area.y, area.width, area.height};
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(scaled_, &rect, &pixels, &pitch) != 0) {
-            return false;
-        }
-        scaler_.fill(last_screen_, lookup_, stale_area_, static_cast<uint8_t*>(pixels), pitch);
-        SDL_UnlockTexture(scaled_);
-        copy_area_ = join(copy_area_, area);
+        uint8_t* pixels = static_cast<uint8_t*>(surface->pixels) +
+                          static_cast<std::ptrdiff_t>(target.y + area.y) * surface->pitch +
+                          4 * (target.x + area.x);
+        scaler_.fill(last_screen_, lookup_, stale_area_, pixels, surface->pitch);
         stale_area_ = {};
     }
     return true;
@@ -458,16 +443,11 @@ void SdlBackend::draw() {
         SDL_RenderClear(renderer_);
     }
     const bool whole = target.w == kHostWidth * factor_x && target.h == kHostHeight * factor_y;
-    if (software_ && fit_scaled(target.w, target.h)) {
-        // Scaled in the colour lookup already: the changed part is copied to the window, or
-        // all of it when the window lost or cleared what it showed.
-        const PictureArea whole{0, 0, target.w, target.h};
-        const PictureArea area = redraw_ || cleared ? whole : copy_area_;
-        const SDL_Rect source{area.x, area.y, area.width, area.height};
-        const SDL_Rect destination{target.x + area.x, target.y + area.y, area.width, area.height};
-        SDL_RenderCopy(renderer_, scaled_, &source, &destination);
-        copy_area_ = {};
-    } else {
+    // The software renderer draws into the window's own pixels, which keep what they show
+    // from one frame to the next: the picture is scaled in the colour lookup straight into
+    // them, only where it changed, or all of it when the window lost or cleared what it
+    // showed.
+    if (!software_ || !fill_window_surface(target, redraw_ || cleared)) {
         fill_picture();
         if (!whole && targets_ && fit_intermediate(factor_x, factor_y) &&
             SDL_SetRenderTarget(renderer_, intermediate_) == 0) {

@@ -25,6 +25,7 @@
 #include "pc/state_inspection.hpp"
 
 struct SDL_Point;
+struct SDL_Rect;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -118,8 +119,9 @@ class SdlBackend final : public Backend {
     void take_screenshot();
     void toggle_fullscreen();
     bool fit_intermediate(int width, int height);
-    // The picture at the window's size, for the software renderer; false when there is none.
-    bool fit_scaled(int width, int height);
+    // The picture at `target` in the window's pixels, for the software renderer; false when
+    // they are not in a 32-bit format. whole_again: all of it, not only what changed.
+    bool fill_window_surface(const SDL_Rect& target, bool whole_again);
     void fill_picture();
     void draw();
     void deliver(std::vector<uint8_t>& codes);
@@ -136,13 +138,11 @@ class SdlBackend final : public Backend {
     SDL_Texture* intermediate_ = nullptr;  // the picture scaled by whole factors
     int intermediate_x_ = 0;
     int intermediate_y_ = 0;
-    SDL_Texture* scaled_ = nullptr;  // software renderer: the picture at the window's size
-    PictureScaler scaler_;
+    PictureScaler scaler_;  // software renderer: the picture at the window's size
     bool targets_ = false;        // the renderer can draw into a texture
     bool software_ = false;       // SDL's software renderer, which scales in the colour lookup
     bool picture_stale_ = false;  // the last screen is not yet in picture_
-    PictureArea stale_area_;      // host pixels changed since scaled_ was last filled
-    PictureArea copy_area_;       // pixels of scaled_ not yet copied to the window
+    PictureArea stale_area_;      // host pixels changed since the window's were last filled
     bool shown_ = false;
     bool redraw_ = false;  // the window needs its picture again outside a tick
     std::array<uint32_t, 256> lookup_{};
