@@ -212,6 +212,7 @@ constexpr HostOption kOptions[] = {
              "$XDG_CONFIG_HOME/biosrt or ~/.config/biosrt)",
      .expected = "a file name or none",
      .file = FileUse::read,
+     .no_file = "none",
      .window = true,
      .take =
          [](HostOptions& o, std::string_view v) {
@@ -375,7 +376,9 @@ HostOptionsResult parse_host_options(int argc, char** argv) {
             // A repeated option replaces its earlier value, and so the file it named.
             std::erase_if(o.files,
                           [option](const NamedFile& f) { return f.option == option->name; });
-            o.files.push_back(NamedFile{option->name, std::string(*value), option->file});
+            if (option->no_file.empty() || *value != option->no_file) {
+                o.files.push_back(NamedFile{option->name, std::string(*value), option->file});
+            }
         }
     }
     if (!o.window.record_path.empty() && (o.headless || !o.keys_path.empty())) {
