@@ -54,9 +54,11 @@ paused_title() {
     [ "$(xdotool getwindowname "$WIN")" = "$TITLE (PAUSED)" ]
 }
 wait_until "the title did not say PAUSED after F9" paused_title
+# The mark's black box begins 2 pixels in; the top left of its P is white, 2 pixels further.
 marked() {
     capture "$WORK/paused.xwd"
-    [ "$("$PROBE" pixel "$WORK/paused.xwd" 3 3)" = 000000 ]
+    [ "$("$PROBE" pixel "$WORK/paused.xwd" 3 3)" = 000000 ] &&
+        [ "$("$PROBE" pixel "$WORK/paused.xwd" 4 4)" = ffffff ]
 }
 wait_until "the paused window shows no mark in its corner" marked
 sleep 2
