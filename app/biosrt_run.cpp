@@ -9,7 +9,6 @@
 #include <iostream>
 #include <memory>
 
-#include "app/echo_quote.hpp"
 #include "app/host_options.hpp"
 #include "app/key_script.hpp"
 #include "app/output_paths.hpp"
@@ -20,6 +19,7 @@
 #include "backends/headless/headless_backend.hpp"
 #include "backends/sdl/sdl_backend.hpp"
 #include "extras/file_save.hpp"
+#include "pc/echo_quote.hpp"
 #include "pc/end_signals.hpp"
 #include "pc/virtual_pc.hpp"
 #include "runtime/program_end.hpp"
@@ -126,9 +126,9 @@ bool write_dump(const std::string& path, const std::vector<uint8_t>& bytes,
                 const std::string& program) {
     errno = 0;
     const bool written =
-        !bytes.empty() && (path == "-" ? write_standard_output(bytes.data(), bytes.size())
-                                       : save_file(path.c_str(), bytes.data(), bytes.size()) ==
-                                             kFileDone);
+        !bytes.empty() &&
+        (path == "-" ? write_standard_output(bytes.data(), bytes.size())
+                     : save_file(path.c_str(), bytes.data(), bytes.size()) == kFileDone);
     if (!written) {
         const int error = errno != 0 ? errno : ENOMEM;
         std::cerr << program << ": cannot write "
@@ -144,8 +144,7 @@ int print(const std::string& text, const std::string& program) {
     if (write_standard_output(text.data(), text.size())) {
         return 0;
     }
-    std::cerr << program << ": cannot write the standard output: " << std::strerror(errno)
-              << '\n';
+    std::cerr << program << ": cannot write the standard output: " << std::strerror(errno) << '\n';
     return 1;
 }
 

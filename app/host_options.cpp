@@ -4,8 +4,8 @@
 #include <charconv>
 #include <vector>
 
-#include "app/echo_quote.hpp"
 #include "backends/sdl/window_keys.hpp"
+#include "pc/echo_quote.hpp"
 
 namespace biosrt {
 namespace {
@@ -172,8 +172,7 @@ constexpr HostOption kOptions[] = {
      .expected = "a file name",
      .file = FileUse::write,
      .window = true,
-     .take =
-         [](HostOptions& o, std::string_view v) { return take_path(o.window.record_path, v); }},
+     .take = [](HostOptions& o, std::string_view v) { return take_path(o.window.record_path, v); }},
     {.name = "--title",
      .value_name = "TEXT",
      .help = "window title (default: the program's name)",
@@ -213,6 +212,7 @@ constexpr HostOption kOptions[] = {
              "$XDG_CONFIG_HOME/biosrt or ~/.config/biosrt)",
      .expected = "a file name or none",
      .file = FileUse::read,
+     .no_file = "none",
      .window = true,
      .take =
          [](HostOptions& o, std::string_view v) {
@@ -376,7 +376,9 @@ HostOptionsResult parse_host_options(int argc, char** argv) {
             // A repeated option replaces its earlier value, and so the file it named.
             std::erase_if(o.files,
                           [option](const NamedFile& f) { return f.option == option->name; });
-            o.files.push_back(NamedFile{option->name, std::string(*value), option->file});
+            if (option->no_file.empty() || *value != option->no_file) {
+                o.files.push_back(NamedFile{option->name, std::string(*value), option->file});
+            }
         }
     }
     if (!o.window.record_path.empty() && (o.headless || !o.keys_path.empty())) {

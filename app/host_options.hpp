@@ -57,7 +57,8 @@ struct HostOption {
     std::string_view value_name{};  // "N" in "--frames N"; empty when the option takes no value
     std::string_view help{};        // the --help text; a '\n' starts another line of it
     std::string_view expected{};    // what a bad value should have been
-    FileUse file = FileUse::none;   // the value names a file, which the program will use so
+    FileUse file = FileUse::none;   // how the program uses the file the value names, if any
+    std::string_view no_file{};     // a value that names no file ("none"); empty: none does
     bool window = false;            // listed with the window's options
     // Takes the value (empty for an option without one); false when the value is bad.
     bool (*take)(HostOptions& options, std::string_view value) = nullptr;

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <vector>
 
-#include "app/echo_quote.hpp"
+#include "pc/echo_quote.hpp"
 
 namespace biosrt {
 namespace {

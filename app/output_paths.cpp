@@ -8,8 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/echo_quote.hpp"
 #include "extras/file_save.hpp"
+#include "pc/echo_quote.hpp"
 
 namespace biosrt {
 namespace {

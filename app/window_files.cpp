@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/text_file.hpp"
+#include "pc/echo_quote.hpp"
 
 namespace biosrt {
 namespace {
@@ -14,7 +15,7 @@ std::optional<std::string> read_or_say(const std::string& path, const std::strin
                                        std::string& error) {
     std::optional<std::string> text = read_text_file(path);
     if (!text) {
-        error = "cannot read " + what + " " + path + ": " + std::strerror(errno);
+        error = "cannot read " + what + " " + echo_quote(path) + ": " + std::strerror(errno);
     }
     return text;
 }
@@ -51,7 +52,7 @@ std::string load_window_files(const HostOptions& options, SdlOptions& window) {
         }
         KeyFileResult parsed = parse_key_file(*text);
         if (!parsed.error.empty()) {
-            return key_file + ":" + parsed.error;
+            return echo_quote(key_file) + ":" + parsed.error;
         }
         window.key_remap = parsed.remap;
     }
@@ -66,7 +67,7 @@ std::string load_window_files(const HostOptions& options, SdlOptions& window) {
         }
         PadMapResult parsed = parse_pad_map(*text);
         if (!parsed.error.empty()) {
-            return options.pad_map_path + ":" + parsed.error;
+            return echo_quote(options.pad_map_path) + ":" + parsed.error;
         }
         window.pad_map = parsed.map;
     }

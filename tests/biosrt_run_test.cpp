@@ -72,6 +72,8 @@ TEST_F(BiosrtRunTest, ABadOptionValueOrKeyScriptIsOneLineAndStatus2BeforeAnythin
     const std::string dangling = dir.file("dangling.png");
     std::filesystem::create_symlink(dir.file("nothing"), dangling);
     const std::string long_name = dir.file(std::string(256, 'n'));
+    const std::string bad_keys = dir.write("keys.conf", "# mine\nw = jump\n");
+    const std::string bad_pads = dir.write("pads.map", "a = 9\n");
     const auto q = [](const std::string& path) { return '"' + path + '"'; };
     const struct {
         std::vector<std::string> args;
@@ -118,6 +120,10 @@ TEST_F(BiosrtRunTest, ABadOptionValueOrKeyScriptIsOneLineAndStatus2BeforeAnythin
          "biosrt-demo: option --record needs the window, which --headless and --keys leave out"},
         {{"--record", dir.file("r.txt"), "--screen-raw", dir.file("./r.txt")},
          "biosrt-demo: options --record and --screen-raw name one file, " + q(dir.file("./r.txt"))},
+        // The window's files too are read before a window is looked for.
+        {{"--key-file", bad_keys}, "biosrt-demo: " + q(bad_keys) + ":2: unknown key \"jump\""},
+        {{"--pad-map", bad_pads},
+         "biosrt-demo: " + q(bad_pads) + ":1: unknown console button \"9\""},
     };
     for (const auto& c : cases) {
         const RunResult run = run_biosrt(c.args, read_keys_forever);

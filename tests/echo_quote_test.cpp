@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/echo_quote.hpp"
+#include "pc/echo_quote.hpp"
 
 namespace biosrt {
 namespace {

@@ -209,6 +209,15 @@ TEST(HostOptionsTest, EachCommandLineParsesIntoItsOptionsOrOneLineOfError) {
              EXPECT_TRUE(o.window.pause_on_focus_loss);
              EXPECT_EQ(o.window.fast_forward, 8);
          }},
+        // "none" names no key file: it shares a name with no other option's file, and it
+        // drops a key file named before it.
+        {{"--key-file", "k.conf", "--key-file", "none", "--screen-png", "none"},
+         "",
+         [](const HostOptions& o) {
+             EXPECT_EQ(o.key_file, "none");
+             ASSERT_EQ(o.files.size(), 1u);
+             EXPECT_EQ(o.files[0].option, "--screen-png");
+         }},
         {{},
          "",
          [](const HostOptions& o) {

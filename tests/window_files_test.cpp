@@ -69,16 +69,29 @@ TEST_F(WindowFilesTest, ErrorsNameTheFileAndTheLine) {
     const std::string bad_pads = dir_.write("bad.pad", "# pads\nstart = go\n");
     const std::string missing = dir_.file("missing.conf");
     dir_.write("config/biosrt/keys.conf", "oops\n");
+    // What the files hold is echoed quoted, escaped and cut, as on the command line.
+    const std::string raw_keys = dir_.write("raw.conf", "w\x1B[31m = e\n");
+    const std::string long_keys = dir_.write("long.conf", std::string(5000, 'k') + " = e\n");
+    const std::string raw_pads = dir_.write("raw.pad", "start = b\a\n");
+    const auto q = [](const std::string& path) { return '"' + path + '"'; };
     const struct {
         std::optional<std::string> key_file;
         std::string pad_map;
         std::string error;
     } cases[] = {
-        {bad_keys, "", bad_keys + ":3: unknown key \"nothing\""},
-        {std::nullopt, "", dir_.file("config/biosrt/keys.conf") + ":1: expected \"FROM = TO\""},
-        {missing, "", "cannot read key file " + missing + ": No such file or directory"},
-        {"none", bad_pads, bad_pads + ":2: unknown console button \"go\""},
-        {"none", missing, "cannot read pad map " + missing + ": No such file or directory"},
+        {bad_keys, "", q(bad_keys) + ":3: unknown key \"nothing\""},
+        {std::nullopt, "", q(dir_.file("config/biosrt/keys.conf")) + ":1: expected \"FROM = TO\""},
+        {missing, "", "cannot read key file " + q(missing) + ": No such file or directory"},
+        {"none", bad_pads, q(bad_pads) + ":2: unknown console button \"go\""},
+        {"none", missing, "cannot read pad map " + q(missing) + ": No such file or directory"},
+        {raw_keys, "", q(raw_keys) + ":1: unknown key \"w\\x1B[31m\""},
+        {long_keys, "", q(long_keys) + ":1: unknown key \"" + std::string(60, 'k') + "\"..."},
+        {"none", raw_pads, q(raw_pads) + ":1: unknown console button \"b\\x07\""},
+        {dir_.file("new\nline"), "",
+         "cannot read key file \"" + dir_.file("new") + "\\nline\": No such file or directory"},
+        // Not a key file at all: refused before it fills the memory.
+        {"/dev/zero", "", "cannot read key file \"/dev/zero\": File too large"},
+        {"none", "/dev/zero", "cannot read pad map \"/dev/zero\": File too large"},
     };
     for (const auto& c : cases) {
         HostOptions options;

@@ -3,6 +3,7 @@
 
 #include <bitset>
 
+#include "pc/echo_quote.hpp"
 #include "pc/key_names.hpp"
 
 namespace biosrt {
@@ -22,11 +23,11 @@ std::optional<Set1Key> named_set1_key(std::string_view name) {
 std::string KeyRemap::assign(const Assignment& assignment) {
     const std::optional<Set1Key> from = named_set1_key(assignment.from);
     if (!from) {
-        return "unknown key \"" + assignment.from + "\"";
+        return "unknown key " + echo_quote(assignment.from);
     }
     const std::optional<Set1Key> to = named_set1_key(assignment.to);
     if (!to) {
-        return "unknown key \"" + assignment.to + "\"";
+        return "unknown key " + echo_quote(assignment.to);
     }
     targets_[set1_key_index(*from)] = *to;
     return {};

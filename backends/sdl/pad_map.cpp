@@ -5,6 +5,8 @@
 
 #include <cctype>
 
+#include "pc/echo_quote.hpp"
+
 namespace biosrt {
 namespace {
 
@@ -111,11 +113,11 @@ PadMap::PadMap() {
 std::string PadMap::assign(const Assignment& assignment) {
     const std::optional<int> input = pad_input(assignment.from);
     if (!input) {
-        return "unknown pad input \"" + assignment.from + "\"";
+        return "unknown pad input " + echo_quote(assignment.from);
     }
     const ConsoleButton button = console_button(assignment.to);
     if (!button.known) {
-        return "unknown console button \"" + assignment.to + "\"";
+        return "unknown console button " + echo_quote(assignment.to);
     }
     positions_[*input] = button.position;
     return {};

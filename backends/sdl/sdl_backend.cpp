@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kMaxScale = 16;
 constexpr int kEventWaitMs = 50;  // how often a wait for a key looks at the quit request
+constexpr int kEventPollMs = 5;   // how often a wait in the window looks for events
 
 bool display_named() {
     // An explicit SDL_VIDEODRIVER names a display of its own (kmsdrm, offscreen).
@@ -474,10 +475,7 @@ void SdlBackend::wait_retrace() {
         if (redraw_ && shown_) {
             draw();
         }
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, kEventWaitMs) == 1) {
-            handle(event);
-        }
+        await_events();
     }
     RetraceClock::wait_until(play_.next_retrace(RetraceClock::Clock::now(), retrace_));
     ++retraces_;
@@ -505,10 +503,7 @@ bool SdlBackend::wait_scan_codes(std::vector<uint8_t>& codes) {
         if (redraw_ && shown_) {
             draw();
         }
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, kEventWaitMs) == 1) {
-            handle(event);
-        }
+        await_events();
     }
 }
 
@@ -556,6 +551,15 @@ void SdlBackend::deliver(std::vector<uint8_t>& codes) {
     pending_.erase(pending_.begin(), now);
 }
 
+void SdlBackend::await_events() {
+    // Not SDL_WaitEventTimeout: on X11 it wakes itself by sending an event, over a second
+    // connection, to the newest window, which the event it returns may close (F7 on the
+    // inspector, a key that ends the program); the server then refuses the send, and Xlib
+    // ends the program.
+    SDL_Delay(kEventPollMs);
+    pump_events();
+}
+
 void SdlBackend::pump_events() {
     last_pump_ = RetraceClock::Clock::now();
     SDL_Event event;
@@ -577,9 +581,16 @@ void SdlBackend::pump_events_unless_fresh() {
 }
 
 void SdlBackend::handle(const SDL_Event& event) {
-    if (inspector_takes(event)) {
-        return;
+    if (!inspector_takes(event)) {
+        dispatch(event);
     }
+    // Also after the inspector's own events: its focus counts for pausing too.
+    if (play_.paused() != shown_paused_) {
+        show_pause_state();
+    }
+}
+
+void SdlBackend::dispatch(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             end_requested_ = true;
@@ -619,9 +630,6 @@ void SdlBackend::handle(const SDL_Event& event) {
                 gamepads_->handle(event, active_key_map(), pending_);
             }
             break;
-    }
-    if (play_.paused() != shown_paused_) {
-        show_pause_state();
     }
 }
 

@@ -98,12 +98,16 @@ class SdlBackend final : public Backend {
     bool create_window_and_renderer(SDL_Point size, uint32_t flags, int driver, std::string& error);
     void close_window();
     void pump_events();
+    // A short sleep, then the events that came.
+    void await_events();
     // The display is asked for events once a tick, right after the wait for the retrace; the
     // keyboard read and the end check of the same tick take only what SDL holds queued. A
     // caller outside the tick, a program reading the keys in a loop, still gets the display's
     // new events, asked for at most once a millisecond.
     void pump_events_unless_fresh();
     void handle(const SDL_Event& event);
+    // Every event that is not the inspector window's own.
+    void dispatch(const SDL_Event& event);
     // The inspector window's own events; true when the event is taken.
     bool inspector_takes(const SDL_Event& event);
     void toggle_inspector();

@@ -27,7 +27,7 @@ under_x() {
         echo "xvfb-run is not installed: no X server to test the window with" >&2
         exit $SKIP
     fi
-    for tool in xdotool xwd xauth timeout; do
+    for tool in xdotool xwd xwininfo xauth timeout; do
         command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed"
     done
     rm -rf "$WORK" && mkdir -p "$WORK" || fail "cannot make $WORK"

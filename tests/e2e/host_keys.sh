@@ -3,8 +3,8 @@
 # pause and resume) and marks the window and its title; F10 runs one tick while paused; Tab
 # held runs at least ten times the refresh; F12 writes the screen that --screen-png writes at
 # the same tick; F11 and Alt+Enter toggle fullscreen; a --map-key key moves the character. None
-# of these keys reaches the program: the recording, which holds what did, has none of them.
-# Keys the demo ignores (q, z, y, u, i) mark ticks in the recording.
+# of these keys reaches the program: the recording, which holds what did, has none of them,
+# but it has a plain Enter. Keys the demo ignores (q, z, y, u, i) mark ticks in the recording.
 # Usage: host_keys.sh BIOSRT_DEMO X11_PROBE WORK_DIR
 DEMO=$1
 PROBE=$2
@@ -54,9 +54,11 @@ paused_title() {
     [ "$(xdotool getwindowname "$WIN")" = "$TITLE (PAUSED)" ]
 }
 wait_until "the title did not say PAUSED after F9" paused_title
+# The mark's black box begins 2 pixels in; the top left of its P is white, 2 pixels further.
 marked() {
     capture "$WORK/paused.xwd"
-    [ "$("$PROBE" pixel "$WORK/paused.xwd" 3 3)" = 000000 ]
+    [ "$("$PROBE" pixel "$WORK/paused.xwd" 3 3)" = 000000 ] &&
+        [ "$("$PROBE" pixel "$WORK/paused.xwd" 4 4)" = ffffff ]
 }
 wait_until "the paused window shows no mark in its corner" marked
 sleep 2
@@ -102,8 +104,8 @@ awk -v n="$((i - u))" -v t="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
         exit !(n >= min * hz * t) }' >&2 ||
     fail "holding Tab ran fewer than $FAST_FORWARD_MIN times the refresh"
 
-# Fullscreen and back, twice over.
-for keys in F11 F11 alt+Return alt+Return; do
+# Fullscreen and back, twice over; a plain Enter between is the program's.
+for keys in F11 F11 alt+Return Return alt+Return; do
     xdotool key "$keys"
     sleep 0.5
 done
@@ -132,11 +134,13 @@ code=$?
 [ "$code" -eq 0 ] || fail "Esc ended the window run with exit code $code: $(cat "$WORK/demo.err")"
 esc=$(tick_of press esc)
 
-if grep -Eq ' (tab|f9|f10|f11|f12|enter|0x0F|0x43|0x44|0x57|0x58|0x1C|w)$' "$WORK/session.keys"
+if grep -Eq ' (tab|f9|f10|f11|f12|0x0F|0x43|0x44|0x57|0x58|0x1C|w)$' "$WORK/session.keys"
 then
     fail "the recording holds a key of the window's: $(grep -E \
-        ' (tab|f9|f10|f11|f12|enter|0x0F|0x43|0x44|0x57|0x58|0x1C|w)$' "$WORK/session.keys")"
+        ' (tab|f9|f10|f11|f12|0x0F|0x43|0x44|0x57|0x58|0x1C|w)$' "$WORK/session.keys")"
 fi
+enters=$(grep -c ' press enter$' "$WORK/session.keys")
+[ "$enters" -eq 1 ] || fail "the recording holds $enters presses of Enter, not the plain one"
 grep -q ' press d$' "$WORK/session.keys" || fail "the recording holds no D for the W pressed"
 
 "$DEMO" --headless --keys "$WORK/session.keys" --frames $((esc - 1)) \

@@ -3,8 +3,9 @@
 # the demo (which, paused on focus loss, goes on running), it shows the tile sheet and the maps
 # as the state dump draws them (F8 writes one at once), the mouse over a tile names it in the
 # title, F7 typed into it closes it and gives the keyboard back to the demo; at the screen's
-# right edge it opens on the left, and its close button closes it alone; closing the demo's
-# window ends the run with exit code 0 and the --dump-state files written.
+# right edge it opens on the left, and its close button closes it alone; the keyboard on neither
+# window pauses the demo; closing the demo's window ends the run with exit code 0 and the
+# --dump-state files written.
 # Usage: inspector.sh BIOSRT_DEMO X11_PROBE WORK_DIR
 DEMO=$1
 PROBE=$2
@@ -115,6 +116,17 @@ xdotool keydown d
 wait_until "after the inspector's window was closed, holding D did not move the character" \
     moved_right
 xdotool keyup d
+
+# The keyboard on neither window pauses the demo, and back on its window resumes it.
+TITLE=$(xdotool getwindowname "$WIN")
+xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ { print $4 }')" ||
+    fail "cannot focus the root window"
+titled() {
+    [ "$(xdotool getwindowname "$WIN")" = "$1" ]
+}
+wait_until "the keyboard on neither window did not pause the demo" titled "$TITLE (PAUSED)"
+xdotool windowfocus --sync "$WIN" || fail "cannot focus window $WIN"
+wait_until "the keyboard back on its window did not resume the demo" titled "$TITLE"
 
 "$PROBE" close "$WIN" || fail "cannot send the window its close request"
 wait_demo_end

@@ -168,6 +168,54 @@ TEST_F(SdlBackendTest, TheWindowsKeysNeverReachTheProgramAndMappedKeysArriveAsTh
               "# run ended at tick 3\n");
 }
 
+TEST_F(SdlBackendTest, APadPressesTheKeysOfTheProgramsKeyMapAndIsRecordedLikeAKeyboard) {
+    SdlOptions options;
+    options.record_path = record_path_.string();
+    // The dummy display gives its window no keyboard focus, without which SDL drops pad
+    // presses.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    {
+        auto backend = open(options);
+        ASSERT_NE(backend, nullptr);
+        Keyboard keyboard;
+        backend->follow_keyboard(keyboard);
+        backend->set_graphics_mode(true);
+        // Plugged in while the program runs, on SDL's virtual joystick.
+        const int device = SDL_JoystickAttachVirtual(
+            SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(device, 0) << SDL_GetError();
+        SDL_Joystick* pad = SDL_JoystickOpen(device);
+        ASSERT_NE(pad, nullptr) << SDL_GetError();
+        std::vector<uint8_t> codes;
+        const auto tick = [&] {
+            codes.clear();
+            backend->wait_retrace();
+            backend->take_scan_codes(codes);
+            return codes;
+        };
+        tick();
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
+        EXPECT_EQ(tick(), (std::vector<uint8_t>{0x20}));  // D
+        // The program turns its layout: the d-pad turns with it, and the button held keeps
+        // the key it pressed.
+        keyboard.set_key_map(kVerticalKeyMap.data());
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0);
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP, 1);
+        EXPECT_EQ(tick(), (std::vector<uint8_t>{0x4B, 0xA0}));  // the left arrow's make code
+        // Pulled out, it lets go of what it held.
+        SDL_JoystickClose(pad);
+        ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
+        EXPECT_EQ(tick(), (std::vector<uint8_t>{0xCB}));
+    }
+    EXPECT_EQ(recording(),
+              "2 press d\n"
+              "3 press 0x4B\n"
+              "3 release d\n"
+              "4 release 0xCB\n"
+              "# run ended at tick 4\n");
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+}
+
 TEST_F(SdlBackendTest, AMonitorTheDisplayLacksIsReported) {
     SdlOptions options;
     options.display = 7;

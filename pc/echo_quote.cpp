@@ -1,5 +1,5 @@
 // Quoting of echoed input for error lines.
-#include "app/echo_quote.hpp"
+#include "pc/echo_quote.hpp"
 
 #include <cstdio>
 
