@@ -32,7 +32,7 @@ constexpr PixelWord nonzero_bytes(PixelWord word) {
 template <PixelForm Form>
 struct LineMarks {
     using Pixel = typename PixelLayout<Form>::Pixel;
-    const Pixel* keep;
+    const Pixel* keep;    // the same for every window: the margin is never marked
     const Pixel* before;  // the layer-2 window's, which decide where layer 2 draws
     const Pixel* after;   // the sprite window's, which the line keeps
 };
