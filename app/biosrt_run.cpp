@@ -227,11 +227,11 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     }
     runtime.frame_limit = options.frames;
     const ProgramSegmentPrefix prefix = make_prefix(options.program_arguments);
-    RuntimeInspection inspection(
+    RuntimeViewSource view_source(
         runtime, options.dump_palette,
         options.dump_state_path.empty() ? kDefaultDumpRoot : options.dump_state_path, program);
     if (window_backend != nullptr) {
-        window_backend->set_state_inspection(&inspection);
+        window_backend->set_state_view_source(&view_source);
     }
 
     int exit_code = 0;
@@ -247,7 +247,7 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
         }
     }
     if (window_backend != nullptr) {
-        window_backend->set_state_inspection(nullptr);
+        window_backend->set_state_view_source(nullptr);
     }
 
     // A dump the user asked for and did not get must not pass for success.

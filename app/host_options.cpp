@@ -97,8 +97,8 @@ constexpr HostOption kOptions[] = {
      .take = [](HostOptions& o, std::string_view v) { return take_path(o.dump_state_path, v); }},
     {.name = "--dump-palette",
      .value_name = "N",
-     .help = "the palette, 0 to 15, that tiles.png and the inspector\n"
-             "draw the tile sheet with (default 0)",
+     .help = "the palette, 0 to 15, that tiles.png and the state\n"
+             "viewer draw the tile sheet with (default 0)",
      .expected = "a palette number from 0 to 15",
      .take =
          [](HostOptions& o, std::string_view v) {
@@ -228,8 +228,8 @@ constexpr HostOption kOptions[] = {
      .window = true,
      .take = [](HostOptions& o, std::string_view v) { return take_path(o.pad_map_path, v); }},
     {.name = "--pause-on-focus-loss",
-     .help = "pause while neither the window nor the inspector has\n"
-             "the keyboard focus",
+     .help = "pause while neither the window nor the state viewer\n"
+             "has the keyboard focus",
      .window = true,
      .take = [](HostOptions& o, std::string_view) { return o.window.pause_on_focus_loss = true; }},
     {.name = "--fast-forward",

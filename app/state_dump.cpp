@@ -1,4 +1,4 @@
-// Writing the state dump files, and the inspector's view of the runtime.
+// Writing the state dump files, and the state viewer's view of the runtime.
 #include "app/state_dump.hpp"
 
 #include <array>
@@ -58,22 +58,22 @@ std::string write_state_dump(const std::string& directory, const Runtime& runtim
     return {};
 }
 
-RuntimeInspection::RuntimeInspection(const Runtime& runtime, int sheet_palette, std::string root,
+RuntimeViewSource::RuntimeViewSource(const Runtime& runtime, int sheet_palette, std::string root,
                                      std::string program)
     : runtime_(runtime),
       sheet_palette_(sheet_palette),
       root_(std::move(root)),
       program_(std::move(program)) {}
 
-StateViewChanges RuntimeInspection::update_views() {
+StateViewChanges RuntimeViewSource::update_views() {
     return views_.update(view_input(runtime_, sheet_palette_));
 }
 
-std::string RuntimeInspection::describe(StateView view, int x, int y) {
+std::string RuntimeViewSource::describe(StateView view, int x, int y) {
     return describe_state_view(view_input(runtime_, sheet_palette_), view, x, y);
 }
 
-std::string RuntimeInspection::dump_now() {
+std::string RuntimeViewSource::dump_now() {
     namespace fs = std::filesystem;
     std::error_code error;
     fs::create_directories(root_, error);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "extras/state_views.hpp"
-#include "pc/state_inspection.hpp"
+#include "pc/state_view_source.hpp"
 #include "runtime/runtime.hpp"
 
 namespace biosrt {
@@ -16,11 +16,11 @@ namespace biosrt {
 std::string write_state_dump(const std::string& directory, const Runtime& runtime,
                              int sheet_palette);
 
-// The window's inspector looking at one runtime. Its dumps go into the next free numbered
+// The window's state viewer looking at one runtime. Its dumps go into the next free numbered
 // folder (001, 002, ...) under `root`.
-class RuntimeInspection final : public StateInspection {
+class RuntimeViewSource final : public StateViewSource {
   public:
-    RuntimeInspection(const Runtime& runtime, int sheet_palette, std::string root,
+    RuntimeViewSource(const Runtime& runtime, int sheet_palette, std::string root,
                       std::string program);
 
     StateViewChanges update_views() override;

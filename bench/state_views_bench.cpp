@@ -1,4 +1,4 @@
-// What the open inspector adds to a frame tick before the window copies its picture: bringing
+// What the open state viewer adds to a frame tick before the window copies its picture: bringing
 // the state views up to date when nothing changed, when the sprites moved, and when the tiles
 // changed, which draws every view again.
 #include <benchmark/benchmark.h>

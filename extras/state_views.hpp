@@ -1,6 +1,6 @@
 // Pictures of the display state for the program's developer: the tile sheet, each layer's
 // whole map, the sprite table and the palettes, and what lies under a point of each. The state
-// dump files and the window's inspector show the same pictures.
+// dump files and the window's state viewer show the same pictures.
 #pragma once
 
 #include <array>
@@ -9,7 +9,7 @@
 #include "display/display_state.hpp"
 #include "pc/backend.hpp"
 #include "pc/rgb_image.hpp"
-#include "pc/state_inspection.hpp"
+#include "pc/state_view_source.hpp"
 
 namespace biosrt {
 

@@ -1,5 +1,5 @@
 // A picture of 8-bit red, green and blue pixels, row by row: what the state views draw, the
-// PNG files store and the inspector window shows.
+// PNG files store and the state viewer window shows.
 #pragma once
 
 #include <cstdint>

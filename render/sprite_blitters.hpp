@@ -1,4 +1,4 @@
-// The sprite blitters: one algorithm for an 8 x 8 sprite tile, specialised at compile time for
+// The sprite blitters: one algorithm for an 8 x 8 sprite tile, instantiated at compile time for
 // pixel form, flips, priority and window side, and the selection tables indexed by
 // v = SpriteTileWord >> 12.
 #pragma once

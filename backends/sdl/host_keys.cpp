@@ -29,7 +29,7 @@ HostAction press_action(Set1Key key, bool alt_held, const KeyMap& keys) {
         return HostAction::fullscreen;
     }
     if (key == kF7) {
-        return HostAction::inspector;
+        return HostAction::state_viewer;
     }
     if (key == kF8) {
         return HostAction::state_dump;

@@ -1,4 +1,4 @@
-// The window's own keys, which never reach the program: F7 the inspector, F8 a state dump,
+// The window's own keys, which never reach the program: F7 the state viewer, F8 a state dump,
 // F11 and Alt+Enter for fullscreen, F9 pause, F10 one tick, F12 a screenshot, and Tab held for
 // fast-forward (Backquote instead while the active KeyMap uses Tab's code, so that Tab then
 // reaches the program).
@@ -12,10 +12,10 @@
 namespace biosrt {
 
 enum class HostAction {
-    deliver,     // the program's key: its scan codes go on
-    none,        // the window's key, with nothing to do now (a repeat, a release)
-    inspector,   // open or close it
-    state_dump,  // at once, into the next numbered folder
+    deliver,       // the program's key: its scan codes go on
+    none,          // the window's key, with nothing to do now (a repeat, a release)
+    state_viewer,  // open or close it
+    state_dump,    // at once, into the next numbered folder
     fullscreen,
     pause,
     step,

@@ -165,7 +165,7 @@ SdlBackend::SdlBackend(const SdlOptions& options)
 }
 
 SdlBackend::~SdlBackend() {
-    inspector_.reset();
+    viewer_.reset();
     if (recorder_) {
         recorder_->finish(retraces_);
     }
@@ -284,7 +284,7 @@ void SdlBackend::close_window() {
 
 void SdlBackend::set_graphics_mode(bool graphics) {
     if (!graphics) {
-        close_inspector();
+        close_viewer();
         if (recorder_) {
             recorder_->finish(retraces_);
         }
@@ -306,12 +306,12 @@ void SdlBackend::set_graphics_mode(bool graphics) {
 void SdlBackend::present(const HostScreen& screen, const HostColourTable& colours) {
     tick_screen_ = &screen;
     tick_colours_ = &colours;
-    // While fast-forwarding, the inspector too shows only the ticks the window shows.
+    // While fast-forwarding, the state viewer too shows only the ticks the window shows.
     if (!play_.shows_picture(RetraceClock::Clock::now(), retrace_.period())) {
         return;
     }
-    if (inspector_) {
-        inspector_->redraw();
+    if (viewer_) {
+        viewer_->redraw();
     }
     if (picture_ == nullptr || !shown_) {
         return;
@@ -554,7 +554,7 @@ void SdlBackend::deliver(std::vector<uint8_t>& codes) {
 void SdlBackend::await_events() {
     // Not SDL_WaitEventTimeout: on X11 it wakes itself by sending an event, over a second
     // connection, to the newest window, which the event it returns may close (F7 on the
-    // inspector, a key that ends the program); the server then refuses the send, and Xlib
+    // state viewer, a key that ends the program); the server then refuses the send, and Xlib
     // ends the program.
     SDL_Delay(kEventPollMs);
     pump_events();
@@ -581,10 +581,10 @@ void SdlBackend::pump_events_unless_fresh() {
 }
 
 void SdlBackend::handle(const SDL_Event& event) {
-    if (!inspector_takes(event)) {
+    if (!viewer_takes(event)) {
         dispatch(event);
     }
-    // Also after the inspector's own events: its focus counts for pausing too.
+    // Also after the state viewer's own events: its focus counts for pausing too.
     if (play_.paused() != shown_paused_) {
         show_pause_state();
     }
@@ -604,7 +604,7 @@ void SdlBackend::dispatch(const SDL_Event& event) {
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                        event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 window_focused_ = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-                play_.focus_changed(window_focused_ || inspector_focused_);
+                play_.focus_changed(window_focused_ || viewer_focused_);
             }
             break;
         case SDL_KEYDOWN:
@@ -650,12 +650,12 @@ void SdlBackend::handle_key(const SDL_KeyboardEvent& key) {
             break;
         case HostAction::none:
             break;
-        case HostAction::inspector:
-            toggle_inspector();
+        case HostAction::state_viewer:
+            toggle_viewer();
             break;
         case HostAction::state_dump:
-            if (inspection_ != nullptr) {
-                std::cerr << inspection_->dump_now() << '\n';
+            if (view_source_ != nullptr) {
+                std::cerr << view_source_->dump_now() << '\n';
             }
             break;
         case HostAction::fullscreen:
@@ -714,54 +714,54 @@ void SdlBackend::take_screenshot() {
     std::cerr << options_.program << ": screenshot " << *name << '\n';
 }
 
-void SdlBackend::set_state_inspection(StateInspection* inspection) {
-    close_inspector();
-    inspection_ = inspection;
+void SdlBackend::set_state_view_source(StateViewSource* view_source) {
+    close_viewer();
+    view_source_ = view_source;
 }
 
-void SdlBackend::toggle_inspector() {
-    if (inspector_) {
-        close_inspector();
+void SdlBackend::toggle_viewer() {
+    if (viewer_) {
+        close_viewer();
         return;
     }
-    if (inspection_ == nullptr) {
+    if (view_source_ == nullptr) {
         return;
     }
-    inspector_ = std::make_unique<InspectorWindow>(*inspection_, window_);
-    if (std::string error; !inspector_->opened(error)) {
+    viewer_ = std::make_unique<StateViewerWindow>(*view_source_, window_);
+    if (std::string error; !viewer_->opened(error)) {
         std::cerr << options_.program << ": " << error << '\n';
-        inspector_.reset();
+        viewer_.reset();
     }
 }
 
-bool SdlBackend::inspector_takes(const SDL_Event& event) {
-    if (!inspector_) {
+bool SdlBackend::viewer_takes(const SDL_Event& event) {
+    if (!viewer_) {
         return false;
     }
-    // Keys typed into the inspector still go to the program; only its own window events and
+    // Keys typed into the state viewer still go to the program; only its own window events and
     // the mouse over it are its.
     const uint32_t id = event.type == SDL_WINDOWEVENT   ? event.window.windowID
                         : event.type == SDL_MOUSEMOTION ? event.motion.windowID
                                                         : 0;
-    if (id == 0 || id != inspector_->window_id()) {
+    if (id == 0 || id != viewer_->window_id()) {
         return false;
     }
     if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                                           event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
-        // The keys typed into the inspector are the program's, so the program keeps the focus.
-        inspector_focused_ = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-        play_.focus_changed(window_focused_ || inspector_focused_);
+        // The keys typed into the state viewer are the program's, so the program keeps the focus.
+        viewer_focused_ = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        play_.focus_changed(window_focused_ || viewer_focused_);
     }
-    if (!inspector_->handle(event)) {
-        close_inspector();
+    if (!viewer_->handle(event)) {
+        close_viewer();
     }
     return true;
 }
 
-void SdlBackend::close_inspector() {
-    inspector_.reset();
-    if (inspector_focused_) {
-        inspector_focused_ = false;
+void SdlBackend::close_viewer() {
+    viewer_.reset();
+    if (viewer_focused_) {
+        viewer_focused_ = false;
         play_.focus_changed(window_focused_);
         // Without a window manager nobody else would hand the keyboard back to the program.
         if (window_ != nullptr && SDL_SetWindowInputFocus(window_) != 0) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "backends/sdl/host_keys.hpp"
-#include "backends/sdl/inspector_window.hpp"
+#include "backends/sdl/state_viewer_window.hpp"
 #include "backends/sdl/key_recorder.hpp"
 #include "backends/sdl/key_remap.hpp"
 #include "backends/sdl/pad_map.hpp"
@@ -22,7 +22,7 @@
 #include "backends/sdl/retrace_clock.hpp"
 #include "input/keyboard.hpp"
 #include "pc/backend.hpp"
-#include "pc/state_inspection.hpp"
+#include "pc/state_view_source.hpp"
 
 struct SDL_Point;
 struct SDL_Rect;
@@ -82,9 +82,9 @@ class SdlBackend final : public Backend {
     void write_text(std::string_view text) override;
     bool end_requested() override;
 
-    // What F7's inspector window shows and F8 dumps; nullptr closes the inspector and makes
+    // What F7's state viewer window shows and F8 dumps; nullptr closes the state viewer and makes
     // both keys do nothing.
-    void set_state_inspection(StateInspection* inspection);
+    void set_state_view_source(StateViewSource* view_source);
     // Gamepads and the fast-forward key follow the KeyMap this keyboard has active; until
     // then, the horizontal one.
     void follow_keyboard(const Keyboard& keyboard) { keyboard_ = &keyboard; }
@@ -106,13 +106,13 @@ class SdlBackend final : public Backend {
     // new events, asked for at most once a millisecond.
     void pump_events_unless_fresh();
     void handle(const SDL_Event& event);
-    // Every event that is not the inspector window's own.
+    // Every event that is not the state viewer window's own.
     void dispatch(const SDL_Event& event);
-    // The inspector window's own events; true when the event is taken.
-    bool inspector_takes(const SDL_Event& event);
-    void toggle_inspector();
-    // Closes it; the keyboard goes back to the program's window when the inspector had it.
-    void close_inspector();
+    // The state viewer window's own events; true when the event is taken.
+    bool viewer_takes(const SDL_Event& event);
+    void toggle_viewer();
+    // Closes it; the keyboard goes back to the program's window when the state viewer had it.
+    void close_viewer();
     void handle_key(const SDL_KeyboardEvent& key);
     const KeyMap& active_key_map() const;
     void show_pause_state();
@@ -165,11 +165,11 @@ class SdlBackend final : public Backend {
     std::ofstream record_file_;
     std::optional<KeyRecorder> recorder_;
 
-    StateInspection* inspection_ = nullptr;
-    std::unique_ptr<InspectorWindow> inspector_;  // only while it is open
+    StateViewSource* view_source_ = nullptr;
+    std::unique_ptr<StateViewerWindow> viewer_;  // only while it is open
     // Which of the two windows has the keyboard: either counts as the program's focus.
     bool window_focused_ = false;
-    bool inspector_focused_ = false;
+    bool viewer_focused_ = false;
 };
 
 }  // namespace biosrt

@@ -11,9 +11,10 @@ struct WindowKey {
 };
 
 inline constexpr WindowKey kWindowKeys[] = {
-    {"F7", "open and close the inspector, a second window with the\n"
-           "tiles, both maps, the sprites and the palettes (the\n"
-           "mouse over them names what it points at in its title)"},
+    {"F7", "open and close the state viewer, a second window with\n"
+           "the tiles, both maps, the sprites and the palettes\n"
+           "(the mouse over them names what it points at in its\n"
+           "title)"},
     {"F8", "write a state dump at once (see --dump-state)"},
     {"F11, Alt+Enter", "fullscreen on and off"},
     {"F9", "pause and resume"},

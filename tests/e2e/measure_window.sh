@@ -5,7 +5,7 @@
 # so start-up and shutdown cancel out); 20 s make one tick 0.07 % of the rate. Prints figures,
 # asserts nothing, and is no part of `make test`. Extra arguments go to the demo (e.g.
 # --scale 1). With MEASURE_HOLD=KEY (e.g. d) that key is held through the measurement, so the
-# picture changes every frame. With MEASURE_INSPECTOR=1, F7 opens the inspector first and it
+# picture changes every frame. With MEASURE_VIEWER=1, F7 opens the state viewer first and it
 # stays open through the measurement.
 # Usage: measure_window.sh BIOSRT_DEMO [DEMO_OPTIONS...]
 DEMO=$1
@@ -26,10 +26,10 @@ cpu_ticks() {
 
 SECONDS_MEASURED=${MEASURE_SECONDS:-20}
 start_demo --frames $(((SECONDS_MEASURED + 10) * 71)) "$@"
-if [ -n "${MEASURE_INSPECTOR:-}" ]; then
+if [ -n "${MEASURE_VIEWER:-}" ]; then
     xdotool key F7
     timeout "$WAIT_SECONDS" xdotool search --all --sync --onlyvisible --pid "$DEMO_PID" \
-        --name '^biosrt inspector' >/dev/null 2>&1 || fail "F7 opened no inspector window"
+        --name '^biosrt state viewer' >/dev/null 2>&1 || fail "F7 opened no state viewer window"
     xdotool windowfocus --sync "$WIN" || fail "cannot focus window $WIN"
 fi
 if [ -n "${MEASURE_HOLD:-}" ]; then

@@ -27,7 +27,7 @@ TEST(HostKeysTest, EachKeyOfTheWindowAndItsRelease) {
         HostAction press;
         HostAction release;
     } cases[] = {
-        {{0x41, false}, false, HostAction::inspector, HostAction::none},   // F7
+        {{0x41, false}, false, HostAction::state_viewer, HostAction::none},   // F7
         {{0x42, false}, false, HostAction::state_dump, HostAction::none},  // F8
         {{0x43, false}, false, HostAction::pause, HostAction::none},       // F9
         {{0x44, false}, false, HostAction::step, HostAction::none},        // F10

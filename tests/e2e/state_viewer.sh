@@ -1,17 +1,17 @@
 #!/bin/sh
-# The inspector window: F7 opens it beside the demo's window, keys typed into it still reach
+# The state viewer window: F7 opens it beside the demo's window, keys typed into it still reach
 # the demo (which, paused on focus loss, goes on running), it shows the tile sheet and the maps
 # as the state dump draws them (F8 writes one at once), the mouse over a tile names it in the
 # title, F7 typed into it closes it and gives the keyboard back to the demo; at the screen's
 # right edge it opens on the left, and its close button closes it alone; the keyboard on neither
 # window pauses the demo; closing the demo's window ends the run with exit code 0 and the
 # --dump-state files written.
-# Usage: inspector.sh BIOSRT_DEMO X11_PROBE WORK_DIR
+# Usage: state_viewer.sh BIOSRT_DEMO X11_PROBE WORK_DIR
 DEMO=$1
 PROBE=$2
 WORK=$3
-INSPECTOR_PROBE=$(dirname "$PROBE")/inspector_probe
-# Wide enough for the inspector beside the demo's centred window, so neither hides the other.
+VIEWER_PROBE=$(dirname "$PROBE")/viewer_probe
+# Wide enough for the state viewer beside the demo's centred window, so neither hides the other.
 SCREEN_WIDTH=2600
 E2E_SCREEN=${SCREEN_WIDTH}x1024
 . "$(dirname "$0")/e2e_lib.sh"
@@ -26,10 +26,10 @@ has_character() {
 wait_until "the window never showed the character" has_character
 
 xdotool key F7
-INSPECTOR=$(timeout "$WAIT_SECONDS" xdotool search --all --sync --onlyvisible --pid "$DEMO_PID" \
-    --name '^biosrt inspector' 2>/dev/null | head -n 1)
-[ -n "$INSPECTOR" ] || fail "F7 opened no inspector window within $WAIT_SECONDS s"
-note "the inspector shows in window $INSPECTOR"
+VIEWER=$(timeout "$WAIT_SECONDS" xdotool search --all --sync --onlyvisible --pid "$DEMO_PID" \
+    --name '^biosrt state viewer' 2>/dev/null | head -n 1)
+[ -n "$VIEWER" ] || fail "F7 opened no state viewer window within $WAIT_SECONDS s"
+note "the state viewer shows in window $VIEWER"
 
 # "x y w h" of a window on the screen.
 geometry() {
@@ -37,18 +37,18 @@ geometry() {
         /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
 }
 demo_box=$(geometry "$WIN")
-inspector_box=$(geometry "$INSPECTOR")
-[ "$(field "$inspector_box" 1)" -ge $(($(field "$demo_box" 1) + $(field "$demo_box" 3))) ] ||
-    fail "the inspector ($inspector_box) is not beside the demo's window ($demo_box)"
+viewer_box=$(geometry "$VIEWER")
+[ "$(field "$viewer_box" 1)" -ge $(($(field "$demo_box" 1) + $(field "$demo_box" 3))) ] ||
+    fail "the state viewer ($viewer_box) is not beside the demo's window ($demo_box)"
 
-# Held in the inspector, D walks the character: the key is the demo's, and the demo, which
-# pauses when it loses the keyboard, does not count the inspector as losing it.
-xdotool windowfocus --sync "$INSPECTOR" || fail "cannot focus the inspector"
+# Held in the state viewer, D walks the character: the key is the demo's, and the demo, which
+# pauses when it loses the keyboard, does not count the state viewer as losing it.
+xdotool windowfocus --sync "$VIEWER" || fail "cannot focus the state viewer"
 xdotool keydown d
 moved_right() {
     now=$(character_now) && [ "$(field "$now" 1)" -ge $(($(field "$start" 1) + 8)) ]
 }
-wait_until "holding D in the inspector did not move the character" moved_right
+wait_until "holding D in the state viewer did not move the character" moved_right
 xdotool keyup d
 
 xdotool key F8
@@ -59,33 +59,33 @@ wait_until "F8 wrote no state dump into dumps/001" dumped
 grep -q "state written to $WORK/dumps/001" "$WORK/demo.err" ||
     fail "F8 did not say where it wrote the dump: $(cat "$WORK/demo.err")"
 
-# The tiles and the maps stand still while no key is held: the inspector shows what F8 drew.
+# The tiles and the maps stand still while no key is held: the state viewer shows what F8 drew.
 shows() {
-    xwd -id "$INSPECTOR" -silent >"$WORK/inspector.xwd" || fail "cannot capture the inspector"
-    at=$("$INSPECTOR_PROBE" find "$WORK/inspector.xwd" "$WORK/dumps/001/$1") && [ "$at" != none ]
+    xwd -id "$VIEWER" -silent >"$WORK/viewer.xwd" || fail "cannot capture the state viewer"
+    at=$("$VIEWER_PROBE" find "$WORK/viewer.xwd" "$WORK/dumps/001/$1") && [ "$at" != none ]
 }
 for view in tiles.png layer1.png layer2.png; do
-    wait_until "the inspector does not show $view" shows "$view"
-    note "the inspector shows $view at $at"
+    wait_until "the state viewer does not show $view" shows "$view"
+    note "the state viewer shows $view at $at"
     [ "$view" = tiles.png ] && tiles_at=$at
 done
-"$INSPECTOR_PROBE" png "$WORK/inspector.xwd" "$WORK/inspector.png" ||
+"$VIEWER_PROBE" png "$WORK/viewer.xwd" "$WORK/viewer.png" ||
     fail "cannot turn the capture into a PNG"
 
 # Tile 9, the character's, is the tenth of the sheet's first row: 2 x (1 + 9 x 9) from its left.
-xdotool mousemove --window "$INSPECTOR" $(($(field "$tiles_at" 1) + 166)) \
+xdotool mousemove --window "$VIEWER" $(($(field "$tiles_at" 1) + 166)) \
     $(($(field "$tiles_at" 2) + 6))
 names_tile() {
-    xdotool getwindowname "$INSPECTOR" | grep -q '^biosrt inspector: tile 9 '
+    xdotool getwindowname "$VIEWER" | grep -q '^biosrt state viewer: tile 9 '
 }
-wait_until "hovering over tile 9 does not name it: $(xdotool getwindowname "$INSPECTOR")" \
+wait_until "hovering over tile 9 does not name it: $(xdotool getwindowname "$VIEWER")" \
     names_tile
 
 xdotool key F7
 closed() {
-    ! xdotool search --all --onlyvisible --pid "$DEMO_PID" --name '^biosrt inspector' >/dev/null 2>&1
+    ! xdotool search --all --onlyvisible --pid "$DEMO_PID" --name '^biosrt state viewer' >/dev/null 2>&1
 }
-wait_until "F7 did not close the inspector" closed
+wait_until "F7 did not close the state viewer" closed
 
 # With no window manager, only the demo can give its window the keyboard back.
 start=$(character_now)
@@ -93,27 +93,27 @@ xdotool keydown s
 moved_left() {
     now=$(character_now) && [ "$(field "$now" 1)" -le $(($(field "$start" 1) - 8)) ]
 }
-wait_until "with the inspector closed, holding S did not move the character" moved_left
+wait_until "with the state viewer closed, holding S did not move the character" moved_left
 xdotool keyup s
 
-# At the screen's right edge the inspector opens to the left of the demo's window, and its own
+# At the screen's right edge the state viewer opens to the left of the demo's window, and its own
 # close button closes it alone.
 right_edge=$((SCREEN_WIDTH - $(field "$demo_box" 3)))
 xdotool windowmove --sync "$WIN" "$right_edge" "$(field "$demo_box" 2)" ||
     fail "cannot move window $WIN"
 xdotool key F7
-INSPECTOR=$(timeout "$WAIT_SECONDS" xdotool search --all --sync --onlyvisible --pid "$DEMO_PID" \
-    --name '^biosrt inspector' 2>/dev/null | head -n 1)
-[ -n "$INSPECTOR" ] || fail "F7 did not open the inspector again"
+VIEWER=$(timeout "$WAIT_SECONDS" xdotool search --all --sync --onlyvisible --pid "$DEMO_PID" \
+    --name '^biosrt state viewer' 2>/dev/null | head -n 1)
+[ -n "$VIEWER" ] || fail "F7 did not open the state viewer again"
 demo_box=$(geometry "$WIN")
-inspector_box=$(geometry "$INSPECTOR")
-[ $(($(field "$inspector_box" 1) + $(field "$inspector_box" 3))) -le "$(field "$demo_box" 1)" ] ||
-    fail "the inspector ($inspector_box) is not left of the demo's window ($demo_box)"
-"$PROBE" close "$INSPECTOR" || fail "cannot send the inspector its close request"
-wait_until "closing the inspector's window did not close it" closed
+viewer_box=$(geometry "$VIEWER")
+[ $(($(field "$viewer_box" 1) + $(field "$viewer_box" 3))) -le "$(field "$demo_box" 1)" ] ||
+    fail "the state viewer ($viewer_box) is not left of the demo's window ($demo_box)"
+"$PROBE" close "$VIEWER" || fail "cannot send the state viewer its close request"
+wait_until "closing the state viewer's window did not close it" closed
 start=$(character_now)
 xdotool keydown d
-wait_until "after the inspector's window was closed, holding D did not move the character" \
+wait_until "after the state viewer's window was closed, holding D did not move the character" \
     moved_right
 xdotool keyup d
 
@@ -135,6 +135,6 @@ code=$?
 for file in tiles.png layer1.png layer2.png sprites.png palettes.png state.json; do
     [ -s "$WORK/dumps/$file" ] || fail "the end of the run wrote no $file"
 done
-note "ok: F7 opened the inspector beside the demo with the tile sheet and the maps, keys typed" \
+note "ok: F7 opened the state viewer beside the demo with the tile sheet and the maps, keys typed" \
     "into it moved the character, F7 closed it, the demo went on, and the run ended with 0" \
     "and its state dump"

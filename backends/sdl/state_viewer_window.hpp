@@ -1,4 +1,4 @@
-// The inspector: a second window beside the program's that shows the state views in a 2 x 2
+// The state viewer: a second window beside the program's that shows the state views in a 2 x 2
 // layout (tile sheet, the two maps, sprite table, palettes), redrawn at every frame tick, and
 // names in its title what lies under the mouse. It exists only while it is open.
 #pragma once
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/state_inspection.hpp"
+#include "pc/state_view_source.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -17,15 +17,15 @@ union SDL_Event;
 
 namespace biosrt {
 
-inline constexpr const char* kInspectorTitle = "biosrt inspector";
+inline constexpr const char* kStateViewerTitle = "biosrt state viewer";
 
-class InspectorWindow {
+class StateViewerWindow {
   public:
     // Opens the window to the right of `beside` (the program's window, or none).
-    InspectorWindow(StateInspection& inspection, SDL_Window* beside);
-    ~InspectorWindow();
-    InspectorWindow(const InspectorWindow&) = delete;
-    InspectorWindow& operator=(const InspectorWindow&) = delete;
+    StateViewerWindow(StateViewSource& view_source, SDL_Window* beside);
+    ~StateViewerWindow();
+    StateViewerWindow(const StateViewerWindow&) = delete;
+    StateViewerWindow& operator=(const StateViewerWindow&) = delete;
 
     // False when the window or its renderer could not be made; `error` says why.
     bool opened(std::string& error) const;
@@ -47,7 +47,7 @@ class InspectorWindow {
     void show();  // the canvas texture into the window
     void show_hover(int x, int y);
 
-    StateInspection& inspection_;
+    StateViewSource& view_source_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* canvas_ = nullptr;  // the whole picture, each view's part updated on change

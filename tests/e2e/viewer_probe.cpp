@@ -1,4 +1,4 @@
-// The inspector test's eyes: finds a PNG picture pixel for pixel in an xwd capture of a
+// The state viewer test's eyes: finds a PNG picture pixel for pixel in an xwd capture of a
 // window, and turns a capture into a PNG file.
 #include <png.h>
 
@@ -82,7 +82,7 @@ int find(const Image& capture, const Image& picture) {
 }
 
 int usage() {
-    std::cerr << "usage: inspector_probe find XWD PNG | png XWD OUT\n";
+    std::cerr << "usage: viewer_probe find XWD PNG | png XWD OUT\n";
     return 2;
 }
 
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     }
     const std::optional<Image> capture = read_capture(args[1]);
     if (!capture) {
-        std::cerr << "inspector_probe: " << args[1] << " is no 24- or 32-bit xwd capture\n";
+        std::cerr << "viewer_probe: " << args[1] << " is no 24- or 32-bit xwd capture\n";
         return 2;
     }
     if (args[0] == "png") {
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     }
     const std::optional<Image> picture = read_png(args[2]);
     if (!picture) {
-        std::cerr << "inspector_probe: cannot read " << args[2] << '\n';
+        std::cerr << "viewer_probe: cannot read " << args[2] << '\n';
         return 2;
     }
     return find(*capture, *picture);

@@ -1,4 +1,4 @@
-// What a backend's inspector asks of the program it shows: pictures of the console's state, a
+// What a backend's state viewer asks of the program it shows: pictures of the console's state, a
 // line about what lies under a point of one, and a state dump written at once.
 #pragma once
 
@@ -15,9 +15,9 @@ inline constexpr int kStateViewCount = 5;
 using StateViewImages = std::array<RgbImage, kStateViewCount>;
 using StateViewChanges = std::array<bool, kStateViewCount>;
 
-class StateInspection {
+class StateViewSource {
   public:
-    virtual ~StateInspection() = default;
+    virtual ~StateViewSource() = default;
 
     // Brings the views up to date with the state as it is now and tells which of them
     // changed; the first call draws them all. Each view keeps its own size.

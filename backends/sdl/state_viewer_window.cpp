@@ -1,7 +1,7 @@
-// The inspector window, drawn with SDL's software renderer: its picture is copied at its own
+// The state viewer window, drawn with SDL's software renderer: its picture is copied at its own
 // size, which that renderer does as a plain copy, and it needs no GL context beside the
 // program's.
-#include "backends/sdl/inspector_window.hpp"
+#include "backends/sdl/state_viewer_window.hpp"
 
 #include <SDL.h>
 
@@ -30,9 +30,9 @@ uint32_t argb(const Rgb& colour) {
 
 }  // namespace
 
-InspectorWindow::InspectorWindow(StateInspection& inspection, SDL_Window* beside)
-    : inspection_(inspection) {
-    inspection_.update_views();
+StateViewerWindow::StateViewerWindow(StateViewSource& view_source, SDL_Window* beside)
+    : view_source_(view_source) {
+    view_source_.update_views();
     lay_out();
     int x = SDL_WINDOWPOS_CENTERED;
     int y = SDL_WINDOWPOS_CENTERED;
@@ -66,9 +66,9 @@ InspectorWindow::InspectorWindow(StateInspection& inspection, SDL_Window* beside
             y = std::clamp(y, usable.y, usable.y + usable.h - h);
         }
     }
-    window_ = SDL_CreateWindow(kInspectorTitle, x, y, w, h, SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(kStateViewerTitle, x, y, w, h, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
-        error_ = std::string("cannot open the inspector window: ") + SDL_GetError();
+        error_ = std::string("cannot open the state viewer window: ") + SDL_GetError();
         return;
     }
     renderer_ = SDL_CreateRenderer(window_, software_driver(), 0);
@@ -78,17 +78,17 @@ InspectorWindow::InspectorWindow(StateInspection& inspection, SDL_Window* beside
                                     SDL_TEXTUREACCESS_STREAMING, width_, height_);
     }
     if (canvas_ == nullptr) {
-        error_ = std::string("cannot draw into the inspector window: ") + SDL_GetError();
+        error_ = std::string("cannot draw into the state viewer window: ") + SDL_GetError();
         return;
     }
     const std::vector<uint32_t> background(static_cast<std::size_t>(width_) * height_,
                                            kCanvasBackground);
     SDL_UpdateTexture(canvas_, nullptr, background.data(), width_ * 4);
-    title_ = kInspectorTitle;
+    title_ = kStateViewerTitle;
     redraw();
 }
 
-InspectorWindow::~InspectorWindow() {
+StateViewerWindow::~StateViewerWindow() {
     if (canvas_ != nullptr) {
         SDL_DestroyTexture(canvas_);
     }
@@ -100,19 +100,19 @@ InspectorWindow::~InspectorWindow() {
     }
 }
 
-bool InspectorWindow::opened(std::string& error) const {
+bool StateViewerWindow::opened(std::string& error) const {
     error = error_;
     return error_.empty();
 }
 
-uint32_t InspectorWindow::window_id() const {
+uint32_t StateViewerWindow::window_id() const {
     return window_ != nullptr ? SDL_GetWindowID(window_) : 0;
 }
 
 // Tile sheet and sprite table on the left, the two maps and the palettes on the right.
-void InspectorWindow::lay_out() {
+void StateViewerWindow::lay_out() {
     const auto size = [this](StateView view) -> const RgbImage& {
-        return inspection_.views()[static_cast<int>(view)];
+        return view_source_.views()[static_cast<int>(view)];
     };
     const RgbImage& tiles = size(StateView::tiles);
     const RgbImage& layer1 = size(StateView::layer1);
@@ -134,12 +134,12 @@ void InspectorWindow::lay_out() {
     height_ = bottom_y + bottom + kGap;
 }
 
-void InspectorWindow::redraw() {
+void StateViewerWindow::redraw() {
     if (canvas_ == nullptr) {
         return;
     }
-    const StateViewChanges changed = inspection_.update_views();
-    const StateViewImages& views = inspection_.views();
+    const StateViewChanges changed = view_source_.update_views();
+    const StateViewImages& views = view_source_.views();
     bool updated = false;
     for (int view = 0; view < kStateViewCount; ++view) {
         if (!changed[view] && !whole_) {
@@ -169,7 +169,7 @@ void InspectorWindow::redraw() {
     }
 }
 
-void InspectorWindow::show() {
+void StateViewerWindow::show() {
     int out_w = 0;
     int out_h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0 || out_w != width_ ||
@@ -182,7 +182,7 @@ void InspectorWindow::show() {
     drawn_ = true;
 }
 
-bool InspectorWindow::handle(const SDL_Event& event) {
+bool StateViewerWindow::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
@@ -214,17 +214,17 @@ bool InspectorWindow::handle(const SDL_Event& event) {
     return true;
 }
 
-void InspectorWindow::show_hover(int x, int y) {
+void StateViewerWindow::show_hover(int x, int y) {
     std::string text;
     for (int view = 0; view < kStateViewCount && text.empty(); ++view) {
-        const RgbImage& image = inspection_.views()[view];
+        const RgbImage& image = view_source_.views()[view];
         const int vx = x - places_[view].x;
         const int vy = y - places_[view].y;
         if (image.contains(vx, vy)) {
-            text = inspection_.describe(static_cast<StateView>(view), vx, vy);
+            text = view_source_.describe(static_cast<StateView>(view), vx, vy);
         }
     }
-    const std::string title = text.empty() ? kInspectorTitle : kInspectorTitle + (": " + text);
+    const std::string title = text.empty() ? kStateViewerTitle : kStateViewerTitle + (": " + text);
     if (title != title_) {
         title_ = title;
         SDL_SetWindowTitle(window_, title_.c_str());
