@@ -31,6 +31,7 @@
 #include "app/screen_dump.hpp"
 #include "extras/memory_files.hpp"
 #include "extras/screenshot.hpp"
+#include "temp_dir.hpp"
 
 namespace biosrt {
 namespace {
@@ -61,11 +62,7 @@ struct stat stat_of(const fs::path& path) {
 
 class FileSaveTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string name = (fs::temp_directory_path() / "file_save_test.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(name.data()), nullptr);
-        dir = name;
-    }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
     void TearDown() override {
         // Folders made read-only by a case must be writable again to be removed.
         std::error_code ignored;
@@ -74,7 +71,6 @@ class FileSaveTest : public ::testing::Test {
                 fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
             }
         }
-        fs::remove_all(dir, ignored);
     }
 
     std::set<std::string> entries(const fs::path& folder) const {
@@ -85,7 +81,8 @@ class FileSaveTest : public ::testing::Test {
         return names;
     }
 
-    fs::path dir;
+    biosrt::testing::TempDir temp;
+    fs::path dir = temp.path();
 };
 
 // The permission cases run as a user without root rights: as `nobody` in a child process when

@@ -25,6 +25,7 @@ class TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
+    const std::filesystem::path& path() const { return path_; }  // empty if none could be made
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
     // Writes `text` into the named file and gives its path.

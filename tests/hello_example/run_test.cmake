@@ -4,30 +4,8 @@
 # button 1 saved. Expects BUILD_DIR, EXAMPLE_SOURCE, MODE, CONFIG, GENERATOR, C_COMPILER and
 # CXX_COMPILER.
 
-function(run_step what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${what} failed (${result}); files kept in ${work}\n${out}\n${err}")
-  endif()
-endfunction()
-
-if(DEFINED ENV{TMPDIR} AND IS_DIRECTORY "$ENV{TMPDIR}")
-  set(temp_root "$ENV{TMPDIR}")
-else()
-  set(temp_root "/tmp")
-endif()
-execute_process(COMMAND mktemp -d "${temp_root}/biosrt-hello-${MODE}.XXXXXX"
-  RESULT_VARIABLE result OUTPUT_VARIABLE work OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "cannot make a temporary directory in ${temp_root}")
-endif()
-
-set(config_args)
-if(CONFIG)
-  set(config_args --config "${CONFIG}")
-endif()
-set(prefix "${work}/prefix")
-run_step("install" "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}" ${config_args})
+include("${CMAKE_CURRENT_LIST_DIR}/../installed_package.cmake")
+install_into_fresh_prefix("hello-${MODE}")
 foreach(installed bin/biosrt-demo share/man/man1/biosrt-demo.1 share/doc/biosrt/README.md
     share/doc/biosrt/biosrt-demo.1 lib/pkgconfig/biosrt.pc)
   if(NOT EXISTS "${prefix}/${installed}")

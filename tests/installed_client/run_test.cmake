@@ -2,39 +2,17 @@
 # client headless once for each way out. Expects BUILD_DIR, CLIENT_SOURCE, CONFIG, GENERATOR,
 # C_COMPILER and CXX_COMPILER.
 
-function(run_step what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${what} failed (${result}); files kept in ${work}\n${out}\n${err}")
-  endif()
-endfunction()
-
-if(DEFINED ENV{TMPDIR} AND IS_DIRECTORY "$ENV{TMPDIR}")
-  set(temp_root "$ENV{TMPDIR}")
-else()
-  set(temp_root "/tmp")
-endif()
-execute_process(COMMAND mktemp -d "${temp_root}/biosrt-installed-client.XXXXXX"
-  RESULT_VARIABLE result OUTPUT_VARIABLE work OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "cannot make a temporary directory in ${temp_root}")
-endif()
-
-set(config_args)
-if(CONFIG)
-  set(config_args --config "${CONFIG}")
-endif()
-run_step("install" "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${work}/prefix"
-  ${config_args})
+include("${CMAKE_CURRENT_LIST_DIR}/../installed_package.cmake")
+install_into_fresh_prefix(installed-client)
 
 # Only the fresh prefix may provide the package.
 run_step("client configure" "${CMAKE_COMMAND}" -S "${CLIENT_SOURCE}" -B "${work}/build"
   -G "${GENERATOR}" "-DCMAKE_BUILD_TYPE=${CONFIG}"
   "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
-  "-DCMAKE_PREFIX_PATH=${work}/prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
+  "-DCMAKE_PREFIX_PATH=${prefix}" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
   -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF)
 file(STRINGS "${work}/build/CMakeCache.txt" found REGEX "^biosrt_DIR:")
-if(NOT found STREQUAL "biosrt_DIR:PATH=${work}/prefix/lib/cmake/biosrt")
+if(NOT found STREQUAL "biosrt_DIR:PATH=${prefix}/lib/cmake/biosrt")
   message(FATAL_ERROR "the client found another package: ${found}")
 endif()
 run_step("client build" "${CMAKE_COMMAND}" --build "${work}/build" ${config_args})
