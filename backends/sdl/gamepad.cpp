@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "backends/sdl/set1_key.hpp"
+
 namespace biosrt {
 namespace {
 
@@ -22,14 +24,14 @@ Gamepads::~Gamepads() {
     }
 }
 
-bool Gamepads::handle(const SDL_Event& event, const KeyMap& keys, std::vector<uint8_t>& codes) {
+void Gamepads::handle(const SDL_Event& event, const KeyMap& keys, std::vector<uint8_t>& codes) {
     switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED:
             open(event.cdevice.which);  // a device index here, an instance id everywhere else
-            return true;
+            break;
         case SDL_CONTROLLERDEVICEREMOVED:
             close(event.cdevice.which, keys, codes);
-            return true;
+            break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (Pad* pad = find(event.cbutton.which);
@@ -37,7 +39,7 @@ bool Gamepads::handle(const SDL_Event& event, const KeyMap& keys, std::vector<ui
                 set_input(*pad, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN, keys,
                           codes);
             }
-            return true;
+            break;
         case SDL_CONTROLLERAXISMOTION:
             if (Pad* pad = find(event.caxis.which);
                 pad != nullptr && event.caxis.axis < SDL_CONTROLLER_AXIS_MAX) {
@@ -47,9 +49,9 @@ bool Gamepads::handle(const SDL_Event& event, const KeyMap& keys, std::vector<ui
                 set_input(*pad, pad_axis_input(axis, true), event.caxis.value > kDeadZone, keys,
                           codes);
             }
-            return true;
+            break;
         default:
-            return false;
+            break;
     }
 }
 
@@ -105,7 +107,7 @@ void Gamepads::set_input(Pad& pad, int input, bool held, const KeyMap& keys,
             }
         }
     } else if (--holds_[p] == 0 && sent_[p] != 0) {
-        codes.push_back(static_cast<uint8_t>(sent_[p] | 0x80));
+        codes.push_back(static_cast<uint8_t>(sent_[p] | kSet1BreakBit));
     }
 }
 

@@ -25,8 +25,8 @@ class Gamepads {
     Gamepads& operator=(const Gamepads&) = delete;
 
     // Takes the controller events (devices added and removed, buttons, axes) and appends the
-    // scan codes they send; false for any other event.
-    bool handle(const SDL_Event& event, const KeyMap& keys, std::vector<uint8_t>& codes);
+    // scan codes they send; other events change nothing.
+    void handle(const SDL_Event& event, const KeyMap& keys, std::vector<uint8_t>& codes);
 
     std::size_t open_count() const { return pads_.size(); }
 

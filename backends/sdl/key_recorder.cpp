@@ -12,7 +12,7 @@ namespace {
 
 bool is_break(uint8_t code) {
     // Prefix bytes have bit 7 set but start a key's bytes, so they count as part of a press.
-    return (code & kSet1BreakBit) != 0 && code != kSet1ExtendedPrefix && code != 0xE1;
+    return (code & kSet1BreakBit) != 0 && code != kSet1ExtendedPrefix && code != kSet1PausePrefix;
 }
 
 const char* action_of(uint8_t code) {

@@ -18,6 +18,7 @@
 #include "backends/sdl/gamepad.hpp"
 #include "backends/sdl/pause_mark.hpp"
 #include "backends/sdl/quiet_stderr.hpp"
+#include "backends/sdl/render_driver.hpp"
 #include "backends/sdl/screenshot_file.hpp"
 #include "backends/sdl/sdl_scancodes.hpp"
 #include "pc/end_signals.hpp"
@@ -86,17 +87,6 @@ bool gl_renders_in_software(SDL_Renderer* renderer) {
         }
     }
     return false;
-}
-
-// The index of the render driver of that name; -1 (the first that works) when there is none.
-int render_driver_index(const char* name) {
-    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
-        SDL_RendererInfo info;
-        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, name) == 0) {
-            return i;
-        }
-    }
-    return -1;
 }
 
 }  // namespace
@@ -237,7 +227,7 @@ bool SdlBackend::create_window_and_renderer(SDL_Point size, Uint32 flags, int dr
     const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(options_.display));
     window_ = SDL_CreateWindow(options_.title.c_str(), centred, centred, size.x, size.y, flags);
     if (window_ == nullptr) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = SDL_GetError();
         return false;
     }
     const SDL_Point smallest = window_size(1, options_);
@@ -293,7 +283,7 @@ void SdlBackend::set_graphics_mode(bool graphics) {
     }
     std::string error;
     if (window_ == nullptr && !open_window(error)) {
-        write_text(error + "\n");
+        std::cerr << options_.program << ": cannot open a window: " << error << '\n';
         return;
     }
     if (!shown_) {
@@ -619,7 +609,9 @@ void SdlBackend::dispatch(const SDL_Event& event) {
             const bool shown = shown_;
             std::string error;
             close_window();
-            if (open_window(error) && shown) {
+            if (!open_window(error)) {
+                std::cerr << options_.program << ": cannot open a window: " << error << '\n';
+            } else if (shown) {
                 SDL_ShowWindow(window_);
                 shown_ = true;
             }

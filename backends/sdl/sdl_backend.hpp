@@ -118,7 +118,7 @@ class SdlBackend final : public Backend {
     void show_pause_state();
     void take_screenshot();
     void toggle_fullscreen();
-    bool fit_intermediate(int width, int height);
+    bool fit_intermediate(int factor_x, int factor_y);
     // The picture at `target` in the window's pixels, for the software renderer; false when
     // they are not in a 32-bit format. whole_again: all of it, not only what changed.
     bool fill_window_surface(const SDL_Rect& target, bool whole_again);

@@ -161,7 +161,6 @@ constexpr auto kTable = [] {
 
 // Pause sends this on a press and nothing on its release, and it never repeats.
 constexpr uint8_t kPauseSequence[] = {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5};
-constexpr uint8_t kSet1PausePrefix = 0xE1;
 constexpr std::size_t kPausePart = 3;  // E1h and the two bytes behind it
 
 }  // namespace

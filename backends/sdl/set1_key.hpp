@@ -20,6 +20,7 @@ constexpr std::size_t set1_key_index(Set1Key key) {
 }
 
 inline constexpr uint8_t kSet1ExtendedPrefix = 0xE0;
+inline constexpr uint8_t kSet1PausePrefix = 0xE1;  // Pause alone sends it
 inline constexpr uint8_t kSet1BreakBit = 0x80;
 
 enum class KeyAction { press, repeat, release };

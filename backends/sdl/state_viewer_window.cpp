@@ -6,23 +6,14 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
+
+#include "backends/sdl/render_driver.hpp"
 
 namespace biosrt {
 namespace {
 
 constexpr int kGap = 8;
 constexpr uint32_t kCanvasBackground = 0xFF101010;
-
-int software_driver() {
-    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
-        SDL_RendererInfo info;
-        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "software") == 0) {
-            return i;
-        }
-    }
-    return -1;
-}
 
 uint32_t argb(const Rgb& colour) {
     return 0xFF000000u | uint32_t{colour.red} << 16 | uint32_t{colour.green} << 8 | colour.blue;
@@ -48,7 +39,9 @@ StateViewerWindow::StateViewerWindow(StateViewSource& view_source, SDL_Window* b
     int w = width_;
     int h = height_;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    // The desktop of the monitor the program's window is on.
+    const int display = beside != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(beside)) : 0;
+    if (SDL_GetDisplayUsableBounds(display, &usable) == 0) {
         if (w > usable.w || h > usable.h) {
             // Shrunk to the desktop, keeping its shape; the renderer scales the picture down.
             const double fit =
@@ -71,7 +64,7 @@ StateViewerWindow::StateViewerWindow(StateViewSource& view_source, SDL_Window* b
         error_ = std::string("cannot open the state viewer window: ") + SDL_GetError();
         return;
     }
-    renderer_ = SDL_CreateRenderer(window_, software_driver(), 0);
+    renderer_ = SDL_CreateRenderer(window_, render_driver_index("software"), 0);
     if (renderer_ != nullptr) {
         SDL_RenderSetLogicalSize(renderer_, width_, height_);
         canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
