@@ -83,10 +83,6 @@ std::optional<KeyScript> load_key_script(const std::string& path, const std::str
     return std::move(parsed.script);
 }
 
-bool writes_standard_output(const NamedFile& file) {
-    return file.use == FileUse::write_or_stdout && file.path == "-";
-}
-
 // Two options on one file, or an output the final write could not make: one line, before the
 // program starts.
 bool files_usable(const HostOptions& options, const std::string& program) {

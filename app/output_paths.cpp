@@ -18,9 +18,6 @@ std::string reason(int error) {
     return std::strerror(error);
 }
 
-bool writes_stdout(const NamedFile& file) {
-    return file.use == FileUse::write_or_stdout && file.path == "-";
-}
 
 // Two names for one file: the same device and inode where it exists, else the same path once
 // made absolute and normal (the folders resolved as far as they exist).
@@ -46,6 +43,10 @@ bool same_file(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+bool writes_standard_output(const NamedFile& file) {
+    return file.use == FileUse::write_or_stdout && file.path == "-";
+}
+
 std::string output_path_problem(const std::string& path) {
     const int error = save_check(path.c_str());
     if (error == 0) {
@@ -69,7 +70,11 @@ std::string output_folder_problem(const std::string& path) {
     if (errno != ENOENT) {
         return reason(errno);
     }
-    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::filesystem::path folder(path);
+    if (!folder.has_filename()) {
+        folder = folder.parent_path();  // "out/" names the folder "out"
+    }
+    std::filesystem::path parent = folder.parent_path();
     if (parent.empty()) {
         parent = ".";
     }
@@ -84,9 +89,9 @@ std::string shared_file_problem(const std::vector<NamedFile>& files) {
             if (a.use == FileUse::read && b.use == FileUse::read) {
                 continue;  // two readers of one file harm neither
             }
-            const bool both_stdout = writes_stdout(a) && writes_stdout(b);
+            const bool both_stdout = writes_standard_output(a) && writes_standard_output(b);
             if (both_stdout ||
-                (!writes_stdout(a) && !writes_stdout(b) && same_file(a.path, b.path))) {
+                (!writes_standard_output(a) && !writes_standard_output(b) && same_file(a.path, b.path))) {
                 const std::string what =
                     both_stdout ? "the standard output" : "one file, " + echo_quote(b.path);
                 return "options " + std::string(a.option) + " and " + std::string(b.option) +

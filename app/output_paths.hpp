@@ -9,6 +9,9 @@
 
 namespace biosrt {
 
+// The option's file is "-", the standard output.
+bool writes_standard_output(const NamedFile& file);
+
 // Why `path` cannot be written the way the final save will do it (save_file's own check), as
 // strerror words; empty when it can.
 std::string output_path_problem(const std::string& path);

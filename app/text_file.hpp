@@ -1,4 +1,4 @@
-// Reading the files a user names: key scripts, key files, pad maps.
+// Reading the files a user names for the window: key files and pad maps.
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 #include "app/window_files.hpp"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 

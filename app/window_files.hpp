@@ -2,7 +2,6 @@
 // user keeps it) and the pad map.
 #pragma once
 
-#include <cstdlib>
 #include <string>
 
 #include "app/host_options.hpp"

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "extras/debug_font.hpp"
 #include "render/colour_upload.hpp"

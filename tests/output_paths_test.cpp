@@ -50,6 +50,26 @@ TEST(OutputPathsTest, EachOutputIsCheckedAsTheFinalWriteWouldMeetIt) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("new"))) << "a check writes nothing";
 }
 
+TEST(OutputPathsTest, AFolderToFillIsOneThatExistsOrCanBeMade) {
+    const TempDir dir;
+    const std::string file = dir.write("file", "x");
+    std::filesystem::create_directory(dir.file("folder"));
+    const PathCase cases[] = {
+        {dir.file("folder"), ""},
+        {dir.file("folder") + "/", ""},
+        {dir.file("new"), ""},
+        {dir.file("new") + "/", ""},
+        {"new-in-the-current-folder", ""},
+        {file, "Not a directory"},
+        {dir.file("missing/new"), "No such file or directory"},
+        {dir.file("missing/new") + "/", "No such file or directory"},
+    };
+    for (const PathCase& c : cases) {
+        EXPECT_EQ(output_folder_problem(c.path), c.problem) << c.path;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("new"))) << "a check makes nothing";
+}
+
 // Runs `check` as the user nobody in a child; false when the child cannot become nobody.
 bool as_nobody(const std::function<bool()>& check, bool& held) {
     const pid_t pid = ::fork();

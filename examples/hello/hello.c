@@ -131,9 +131,10 @@ static void hello_start(void) {
          * last frame tick composed. */
         if ((buttons & BUTTON_1) && !(previous & BUTTON_1)) {
             const int saved = save_screenshot("hello.bmp") == FILE_DONE;
+            /* Both texts as long, so the second leaves nothing of the first. */
             debug_print(0, DEBUG_TEXT_UPRIGHT_LINES / 2 + 1,
-                        saved ? "saved hello.bmp   " : "cannot write hello.bmp", HOST_COLOUR_WHITE,
-                        HOST_COLOUR_BLACK);
+                        saved ? "saved hello.bmp       " : "cannot write hello.bmp",
+                        HOST_COLOUR_WHITE, HOST_COLOUR_BLACK);
         }
         previous = buttons;
     }
