@@ -155,7 +155,7 @@ void render_apart(Runtime& runtime) {
     const auto frame = std::make_unique<FrameBuffer>();
     const auto screen = std::make_unique<HostScreen>();
     ScreenOutput output = runtime.screen_output;
-    compose_frame(runtime.display, *frame);
+    compose_frame(runtime.display, *runtime.layer_planes, *frame);
     if (runtime.display.uses_4bpp_form()) {
         output_frame<PixelForm::k4bpp>(output, *frame, *screen);
     } else {

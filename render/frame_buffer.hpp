@@ -62,9 +62,6 @@ struct PixelLayout<PixelForm::k2bpp> {
     static constexpr uint8_t marks(Pixel pixel) { return pixel; }
     // The whole byte is written, so its marks go.
     static constexpr Pixel with_colour(Pixel, uint8_t colour) { return colour; }
-    static constexpr Pixel add_marks(Pixel pixel, uint8_t marks) {
-        return static_cast<Pixel>(pixel | marks);
-    }
 };
 
 template <>
@@ -81,9 +78,6 @@ struct PixelLayout<PixelForm::k4bpp> {
     // Only the colour byte is written; the flag byte keeps the marks.
     static constexpr Pixel with_colour(Pixel pixel, uint8_t colour) {
         return static_cast<Pixel>((pixel & 0xFF00) | colour);
-    }
-    static constexpr Pixel add_marks(Pixel pixel, uint8_t marks) {
-        return static_cast<Pixel>(pixel | marks << 8);
     }
 };
 

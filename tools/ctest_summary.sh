@@ -6,14 +6,16 @@ dir=$1
 jobs=$2
 log="$dir/ctest.log"
 
-(cd "$dir" && ctest --output-on-failure -j "$jobs") >"$log" 2>&1
+# A test without a time limit of its own gets five minutes, so a hung one fails instead of
+# holding the run.
+(cd "$dir" && ctest --output-on-failure --timeout 300 -j "$jobs") >"$log" 2>&1
 status=$?
 
 # CTest lists the tests that failed or were skipped after its summary line.
 sed -n '/^The following tests FAILED:/,/^[^[:space:]]/p' "$log" | grep -E '^[[:space:]]+[0-9]+ - ' |
     sed "s|^[[:space:]]*[0-9]* - |$dir: FAILED |"
 summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1)
-skipped=$(grep -cE '\*\*\*Skipped|Not Run' "$log")
+skipped=$(grep -c '\*\*\*Skipped' "$log")
 if [ -z "$summary" ]; then
     tail -n 20 "$log"
     summary="CTest did not finish"

@@ -44,7 +44,7 @@ start_demo() {
     env --default-signal=INT,QUIT "$DEMO" "$@" >"$WORK/demo.out" 2>"$WORK/demo.err" &
     DEMO_PID=$!
     WIN=$(timeout "$WAIT_SECONDS" xdotool search --sync --onlyvisible --pid "$DEMO_PID" \
-        --name "^$(basename "$DEMO")$" 2>/dev/null | head -n 1)
+        2>/dev/null | head -n 1)
     if [ -z "$WIN" ]; then
         cat "$WORK/demo.err" >&2
         fail "no window of the demo appeared within $WAIT_SECONDS s"

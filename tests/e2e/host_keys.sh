@@ -47,9 +47,11 @@ tick_of() {
 }
 
 # Pause, step three ticks with Z held over the first two, resume.
+# Both keys go at once: the time spent finding Q's tick in the recording must not count as
+# paused time.
 xdotool key q
-q=$(tick_of press q)
 xdotool key F9
+q=$(tick_of press q)
 paused_title() {
     [ "$(xdotool getwindowname "$WIN")" = "$TITLE (PAUSED)" ]
 }

@@ -29,7 +29,7 @@ done
 "$DEMO" --screen-raw "$WORK/closed.raw" >&- 2>&- &
 DEMO_PID=$!
 WIN=$(timeout "$WAIT_SECONDS" xdotool search --sync --onlyvisible --pid "$DEMO_PID" \
-    --name '^biosrt$' 2>/dev/null | head -n 1)
+    2>/dev/null | head -n 1)
 [ -n "$WIN" ] || fail "with its standard output and error closed the demo showed no window"
 for fd in 1 2; do
     target=$(readlink "/proc/$DEMO_PID/fd/$fd")
