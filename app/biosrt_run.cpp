@@ -121,10 +121,9 @@ bool write_standard_output(const void* bytes, std::size_t length) {
 bool write_dump(const std::string& path, const std::vector<uint8_t>& bytes,
                 const std::string& program) {
     errno = 0;
-    const bool written =
-        !bytes.empty() &&
-        (path == "-" ? write_standard_output(bytes.data(), bytes.size())
-                     : save_file(path.c_str(), bytes.data(), bytes.size()) == kFileDone);
+    const bool written = path == "-" ? !bytes.empty() &&
+                                           write_standard_output(bytes.data(), bytes.size())
+                                     : save_encoded(path.c_str(), bytes);
     if (!written) {
         const int error = errno != 0 ? errno : ENOMEM;
         std::cerr << program << ": cannot write "
@@ -260,7 +259,8 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
         const std::string failed =
             write_state_dump(options.dump_state_path, runtime, options.dump_palette);
         if (!failed.empty()) {
-            std::cerr << program << ": cannot write " << echo_quote(failed) << '\n';
+            std::cerr << program << ": cannot write " << echo_quote(failed) << ": "
+                      << std::strerror(errno) << '\n';
             dumped = false;
         }
     }

@@ -2,23 +2,10 @@
 // PNG writer.
 #include "app/screen_dump.hpp"
 
-#include <cerrno>
-
 #include "extras/file_save.hpp"
 #include "extras/png_file.hpp"
 
 namespace biosrt {
-namespace {
-
-bool save_bytes(const char* path, const std::vector<uint8_t>& bytes) {
-    if (bytes.empty()) {
-        errno = ENOMEM;
-        return false;
-    }
-    return save_file(path, bytes.data(), bytes.size()) == kFileDone;
-}
-
-}  // namespace
 
 std::vector<uint8_t> screen_raw_bytes(const HostScreen& screen, const HostColourTable& colours) {
     std::vector<uint8_t> bytes(screen.begin(), screen.end());
@@ -42,11 +29,11 @@ std::vector<uint8_t> screen_png_bytes(const HostScreen& screen, const HostColour
 }
 
 bool write_screen_raw(const char* path, const HostScreen& screen, const HostColourTable& colours) {
-    return save_bytes(path, screen_raw_bytes(screen, colours));
+    return save_encoded(path, screen_raw_bytes(screen, colours));
 }
 
 bool write_screen_png(const char* path, const HostScreen& screen, const HostColourTable& colours) {
-    return save_bytes(path, screen_png_bytes(screen, colours));
+    return save_encoded(path, screen_png_bytes(screen, colours));
 }
 
 }  // namespace biosrt

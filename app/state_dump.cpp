@@ -2,6 +2,7 @@
 #include "app/state_dump.hpp"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
@@ -39,9 +40,11 @@ bool write_text_file(const std::string& path, const std::string& text) {
 std::string write_state_dump(const std::string& directory, const Runtime& runtime,
                              int sheet_palette) {
     namespace fs = std::filesystem;
-    std::error_code error;
-    fs::create_directory(directory, error);
-    if (!fs::is_directory(directory, error)) {
+    std::error_code made;
+    fs::create_directory(directory, made);
+    std::error_code checked;
+    if (!fs::is_directory(directory, checked)) {
+        errno = made ? made.value() : ENOTDIR;
         return directory;
     }
     const StateViewInput input = view_input(runtime, sheet_palette);

@@ -12,7 +12,7 @@ namespace biosrt {
 
 // Writes tiles.png, layer1.png, layer2.png, sprites.png, palettes.png and state.json into
 // `directory`, making it when it does not exist (its parent must). Gives the path that could
-// not be written, or empty when all were.
+// not be written (errno telling why), or empty when all were.
 std::string write_state_dump(const std::string& directory, const Runtime& runtime,
                              int sheet_palette);
 

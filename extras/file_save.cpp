@@ -306,4 +306,12 @@ int save_check(const char* path) {
     return target.valid() ? 0 : errno;
 }
 
+bool save_encoded(const char* path, const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) {
+        errno = ENOMEM;
+        return false;
+    }
+    return save_file(path, bytes.data(), bytes.size()) == kFileDone;
+}
+
 }  // namespace biosrt

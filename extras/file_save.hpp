@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include <biosrt/biosrt.h>
 
@@ -25,6 +26,10 @@ inline constexpr uint16_t kFileTransferFailed = FILE_TRANSFER_FAILED;
 // may not write are written in place, as a plain create-and-write would. On a failure errno
 // tells why.
 uint16_t save_file(const char* path, const uint8_t* bytes, std::size_t length);
+
+// save_file for bytes an encoder made: true when saved; false with errno telling why, ENOMEM
+// when the encoder gave no bytes (which is how it fails).
+bool save_encoded(const char* path, const std::vector<uint8_t>& bytes);
 
 // Whether save_file could write `path` as things stand, without touching it: 0, or the errno
 // value that explains why not.

@@ -3,8 +3,6 @@
 
 #include <png.h>
 
-#include <cerrno>
-
 #include "extras/file_save.hpp"
 
 namespace biosrt {
@@ -64,12 +62,7 @@ std::vector<uint8_t> png_bytes(const RgbImage& image) {
 }
 
 bool write_png(const char* path, const RgbImage& image) {
-    const std::vector<uint8_t> bytes = png_bytes(image);
-    if (bytes.empty()) {
-        errno = ENOMEM;
-        return false;
-    }
-    return save_file(path, bytes.data(), bytes.size()) == kFileDone;
+    return save_encoded(path, png_bytes(image));
 }
 
 }  // namespace biosrt

@@ -380,11 +380,11 @@ TEST_F(FileSaveTest, FifoIsWrittenInPlace) {
 }
 
 TEST_F(FileSaveTest, DeviceIsWrittenInPlace) {
-    // Root may write the folder of the device: a null device of its own keeps /dev out of
-    // harm's way should the save ever replace it.
     // A full device takes nothing: the transfer fails.
     EXPECT_EQ(save_text("/dev/full", kNew), kFileTransferFailed);
     EXPECT_TRUE(S_ISCHR(stat_of("/dev/full").st_mode));
+    // Root may write the folder of the device: a null device of its own keeps /dev out of
+    // harm's way should the save ever replace it.
     fs::path device = "/dev/null";
     if (::geteuid() == 0) {
         device = dir / "null";
@@ -502,7 +502,7 @@ TEST_F(FileSaveTest, TemporaryNameStartsWithADotAndTheNameAndFitsTheLimit) {
     EXPECT_TRUE(entries(dir).empty());
 }
 
-// The three whole-file writers, each with the bytes it writes.
+// The whole-file writers, each with the bytes it writes.
 struct Writer {
     const char* name;
     std::function<bool(const char* path)> write;
