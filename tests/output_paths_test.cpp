@@ -4,15 +4,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "temp_dir.hpp"
+#include "unprivileged_user.hpp"
 
 namespace biosrt {
 namespace {
@@ -70,24 +69,6 @@ TEST(OutputPathsTest, AFolderToFillIsOneThatExistsOrCanBeMade) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("new"))) << "a check makes nothing";
 }
 
-// Runs `check` as the user nobody in a child; false when the child cannot become nobody.
-bool as_nobody(const std::function<bool()>& check, bool& held) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
-            ::_exit(2);
-        }
-        ::_exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) == 2) {
-        return false;
-    }
-    held = WEXITSTATUS(status) == 0;
-    return true;
-}
-
 TEST(OutputPathsTest, AReadOnlyFileOrFolderIsRefusedToAUserWithoutRootsRights) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to drop to the user nobody; as this user the permission "
@@ -104,17 +85,27 @@ TEST(OutputPathsTest, AReadOnlyFileOrFolderIsRefusedToAUserWithoutRootsRights) {
     std::filesystem::create_directory(shared);
     ::chmod(shared.c_str(), 0777);
 
-    bool held = false;
-    if (!as_nobody(
-            [&] {
-                return output_path_problem(read_only) == "Permission denied" &&
-                       output_path_problem((root / "new").string()) == "Permission denied" &&
-                       output_path_problem(shared + "/new").empty();
-            },
-            held)) {
-        GTEST_SKIP() << "cannot become the user nobody here";
+    const testing::Unprivileged nobody = testing::unprivileged_user();
+    if (!nobody.possible) {
+        GTEST_SKIP() << nobody.why_not;
     }
-    EXPECT_TRUE(held);
+    const std::string failure = testing::run_as(nobody, [&] {
+        std::string wrong;
+        const auto expect = [&wrong](const std::string& path, const std::string& problem) {
+            const std::string got = output_path_problem(path);
+            if (got != problem) {
+                wrong += path + ": \"" + got + "\", wanted \"" + problem + "\"\n";
+            }
+        };
+        expect(read_only, "Permission denied");
+        expect((root / "new").string(), "Permission denied");
+        expect(shared + "/new", "");
+        return wrong;
+    });
+    if (failure.rfind("cannot drop root rights", 0) == 0) {
+        GTEST_SKIP() << failure;
+    }
+    EXPECT_EQ(failure, "");
 }
 
 struct SharedCase {
