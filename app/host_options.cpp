@@ -2,6 +2,7 @@
 #include "app/host_options.hpp"
 
 #include <charconv>
+#include <cstdlib>
 #include <vector>
 
 #include "backends/sdl/window_keys.hpp"
@@ -33,13 +34,10 @@ std::optional<double> parse_plain_rate(std::string_view text) {
         (point != std::string_view::npos && !all_digits(text.substr(point + 1)))) {
         return std::nullopt;
     }
-    double value = 0;
-    const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
+    // The text is checked above, so strtod (in the C locale the program never leaves) reads
+    // all of it; not every C++ library has from_chars for doubles.
+    const std::string digits(text);
+    return std::strtod(digits.c_str(), nullptr);
 }
 
 bool take_path(std::string& target, std::string_view value) {

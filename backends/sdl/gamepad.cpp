@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "backends/sdl/set1_key.hpp"
+#include "pc/set1_key.hpp"
 
 namespace biosrt {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <bitset>
 
-#include "backends/sdl/set1_key.hpp"
+#include "pc/set1_key.hpp"
 #include "input/keyboard.hpp"
 
 namespace biosrt {
