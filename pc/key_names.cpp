@@ -6,7 +6,7 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "pc/pc_keys.hpp"
+#include "input/pc_keys.hpp"
 
 namespace biosrt {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pc/key_names.hpp"
-#include "pc/pc_keys.hpp"
+#include "input/pc_keys.hpp"
 
 namespace biosrt {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "pc/set1_key.hpp"
+#include "input/set1_key.hpp"
 
 namespace biosrt {
 namespace {

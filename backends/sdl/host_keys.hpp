@@ -6,7 +6,7 @@
 
 #include <bitset>
 
-#include "pc/set1_key.hpp"
+#include "input/set1_key.hpp"
 #include "input/keyboard.hpp"
 
 namespace biosrt {

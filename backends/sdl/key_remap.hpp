@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "backends/sdl/assignment_lines.hpp"
-#include "pc/set1_key.hpp"
+#include "input/set1_key.hpp"
 
 namespace biosrt {
 

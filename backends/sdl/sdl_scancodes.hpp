@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/pc_keys.hpp"
-#include "pc/set1_key.hpp"
+#include "input/pc_keys.hpp"
+#include "input/set1_key.hpp"
 
 namespace biosrt {
 

@@ -1,5 +1,5 @@
 // A PC key as scan code set 1 knows it: its make code and whether an E0h prefix comes first.
-// Free of any platform, so that every backend and the options can name keys.
+// Free of SDL, so that the window's options can name keys.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 // The PC keyboard's table and the byte sequences its keys send.
-#include "pc/pc_keys.hpp"
+#include "input/pc_keys.hpp"
 
 #include <array>
 #include <bitset>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/set1_key.hpp"
+#include "input/set1_key.hpp"
 
 namespace biosrt {
 

@@ -1,0 +1,115 @@
+// The page side of the web backend (backends/web/web_backend.cpp): the canvas drawn once an
+// animation frame, KeyboardEvent.code queued for the program, the text console, the waits.
+var LibraryBiosrtPage = {
+  $BiosrtPage: {
+    canvas: null,
+    context: null,
+    console: null,
+    keys: [],
+    squarePixels: false,
+    integerScale: false,
+
+    // Fills the page with the picture: 320 x 240 for the old monitor's 4:3 or 320 x 200 with
+    // square pixels, stretched as far as the page allows, or by whole factors per axis.
+    fit: function() {
+      var canvas = BiosrtPage.canvas;
+      var ratio = window.devicePixelRatio || 1;
+      var room = canvas.parentElement.getBoundingClientRect();
+      var outW = Math.max(1, Math.floor(room.width * ratio));
+      var outH = Math.max(1, Math.floor((window.innerHeight - room.top) * ratio));
+      var shapeH = BiosrtPage.squarePixels ? 200 : 240;
+      var w, h;
+      if (BiosrtPage.integerScale) {
+        var k = Math.max(1, Math.floor(outW / 320));
+        var ky = function(k) { return BiosrtPage.squarePixels ? k : Math.floor((k * 6 + 2) / 5); };
+        while (k > 1 && 200 * ky(k) > outH) {
+          k--;
+        }
+        w = 320 * k;
+        h = 200 * ky(k);
+      } else {
+        w = outW;
+        h = Math.round(outW * shapeH / 320);
+        if (h > outH) {
+          h = outH;
+          w = Math.round(outH * 320 / shapeH);
+        }
+      }
+      canvas.style.width = (w / ratio) + 'px';
+      canvas.style.height = (h / ratio) + 'px';
+    },
+
+    // Keys the program has: every key of the PC keyboard but those the page keeps for itself.
+    onKey: function(event, down) {
+      if (event.ctrlKey && (event.code === 'KeyR' || event.code === 'KeyW')) {
+        return;  // reload and close stay the browser's
+      }
+      event.preventDefault();
+      var action = down ? (event.repeat ? 1 : 0) : 2;
+      BiosrtPage.keys.push([event.code, action]);
+    },
+  },
+
+  biosrt_page_open__deps: ['$BiosrtPage'],
+  biosrt_page_open: function(squarePixels, integerScale) {
+    var page = BiosrtPage;
+    page.canvas = document.getElementById('screen');
+    page.console = document.getElementById('console');
+    page.context = page.canvas.getContext('2d', {alpha: false});
+    page.squarePixels = squarePixels !== 0;
+    page.integerScale = integerScale !== 0;
+    page.fit();
+    window.addEventListener('resize', page.fit);
+    window.addEventListener('keydown', function(e) { page.onKey(e, true); });
+    window.addEventListener('keyup', function(e) { page.onKey(e, false); });
+  },
+
+  biosrt_page_draw__deps: ['$BiosrtPage'],
+  biosrt_page_draw: function(pixels) {
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, 320 * 200 * 4);
+    BiosrtPage.context.putImageData(new ImageData(bytes, 320, 200), 0, 0);
+  },
+
+  biosrt_page_wait_frame: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      requestAnimationFrame(function() { wakeUp(); });
+    });
+  },
+
+  biosrt_page_now: function() {
+    return performance.now();
+  },
+
+  biosrt_page_next_key__deps: ['$BiosrtPage'],
+  biosrt_page_next_key: function(code, size) {
+    var event = BiosrtPage.keys.shift();
+    if (event === undefined) {
+      return -1;
+    }
+    stringToUTF8(event[0], code, size);
+    return event[1];
+  },
+
+  biosrt_page_write_text__deps: ['$BiosrtPage'],
+  biosrt_page_write_text: function(text, length) {
+    BiosrtPage.console.textContent += UTF8ToString(text, length);
+  },
+
+  biosrt_page_set_graphics__deps: ['$BiosrtPage'],
+  biosrt_page_set_graphics: function(graphics) {
+    document.body.classList.toggle('text-mode', graphics === 0);
+    if (graphics === 0) {
+      BiosrtPage.console.textContent = '';
+    }
+  },
+
+  biosrt_page_record: function(lines, length) {
+    Module['recording'] = (Module['recording'] || '') + UTF8ToString(lines, length);
+  },
+
+  biosrt_page_hidden: function() {
+    return document.hidden ? 1 : 0;
+  },
+};
+
+mergeInto(LibraryManager.library, LibraryBiosrtPage);

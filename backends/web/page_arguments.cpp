@@ -1,0 +1,117 @@
+// The page's address as host options.
+#include "backends/web/page_arguments.hpp"
+
+#include <optional>
+
+namespace biosrt {
+namespace {
+
+struct Refusal {
+    std::string_view name;
+    std::string_view reason;
+};
+
+constexpr std::string_view kNoFiles =
+    "a page has no files to read or write (keys= takes a key script itself)";
+constexpr std::string_view kPageFills = "the page fills the browser's window";
+
+constexpr Refusal kRefusals[] = {
+    {"headless", "a page always shows its picture"},
+    {"realtime", "a page always runs at the refresh rate"},
+    {"screen-raw", kNoFiles},
+    {"screen-png", kNoFiles},
+    {"dump-state", kNoFiles},
+    {"dump-palette", kNoFiles},
+    {"record", kNoFiles},
+    {"key-file", kNoFiles},
+    {"pad-map", kNoFiles},
+    {"scale", kPageFills},
+    {"display", kPageFills},
+    {"vsync", "a page always draws once an animation frame"},
+    {"fullscreen", "a browser goes fullscreen only when asked from the page itself"},
+    {"title", "the page's title is the program's name"},
+    {"pause-on-focus-loss", "a page pauses while its tab is hidden"},
+    {"fast-forward", "a page has no fast-forward"},
+};
+
+std::optional<int> hex_digit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return std::nullopt;
+}
+
+// %XX as its byte and '+' as a space, as a form in an address encodes them.
+std::optional<std::string> decode(std::string_view text) {
+    std::string decoded;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            decoded += ' ';
+        } else if (text[i] != '%') {
+            decoded += text[i];
+        } else {
+            const auto high = i + 2 < text.size() ? hex_digit(text[i + 1]) : std::nullopt;
+            const auto low = i + 2 < text.size() ? hex_digit(text[i + 2]) : std::nullopt;
+            if (!high || !low) {
+                return std::nullopt;
+            }
+            decoded += static_cast<char>(*high * 16 + *low);
+            i += 2;
+        }
+    }
+    return decoded;
+}
+
+}  // namespace
+
+PageArguments page_arguments(std::string_view query) {
+    PageArguments result;
+    if (!query.empty() && query.front() == '?') {
+        query.remove_prefix(1);
+    }
+    while (!query.empty()) {
+        const std::size_t end = query.find('&');
+        const std::string_view part = query.substr(0, end);
+        query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
+        if (part.empty()) {
+            continue;
+        }
+        const std::size_t equals = part.find('=');
+        const auto name = decode(part.substr(0, equals));
+        const auto value = equals == std::string_view::npos
+                               ? std::optional<std::string>()
+                               : decode(part.substr(equals + 1));
+        if (!name || (equals != std::string_view::npos && !value)) {
+            result.error = "a bad %-escape in the page's address: " + std::string(part);
+            return result;
+        }
+        for (const Refusal& refusal : kRefusals) {
+            if (*name == refusal.name) {
+                result.error = "?" + *name + ": " + std::string(refusal.reason);
+                return result;
+            }
+        }
+        if (*name == "keys") {
+            if (!value) {
+                result.error = "?keys: the key script goes after keys=";
+                return result;
+            }
+            result.key_script = *value;
+            for (char& c : result.key_script) {
+                c = c == ';' ? '\n' : c;
+            }
+            result.has_key_script = true;
+            continue;
+        }
+        result.arguments.push_back(value ? "--" + *name + "=" + *value : "--" + *name);
+    }
+    return result;
+}
+
+}  // namespace biosrt

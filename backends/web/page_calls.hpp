@@ -1,0 +1,30 @@
+// What the page's JavaScript (library_biosrt.js) does for the web backend: the canvas, the
+// key queue, the text console, the clock and the waits for the display's animation frames.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// Sets up the canvas and the key, visibility and resize listeners; the shape is the
+// window's: 4:3 unless square pixels, whole multiples only when integer.
+void biosrt_page_open(int square_pixels, int integer_scale);
+// 320 x 200 RGBA pixels, row by row, into the canvas.
+void biosrt_page_draw(const uint32_t* pixels);
+// Suspends the program until the page's next animation frame (the program is built with
+// ASYNCIFY, so its blocking loops may wait here).
+void biosrt_page_wait_frame();
+// performance.now(): milliseconds on the page's monotonic clock.
+double biosrt_page_now();
+// The oldest key event waiting: its KeyboardEvent.code into `code` (NUL-terminated, at most
+// `size` bytes) and 0 for a press, 1 a repeat, 2 a release; -1 when none waits.
+int biosrt_page_next_key(char* code, int size);
+// Appends the text to the page's text console.
+void biosrt_page_write_text(const char* text, int length);
+// Shows the canvas (graphics mode) or the text console (text mode).
+void biosrt_page_set_graphics(int graphics);
+// Key script lines of what reached the program from the page's keys, for the page to keep.
+void biosrt_page_record(const char* lines, int length);
+// 1 while the tab is hidden.
+int biosrt_page_hidden();
+}

@@ -1,0 +1,66 @@
+// The web backend: the program as a page. The HostScreen goes through the colour table into
+// a canvas once an animation frame, the retrace is paced at the refresh rate against the
+// page's animation frames, KeyboardEvent.code becomes the set-1 bytes the window sends, and
+// the stops' text goes to a console on the page. Built with emscripten and ASYNCIFY, so the
+// program's blocking loops wait for animation frames instead of holding up the page.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <sstream>
+#include <vector>
+
+#include "backends/headless/headless_backend.hpp"
+#include "backends/window_backend.hpp"
+#include "input/key_recorder.hpp"
+
+namespace biosrt {
+
+class WebBackend final : public WindowBackend {
+  public:
+    // The script's events reach the program at their ticks, as a headless run's do, beside
+    // the keys typed on the page.
+    WebBackend(const WindowOptions& options, KeyScript script);
+    ~WebBackend() override;
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+
+    void set_graphics_mode(bool graphics) override;
+    void present(const HostScreen& screen, const HostColourTable& colours) override;
+    void wait_retrace() override;
+    void take_scan_codes(std::vector<uint8_t>& codes) override;
+    bool wait_scan_codes(std::vector<uint8_t>& codes) override;
+    void write_text(std::string_view text) override;
+
+    // A page has no state viewer.
+    void set_state_view_source(StateViewSource*) override {}
+    void follow_keyboard(const Keyboard&) override {}
+
+  private:
+    // Draws the last picture presented if the canvas does not show it yet, then waits for
+    // the next animation frame.
+    void next_frame();
+    void draw();
+    // Moves the page's queued key events into pending_.
+    void read_page_keys();
+    // What reached the program from the page's keys, as key script lines for the page.
+    void hand_recording_to_page();
+
+    double period_ms_;
+    double due_ms_ = 0;          // when the next retrace begins
+    double last_frame_ms_ = 0;   // when the program last let the page have a frame
+    uint64_t retraces_ = 0;
+
+    HostScreen screen_{};
+    HostColourTable colours_{};
+    bool drawn_ = true;
+    std::array<uint32_t, kHostWidth * kHostHeight> pixels_{};
+
+    KeyScript script_;
+    std::size_t next_event_ = 0;
+    std::vector<uint8_t> pending_;  // typed on the page, not yet taken
+    std::ostringstream recording_;
+    KeyRecorder recorder_{recording_};
+};
+
+}  // namespace biosrt

@@ -1,0 +1,54 @@
+# The library for pages, built with emscripten: the web backend takes the window's place, and
+# nothing of SDL or libpng comes in. Every program linked with it is a page (NAME.html, .js
+# and .wasm), driven by its address's options.
+
+# The window's choice is the page's, and PNG files are never written on a page: its options
+# that would write them are refused (backends/web/page_arguments.cpp), so no encoder is linked.
+get_target_property(_biosrt_sources biosrt SOURCES)
+list(FILTER _biosrt_sources EXCLUDE REGEX "/(app/window_choice|extras/png_file)\\.cpp$")
+file(GLOB BIOSRT_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+set_property(TARGET biosrt PROPERTY SOURCES ${_biosrt_sources} ${BIOSRT_WEB_SOURCES})
+unset(_biosrt_sources)
+
+# The state document's writer is header-only; its Debian header lies outside emscripten's
+# sysroot, next to the host's own C headers, so only its folder is made visible.
+find_path(BIOSRT_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/json-include)
+file(CREATE_LINK ${BIOSRT_JSON_INCLUDE}/nlohmann ${CMAKE_BINARY_DIR}/json-include/nlohmann
+  SYMBOLIC)
+target_include_directories(biosrt SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/json-include)
+
+# The ways out throw through the client's own frames, C ones too, so everything is built and
+# linked with exceptions (emscripten's default ignores them). SIMD makes the ticks several
+# times faster.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+target_compile_options(biosrt PRIVATE -msimd128)
+target_compile_options(biosrt PUBLIC -fexceptions)
+
+include(GNUInstallDirs)
+set(BIOSRT_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(BIOSRT_WEB_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/biosrt/web)
+set(_biosrt_page_files library_biosrt.js page_shell.html)
+foreach(file ${_biosrt_page_files})
+  set(_biosrt_${file} "$<BUILD_INTERFACE:${BIOSRT_WEB_DIR}/${file}>$<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${BIOSRT_WEB_INSTALL_DIR}/${file}>")
+endforeach()
+# What makes a program a page, on the client library (client/CMakeLists.txt), so that the
+# unit tests, which link the library alone, run under node. The blocking loops of a program
+# wait for animation frames through ASYNCIFY; the page calls main itself once it has read the
+# options in its address.
+set(BIOSRT_PAGE_LINK_OPTIONS
+  -fexceptions -sASYNCIFY "-sASYNCIFY_IMPORTS=['biosrt_page_wait_frame']"
+  "SHELL:--js-library ${_biosrt_library_biosrt.js}"
+  "SHELL:--shell-file ${_biosrt_page_shell.html}"
+  $<$<NOT:$<CONFIG:Debug>>:-O3>
+  -sINVOKE_RUN=0 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
+  # Debian's emcc 3.1.6 fails to call htmlmin; the page is small as it is.
+  -sMINIFY_HTML=0
+  "-sEXPORTED_FUNCTIONS=['_main','_biosrt_page_arguments','_malloc','_free']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','stringToUTF8','lengthBytesUTF8']")
+unset(_biosrt_library_biosrt.js)
+unset(_biosrt_page_shell.html)
+set(CMAKE_EXECUTABLE_SUFFIX .html)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/library_biosrt.js ${CMAKE_CURRENT_LIST_DIR}/page_shell.html
+  DESTINATION ${BIOSRT_WEB_INSTALL_DIR})

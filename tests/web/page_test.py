@@ -1,0 +1,133 @@
+"""The programs as pages in headless Chromium against their native headless runs: the canvas
+at the end of a run holds the same 64,000 pixels as --screen-raw of the native run of the same
+keys, whether they come from the address's key script or as key events typed on the page (and
+recorded by it at the ticks they reached the program). A page refuses what it cannot do."""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from devtools import Browser, find_chromium  # noqa: E402
+from page_server import PageServer  # noqa: E402
+
+ARGS = None
+
+
+def widen(value):
+    value &= 0x3F
+    return (value << 2) | (value >> 4)
+
+
+def raw_as_rgba(raw):
+    """--screen-raw's indexes through its colour table, as the canvas holds them."""
+    screen, table = raw[:64000], raw[64000:64000 + 768]
+    colours = [bytes((widen(table[3 * i]), widen(table[3 * i + 1]), widen(table[3 * i + 2]),
+                      255)) for i in range(256)]
+    return b"".join(colours[index] for index in screen)
+
+
+def differing_pixels(a, b):
+    return sum(1 for i in range(0, len(a), 4) if a[i:i + 4] != b[i:i + 4])
+
+
+class PageRuns(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = PageServer(ARGS.pages)
+        cls.browser = Browser(ARGS.chromium)
+        cls.scratch = tempfile.mkdtemp(prefix="biosrt-page-test-")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.close()
+
+    def open(self, page, query):
+        return self.browser.open_page(self.server.url + page + ".html?" + query)
+
+    def finish(self, page):
+        status = page.wait_for("document.body.dataset.exitStatus", timeout=60)
+        return int(status)
+
+    def native_raw(self, program, frames, script):
+        keys = os.path.join(self.scratch, "keys.txt")
+        with open(keys, "w") as file:
+            file.write(script)
+        raw = os.path.join(self.scratch, "screen.raw")
+        subprocess.run([program, "--keys", keys, "--frames", str(frames), "--screen-raw", raw],
+                       check=True, stdout=subprocess.DEVNULL, timeout=60)
+        with open(raw, "rb") as file:
+            return file.read()
+
+    def assert_same_picture(self, page, program, frames, script):
+        canvas = page.canvas_rgba()
+        native = raw_as_rgba(self.native_raw(program, frames, script))
+        self.assertEqual(differing_pixels(canvas, native), 0,
+                         f"pixels differ from the native run of:\n{script}")
+
+    def test_address_key_script_gives_the_native_picture(self):
+        cases = [
+            ("biosrt-demo", ARGS.demo, 160, "1 press d\n101 release d\n120 press x\n"),
+            ("biosrt-demo", ARGS.demo, 400, "1 press d;101 release d;101 press space\n"),
+            ("hello", ARGS.hello, 90, "5 press d\n40 press x\n60 release d\n"),
+        ]
+        for name, program, frames, script in cases:
+            with self.subTest(page=name, frames=frames):
+                query = f"frames={frames}&keys=" + urllib.parse.quote(script)
+                page = self.open(name, query)
+                self.assertEqual(self.finish(page), 0, page.console_messages())
+                self.assert_same_picture(page, program, frames, script.replace(";", "\n"))
+
+    def test_typed_keys_replayed_natively_give_the_same_picture(self):
+        frames = 280
+        page = self.open("biosrt-demo", f"frames={frames}")
+        page.wait_for("document.body.dataset.exitStatus === undefined && Module.calledRun")
+        for code, down, pause in [("KeyD", True, 0.8), ("KeyX", True, 0.5), ("KeyD", False, 0.4),
+                                  ("KeyX", False, 0.1), ("KeyS", True, 0.3), ("KeyS", False, 0)]:
+            page.key(code, down)
+            time.sleep(pause)
+        self.assertEqual(self.finish(page), 0)
+        recording = page.evaluate("Module.recording || ''")
+        self.assertIn("press d", recording)
+        self.assertIn("release s", recording)
+        self.assert_same_picture(page, ARGS.demo, frames, recording)
+
+    def test_what_a_page_cannot_do_is_refused_on_the_page(self):
+        cases = [
+            ("screen-png=out.png", "biosrt-demo: ?screen-png: a page has no files"),
+            ("headless", "biosrt-demo: ?headless: a page always shows its picture"),
+            ("keys=1+press+nokey", "biosrt-demo: ?keys: line 1:"),
+            ("frames=0", "biosrt-demo: "),
+            ("no-such-option", "biosrt-demo: "),
+        ]
+        for query, said in cases:
+            with self.subTest(query=query):
+                page = self.open("biosrt-demo", query)
+                self.assertEqual(self.finish(page), 2)
+                text = page.evaluate("document.getElementById('console').textContent")
+                self.assertIn(said, text)
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--pages", required=True, help="the folder of the built pages")
+    parser.add_argument("--demo", required=True, help="the native biosrt-demo")
+    parser.add_argument("--hello", required=True, help="the native hello")
+    parser.add_argument("--chromium", default=find_chromium())
+    ARGS, rest = parser.parse_known_args()
+    if ARGS.chromium is None:
+        print("no chromium found (set CHROMIUM)", file=sys.stderr)
+        return 1
+    program = unittest.main(argv=[sys.argv[0]] + rest, exit=False)
+    return 0 if program.result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
