@@ -5,6 +5,9 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WEB_BUILD ?= build-web
+WEB_PAGES ?= $(WEB_BUILD)/pages
+WEB_PORT ?= 8000
 FUZZ_SECONDS ?= 60
 
 # What building and running the demo needs; what the tests and benchmarks add; what the
@@ -13,6 +16,9 @@ RUN_PACKAGES := cmake ninja-build g++ libpng-dev libsdl2-dev nlohmann-json3-dev 
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev pkg-config libx11-dev xvfb xauth \
                  xdotool x11-apps groff-base python3
 FUZZ_PACKAGES := clang libclang-rt-14-dev
+# What the pages' build and its tests add: emscripten with binaryen, node for the unit tests,
+# Chromium for the pages.
+WEB_PACKAGES := emscripten binaryen nodejs chromium
 
 # Ninja shows its progress on one line in a terminal; elsewhere (a log, CI) it would print a
 # line a file, so it is quiet there and only its errors show.
@@ -25,8 +31,8 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 CONFIGURE := tools/configure.sh
 CTEST_SUMMARY := tools/ctest_summary.sh
 
-.PHONY: all deps deps-run deps-test deps-fuzz build-demo build build-asan test run bench fuzz soak \
-        measure-window clean
+.PHONY: all deps deps-run deps-test deps-fuzz deps-web build-demo build build-asan build-web web \
+        serve-web test run bench fuzz soak measure-window clean
 
 all: build
 
@@ -51,6 +57,8 @@ deps-test:
 	$(call install_missing,$(RUN_PACKAGES) $(TEST_PACKAGES))
 deps-fuzz:
 	$(call install_missing,$(RUN_PACKAGES) $(FUZZ_PACKAGES))
+deps-web:
+	$(call install_missing,$(RUN_PACKAGES) $(TEST_PACKAGES) $(WEB_PACKAGES))
 
 # The demo alone; a build folder made for the tests keeps them.
 build-demo: deps-run
@@ -66,11 +74,34 @@ build-asan: deps-test
 	  -DBIOSRT_BENCH=OFF
 	$(call ninja_build,$(ASAN_BUILD))
 
+# The library, the demo page and the web build's tests, built with emscripten. Debian's emcc
+# needs node's modules from Debian's folder where another node comes first on PATH; emcmake's
+# own test runner flag is one node 20 refuses, so node is named alone.
+export NODE_PATH ?= /usr/share/nodejs
+WEB_TESTS_SETTING ?= '?-DBIOSRT_TESTS=OFF'
+build-web: deps-web
+	@emcmake $(CONFIGURE) $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBIOSRT_BENCH=OFF \
+	  "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node)" $(WEB_TESTS_SETTING) \
+	  -DBIOSRT_NATIVE_BUILD=$(abspath $(BUILD)) >/dev/null
+	$(call ninja_build,$(WEB_BUILD))
+
+# The demo and examples/hello as pages in $(WEB_PAGES), with an index page.
+web: build-web
+	@tools/web_pages.sh $(WEB_BUILD) $(WEB_PAGES)
+	@echo "pages in $(WEB_PAGES)/ (make serve-web serves them)"
+
+serve-web: web
+	@echo "serving $(WEB_PAGES)/ on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends)"
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_PAGES) $(WEB_PORT)
+
 # One line a failing test and a summary for each build; CTest's whole output goes to a log.
+# The web build's tests compare the pages with the native build's programs.
 test: build build-asan
+	@$(MAKE) --no-print-directory build-web WEB_TESTS_SETTING=-DBIOSRT_TESTS=ON
 	@$(CTEST_SUMMARY) $(BUILD) $(JOBS); first=$$?; \
 	$(CTEST_SUMMARY) $(ASAN_BUILD) $(JOBS); second=$$?; \
-	[ $$first -eq 0 ] && [ $$second -eq 0 ]
+	$(CTEST_SUMMARY) $(WEB_BUILD) $(JOBS); third=$$?; \
+	[ $$first -eq 0 ] && [ $$second -eq 0 ] && [ $$third -eq 0 ]
 
 # Without a usable display the demo runs headless for a fixed number of frames and leaves its
 # last picture in a PNG; ARGS come last, so they can override these, and the message names the
@@ -121,4 +152,4 @@ measure-window: build-demo
 	MEASURE_HOLD=d tests/e2e/measure_window.sh $(BUILD)/biosrt-demo
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -18,7 +18,9 @@ constexpr double kLongestBusyMs = 100;
 }  // namespace
 
 WebBackend::WebBackend(const WindowOptions& options, KeyScript script)
-    : period_ms_(1000 / options.refresh_hz), script_(std::move(script)) {
+    : key_remap_(options.key_remap),
+      period_ms_(1000 / options.refresh_hz),
+      script_(std::move(script)) {
     std::stable_sort(script_.begin(), script_.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.tick < b.tick; });
     biosrt_page_open(options.square_pixels ? 1 : 0, options.integer_scale ? 1 : 0);
@@ -94,7 +96,8 @@ void WebBackend::read_page_keys() {
         if (code == kPauseCode) {
             append_pause_codes(key_action, pending_);
         } else {
-            append_set1_key_codes(set1_key_of_code(code), key_action, pending_);
+            append_set1_key_codes(key_remap_.translate(set1_key_of_code(code)), key_action,
+                                  pending_);
         }
     }
 }

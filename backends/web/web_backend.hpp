@@ -46,6 +46,7 @@ class WebBackend final : public WindowBackend {
     // What reached the program from the page's keys, as key script lines for the page.
     void hand_recording_to_page();
 
+    KeyRemap key_remap_;
     double period_ms_;
     double due_ms_ = 0;          // when the next retrace begins
     double last_frame_ms_ = 0;   // when the program last let the page have a frame

@@ -42,11 +42,11 @@ set(BIOSRT_PAGE_LINK_OPTIONS
   "SHELL:--js-library ${_biosrt_library_biosrt.js}"
   "SHELL:--shell-file ${_biosrt_page_shell.html}"
   $<$<NOT:$<CONFIG:Debug>>:-O3>
-  -sINVOKE_RUN=0 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
+  -sINVOKE_RUN=0 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -lidbfs.js
   # Debian's emcc 3.1.6 fails to call htmlmin; the page is small as it is.
   -sMINIFY_HTML=0
   "-sEXPORTED_FUNCTIONS=['_main','_biosrt_page_arguments','_malloc','_free']"
-  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','stringToUTF8','lengthBytesUTF8']")
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','stringToUTF8','lengthBytesUTF8','FS','addRunDependency','removeRunDependency']")
 unset(_biosrt_library_biosrt.js)
 unset(_biosrt_page_shell.html)
 set(CMAKE_EXECUTABLE_SUFFIX .html)

@@ -98,6 +98,19 @@ class PageRuns(unittest.TestCase):
         self.assertIn("release s", recording)
         self.assert_same_picture(page, ARGS.demo, frames, recording)
 
+    def test_a_saved_file_survives_a_reload(self):
+        # Space makes hello save its screenshot, hello.bmp, in the program's folder.
+        page = self.open("hello", "")
+        page.wait_for("Module.calledRun && document.body.dataset.exitStatus === undefined")
+        page.key("Space", True)
+        page.key("Space", False)
+        page.wait_for("FS.analyzePath('hello.bmp').exists && document.body.dataset.stores > 0")
+        saved = page.evaluate("Array.from(FS.readFile('hello.bmp'))")
+        self.assertEqual(len(saved), 54 + 224 * 144 * 3)
+        page.command("Page.reload")
+        page.wait_for("typeof Module === 'object' && Module.calledRun")
+        self.assertEqual(page.evaluate("Array.from(FS.readFile('hello.bmp'))"), saved)
+
     def test_what_a_page_cannot_do_is_refused_on_the_page(self):
         cases = [
             ("screen-png=out.png", "biosrt-demo: ?screen-png: a page has no files"),
