@@ -1,0 +1,73 @@
+// The page's address as the program's options: what passes on as an option, what a page
+// refuses with its reason, and the key script that rides in the address.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "backends/web/page_arguments.hpp"
+
+namespace biosrt {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+TEST(PageArguments, OptionsPassOnInTheAddressOrder) {
+    struct Case {
+        const char* query;
+        Arguments arguments;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"?", {}},
+        {"?frames=600", {"--frames=600"}},
+        {"frames=600", {"--frames=600"}},
+        {"?square-pixels&frames=10", {"--square-pixels", "--frames=10"}},
+        {"?clock=2024-05-01+12%3A30%3A00.00", {"--clock=2024-05-01 12:30:00.00"}},
+        {"?map-key=w%3De&&refresh=60", {"--map-key=w=e", "--refresh=60"}},
+        {"?frames=", {"--frames="}},
+        // Unknown names go on, so the options' own parser says what is wrong with them.
+        {"?no-such", {"--no-such"}},
+    };
+    for (const Case& c : cases) {
+        const PageArguments parsed = page_arguments(c.query);
+        EXPECT_EQ(parsed.error, "") << c.query;
+        EXPECT_EQ(parsed.arguments, c.arguments) << c.query;
+        EXPECT_FALSE(parsed.has_key_script) << c.query;
+    }
+}
+
+TEST(PageArguments, WhatAPageCannotDoIsRefusedWithItsReason) {
+    struct Case {
+        const char* query;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"?screen-raw=x", "?screen-raw: a page has no files to read or write (keys= takes a "
+                          "key script itself)"},
+        {"?frames=5&dump-state=d", "?dump-state: a page has no files to read or write (keys= "
+                                   "takes a key script itself)"},
+        {"?headless", "?headless: a page always shows its picture"},
+        {"?realtime", "?realtime: a page always runs at the refresh rate"},
+        {"?scale=2", "?scale: the page fills the browser's window"},
+        {"?record=k.txt", "?record: a page has no files to read or write (keys= takes a key "
+                          "script itself)"},
+        {"?keys", "?keys: the key script goes after keys="},
+        {"?frames=%4", "a bad %-escape in the page's address: frames=%4"},
+        {"?frames=%zz", "a bad %-escape in the page's address: frames=%zz"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(page_arguments(c.query).error, c.error) << c.query;
+    }
+}
+
+TEST(PageArguments, TheKeyScriptRidesInTheAddress) {
+    const PageArguments parsed = page_arguments("?keys=1+press+d%3B101+release+d%0A5+press+x&frames=9");
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_TRUE(parsed.has_key_script);
+    EXPECT_EQ(parsed.key_script, "1 press d\n101 release d\n5 press x");
+    EXPECT_EQ(parsed.arguments, Arguments{"--frames=9"});
+}
+
+}  // namespace
+}  // namespace biosrt
