@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/host_keys.hpp"
+#include "input/host_keys.hpp"
 #include "backends/sdl/state_viewer_window.hpp"
 #include "backends/sdl/key_recorder.hpp"
 #include "backends/sdl/key_remap.hpp"

@@ -6,6 +6,8 @@ var LibraryBiosrtPage = {
     context: null,
     console: null,
     keys: [],
+    shotSecond: '',
+    shotsThatSecond: 0,
     squarePixels: false,
     integerScale: false,
 
@@ -45,7 +47,7 @@ var LibraryBiosrtPage = {
         return;  // reload and close stay the browser's
       }
       event.preventDefault();
-      var action = down ? (event.repeat ? 1 : 0) : 2;
+      var action = (down ? (event.repeat ? 1 : 0) : 2) | (event.altKey ? 4 : 0);
       BiosrtPage.keys.push([event.code, action]);
     },
   },
@@ -105,6 +107,39 @@ var LibraryBiosrtPage = {
 
   biosrt_page_record: function(lines, length) {
     Module['recording'] = (Module['recording'] || '') + UTF8ToString(lines, length);
+  },
+
+  biosrt_page_show_paused: function(paused) {
+    document.body.classList.toggle('paused', paused !== 0);
+    document.title = document.title.replace(/ \(PAUSED\)$/, '') + (paused ? ' (PAUSED)' : '');
+  },
+
+  biosrt_page_toggle_fullscreen__deps: ['$BiosrtPage'],
+  biosrt_page_toggle_fullscreen: function() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (BiosrtPage.canvas.parentElement.requestFullscreen) {
+      BiosrtPage.canvas.parentElement.requestFullscreen().catch(function() {});
+    }
+  },
+
+  biosrt_page_screenshot__deps: ['$BiosrtPage'],
+  biosrt_page_screenshot: function() {
+    var page = BiosrtPage;
+    var two = function(n) { return (n < 10 ? '0' : '') + n; };
+    var now = new Date();
+    var second = now.getFullYear() + two(now.getMonth() + 1) + two(now.getDate()) + '-' +
+                 two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds());
+    page.shotsThatSecond = second === page.shotSecond ? page.shotsThatSecond + 1 : 1;
+    page.shotSecond = second;
+    var name = 'biosrt-' + second + '-' + ('00' + page.shotsThatSecond).slice(-3) + '.png';
+    page.canvas.toBlob(function(blob) {
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = name;
+      link.click();
+      setTimeout(function() { URL.revokeObjectURL(link.href); }, 1000);
+    }, 'image/png');
   },
 
   biosrt_page_hidden: function() {

@@ -31,7 +31,6 @@ constexpr Refusal kRefusals[] = {
     {"fullscreen", "a browser goes fullscreen only when asked from the page itself"},
     {"title", "the page's title is the program's name"},
     {"pause-on-focus-loss", "a page pauses while its tab is hidden"},
-    {"fast-forward", "a page has no fast-forward"},
 };
 
 std::optional<int> hex_digit(char c) {

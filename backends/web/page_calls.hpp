@@ -17,14 +17,23 @@ void biosrt_page_wait_frame();
 // performance.now(): milliseconds on the page's monotonic clock.
 double biosrt_page_now();
 // The oldest key event waiting: its KeyboardEvent.code into `code` (NUL-terminated, at most
-// `size` bytes) and 0 for a press, 1 a repeat, 2 a release; -1 when none waits.
+// `size` bytes); its KeyAction (0 a press, 1 a repeat, 2 a release), with kPageKeyAltHeld
+// added while Alt is held; -1 when none waits.
 int biosrt_page_next_key(char* code, int size);
+inline constexpr int kPageKeyActionMask = 3;
+inline constexpr int kPageKeyAltHeld = 4;
 // Appends the text to the page's text console.
 void biosrt_page_write_text(const char* text, int length);
 // Shows the canvas (graphics mode) or the text console (text mode).
 void biosrt_page_set_graphics(int graphics);
 // Key script lines of what reached the program from the page's keys, for the page to keep.
 void biosrt_page_record(const char* lines, int length);
+// Shows or takes away the "PAUSED" mark over the picture and in the title.
+void biosrt_page_show_paused(int paused);
+// Fullscreen on or off; the browser allows it for a while after a key was pressed.
+void biosrt_page_toggle_fullscreen();
+// Downloads the canvas as a PNG, biosrt-YYYYMMDD-HHMMSS-NNN.png, NNN counting that second's.
+void biosrt_page_screenshot();
 // 1 while the tab is hidden.
 int biosrt_page_hidden();
 }

@@ -14,12 +14,15 @@ namespace {
 constexpr double kResyncMs = 250;
 // A program that polls without ticking still lets the page have a frame this often.
 constexpr double kLongestBusyMs = 100;
+// Fast-forward lets the page draw and take keys about once a display frame.
+constexpr double kFastForwardFrameMs = 16;
 
 }  // namespace
 
 WebBackend::WebBackend(const WindowOptions& options, KeyScript script)
     : key_remap_(options.key_remap),
       period_ms_(1000 / options.refresh_hz),
+      fast_forward_cap_(options.fast_forward),
       script_(std::move(script)) {
     std::stable_sort(script_.begin(), script_.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.tick < b.tick; });
@@ -79,6 +82,27 @@ void WebBackend::next_frame() {
 
 void WebBackend::wait_retrace() {
     ++retraces_;
+    // Paused, no tick completes: the program waits here, and its keys wait for it.
+    while (paused_ && steps_ == 0) {
+        next_frame();
+        read_page_keys();
+        due_ms_ = biosrt_page_now();
+    }
+    if (paused_) {
+        --steps_;
+    }
+    if (fast_forward_) {
+        due_ms_ += fast_forward_cap_ > 0 ? period_ms_ / fast_forward_cap_ : 0;
+        if (biosrt_page_now() - last_frame_ms_ > kFastForwardFrameMs) {
+            next_frame();
+            read_page_keys();
+        }
+        while (fast_forward_cap_ > 0 && biosrt_page_now() < due_ms_) {
+            next_frame();
+        }
+        due_ms_ = std::max(due_ms_, biosrt_page_now() - period_ms_);
+        return;
+    }
     due_ms_ += period_ms_;
     // rAF stops in a hidden tab, which holds the program here: it pauses while hidden.
     while (biosrt_page_now() < due_ms_ || biosrt_page_hidden() != 0) {
@@ -89,15 +113,51 @@ void WebBackend::wait_retrace() {
     }
 }
 
+void WebBackend::act(HostAction action) {
+    switch (action) {
+        case HostAction::pause:
+            paused_ = !paused_;
+            steps_ = 0;
+            biosrt_page_show_paused(paused_ ? 1 : 0);
+            break;
+        case HostAction::step:
+            steps_ += paused_ ? 1 : 0;
+            break;
+        case HostAction::fast_forward_on:
+        case HostAction::fast_forward_off:
+            fast_forward_ = action == HostAction::fast_forward_on;
+            due_ms_ = biosrt_page_now();
+            break;
+        case HostAction::fullscreen:
+            biosrt_page_toggle_fullscreen();
+            break;
+        case HostAction::screenshot:
+            biosrt_page_screenshot();
+            break;
+        case HostAction::deliver:
+        case HostAction::none:
+        case HostAction::state_viewer:
+        case HostAction::state_dump:
+            break;
+    }
+}
+
 void WebBackend::read_page_keys() {
     char code[32];
-    for (int action; (action = biosrt_page_next_key(code, sizeof code)) >= 0;) {
-        const auto key_action = static_cast<KeyAction>(action);
+    for (int event; (event = biosrt_page_next_key(code, sizeof code)) >= 0;) {
+        const auto action = static_cast<KeyAction>(event & kPageKeyActionMask);
         if (code == kPauseCode) {
-            append_pause_codes(key_action, pending_);
+            append_pause_codes(action, pending_);
+            continue;
+        }
+        const Set1Key key = key_remap_.translate(set1_key_of_code(code));
+        const KeyMap& keys = keyboard_ != nullptr ? keyboard_->active_key_map() : kHorizontalKeyMap;
+        const HostAction host =
+            host_keys_.on_key(key, action, (event & kPageKeyAltHeld) != 0, keys);
+        if (host == HostAction::deliver) {
+            append_set1_key_codes(key, action, pending_);
         } else {
-            append_set1_key_codes(key_remap_.translate(set1_key_of_code(code)), key_action,
-                                  pending_);
+            act(host);
         }
     }
 }

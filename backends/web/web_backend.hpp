@@ -1,8 +1,11 @@
 // The web backend: the program as a page. The HostScreen goes through the colour table into
 // a canvas once an animation frame, the retrace is paced at the refresh rate against the
 // page's animation frames, KeyboardEvent.code becomes the set-1 bytes the window sends, and
-// the stops' text goes to a console on the page. Built with emscripten and ASYNCIFY, so the
-// program's blocking loops wait for animation frames instead of holding up the page.
+// the stops' text goes to a console on the page. The window's keys work as in the window:
+// F9 pause, F10 one tick, Tab held fast-forward, F11 fullscreen, F12 a screenshot (the
+// canvas's own PNG, downloaded); a page has no state viewer, so F7 and F8 do nothing. Built
+// with emscripten and ASYNCIFY, so the program's blocking loops wait for animation frames
+// instead of holding up the page.
 #pragma once
 
 #include <array>
@@ -12,7 +15,9 @@
 
 #include "backends/headless/headless_backend.hpp"
 #include "backends/window_backend.hpp"
+#include "input/host_keys.hpp"
 #include "input/key_recorder.hpp"
+#include "input/key_remap.hpp"
 
 namespace biosrt {
 
@@ -34,20 +39,28 @@ class WebBackend final : public WindowBackend {
 
     // A page has no state viewer.
     void set_state_view_source(StateViewSource*) override {}
-    void follow_keyboard(const Keyboard&) override {}
+    void follow_keyboard(const Keyboard& keyboard) override { keyboard_ = &keyboard; }
 
   private:
     // Draws the last picture presented if the canvas does not show it yet, then waits for
     // the next animation frame.
     void next_frame();
     void draw();
-    // Moves the page's queued key events into pending_.
+    // Moves the page's queued key events into pending_, but for the window's own keys, which
+    // act at once.
     void read_page_keys();
+    void act(HostAction action);
     // What reached the program from the page's keys, as key script lines for the page.
     void hand_recording_to_page();
 
     KeyRemap key_remap_;
+    HostKeys host_keys_;
+    const Keyboard* keyboard_ = nullptr;
     double period_ms_;
+    int fast_forward_cap_;       // in multiples of the refresh; 0: as fast as it goes
+    bool fast_forward_ = false;
+    bool paused_ = false;
+    uint64_t steps_ = 0;         // ticks F10 let run while paused
     double due_ms_ = 0;          // when the next retrace begins
     double last_frame_ms_ = 0;   // when the program last let the page have a frame
     uint64_t retraces_ = 0;

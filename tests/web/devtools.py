@@ -101,7 +101,7 @@ class Browser:
         target = self.command("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.command("Target.attachToTarget",
                                {"targetId": target, "flatten": True})["sessionId"]
-        page = Page(self, session)
+        page = Page(self, session, target)
         page.command("Page.enable")
         page.command("Runtime.enable")
         page.command("Page.navigate", {"url": url})
@@ -109,9 +109,13 @@ class Browser:
 
 
 class Page:
-    def __init__(self, browser, session):
+    def __init__(self, browser, session, target):
         self.browser = browser
         self.session = session
+        self.target = target
+
+    def close(self):
+        self.browser.command("Target.closeTarget", {"targetId": self.target})
 
     def command(self, method, params=None, timeout=30):
         return self.browser.command(method, params, self.session, timeout)
@@ -125,10 +129,14 @@ class Page:
         return result["result"].get("value")
 
     def wait_for(self, expression, timeout=60):
-        """The expression's value once it is neither null nor undefined nor false."""
+        """The expression's value once it is neither null nor undefined nor false; while the
+        page is still loading, an expression that throws counts as not yet."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except DevToolsError:
+                value = None
             if value not in (None, False):
                 return value
             time.sleep(0.05)

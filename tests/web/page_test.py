@@ -48,8 +48,10 @@ class PageRuns(unittest.TestCase):
         cls.browser.close()
         cls.server.close()
 
-    def open(self, page, query):
-        return self.browser.open_page(self.server.url + page + ".html?" + query)
+    def open(self, name, query):
+        page = self.browser.open_page(self.server.url + name + ".html?" + query)
+        self.addCleanup(page.close)
+        return page
 
     def finish(self, page):
         status = page.wait_for("document.body.dataset.exitStatus", timeout=60)
@@ -97,6 +99,32 @@ class PageRuns(unittest.TestCase):
         self.assertIn("press d", recording)
         self.assertIn("release s", recording)
         self.assert_same_picture(page, ARGS.demo, frames, recording)
+
+    def test_window_keys_pause_step_and_fast_forward_and_never_reach_the_program(self):
+        # 60 ticks take under a second at 70 Hz; paused, none completes.
+        page = self.open("biosrt-demo", "frames=60")
+        page.wait_for("Module.calledRun && document.body.dataset.exitStatus === undefined")
+        page.key("F9", True)
+        page.key("F9", False)
+        time.sleep(1.5)
+        self.assertIsNone(page.evaluate("document.body.dataset.exitStatus"))
+        self.assertTrue(page.evaluate("document.title.endsWith(' (PAUSED)')"))
+        for _ in range(3):
+            page.key("F10", True)
+            page.key("F10", False)
+        page.key("F9", True)
+        page.key("F9", False)
+        self.assertEqual(self.finish(page), 0)
+        self.assertFalse(page.evaluate("document.title.endsWith(' (PAUSED)')"))
+        self.assertEqual(page.evaluate("Module.recording || ''"), "# run ended at tick 60\n")
+
+        # Held Tab runs 3,000 ticks, which take 43 s at 70 Hz, in a small part of that.
+        page = self.open("biosrt-demo", "frames=3000")
+        page.wait_for("Module.calledRun && document.body.dataset.exitStatus === undefined")
+        start = time.monotonic()
+        page.key("Tab", True)
+        self.assertEqual(self.finish(page), 0)
+        self.assertLess(time.monotonic() - start, 20)
 
     def test_a_saved_file_survives_a_reload(self):
         # Space makes hello save its screenshot, hello.bmp, in the program's folder.

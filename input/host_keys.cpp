@@ -1,5 +1,5 @@
 // Host keys by set-1 code.
-#include "backends/sdl/host_keys.hpp"
+#include "input/host_keys.hpp"
 
 namespace biosrt {
 namespace {

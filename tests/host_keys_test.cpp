@@ -2,7 +2,7 @@
 // release and repeats go where its press went.
 #include <gtest/gtest.h>
 
-#include "backends/sdl/host_keys.hpp"
+#include "input/host_keys.hpp"
 
 namespace biosrt {
 namespace {
