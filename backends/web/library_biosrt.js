@@ -70,6 +70,9 @@ var LibraryBiosrtPage = {
   biosrt_page_draw: function(pixels) {
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, 320 * 200 * 4);
     BiosrtPage.context.putImageData(new ImageData(bytes, 320, 200), 0, 0);
+    if (Module['firstFrameMs'] === undefined) {
+      Module['firstFrameMs'] = performance.now();  // from the start of the page's loading
+    }
   },
 
   biosrt_page_wait_frame: function() {

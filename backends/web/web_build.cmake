@@ -2,21 +2,15 @@
 # nothing of SDL or libpng comes in. Every program linked with it is a page (NAME.html, .js
 # and .wasm), driven by its address's options.
 
-# The window's choice is the page's, and PNG files are never written on a page: its options
-# that would write them are refused (backends/web/page_arguments.cpp), so no encoder is linked.
+# The window's choice is the page's. A page writes no PNG files and no state dumps: its
+# options that would are refused (backends/web/page_arguments.cpp), so neither the encoder
+# nor the state document and its views are linked; the page's versions say they cannot.
 get_target_property(_biosrt_sources biosrt SOURCES)
-list(FILTER _biosrt_sources EXCLUDE REGEX "/(app/window_choice|extras/png_file)\\.cpp$")
+list(FILTER _biosrt_sources EXCLUDE REGEX
+  "/(app/window_choice|app/state_dump|extras/png_file|extras/state_json)\\.cpp$")
 file(GLOB BIOSRT_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 set_property(TARGET biosrt PROPERTY SOURCES ${_biosrt_sources} ${BIOSRT_WEB_SOURCES})
 unset(_biosrt_sources)
-
-# The state document's writer is header-only; its Debian header lies outside emscripten's
-# sysroot, next to the host's own C headers, so only its folder is made visible.
-find_path(BIOSRT_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/json-include)
-file(CREATE_LINK ${BIOSRT_JSON_INCLUDE}/nlohmann ${CMAKE_BINARY_DIR}/json-include/nlohmann
-  SYMBOLIC)
-target_include_directories(biosrt SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/json-include)
 
 # The ways out throw through the client's own frames, C ones too, so everything is built and
 # linked with exceptions (emscripten's default ignores them). SIMD makes the ticks several
@@ -47,6 +41,10 @@ set(BIOSRT_PAGE_LINK_OPTIONS
   -sMINIFY_HTML=0
   "-sEXPORTED_FUNCTIONS=['_main','_biosrt_page_arguments','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','stringToUTF8','lengthBytesUTF8','FS','addRunDependency','removeRunDependency']")
+# A page is linked again when its JavaScript or its shell changes.
+set(BIOSRT_PAGE_LINK_DEPENDS
+  $<BUILD_INTERFACE:${BIOSRT_WEB_DIR}/library_biosrt.js>
+  $<BUILD_INTERFACE:${BIOSRT_WEB_DIR}/page_shell.html>)
 unset(_biosrt_library_biosrt.js)
 unset(_biosrt_page_shell.html)
 set(CMAKE_EXECUTABLE_SUFFIX .html)
