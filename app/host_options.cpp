@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "backends/sdl/window_keys.hpp"
+#include "backends/window_keys.hpp"
 #include "pc/echo_quote.hpp"
 
 namespace biosrt {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "backends/sdl/assignment_lines.hpp"
+#include "input/assignment_lines.hpp"
 #include "input/set1_key.hpp"
 
 namespace biosrt {
