@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "backends/headless/headless_backend.hpp"
-#include "pc/key_names.hpp"
+#include "input/key_names.hpp"
 
 namespace biosrt {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "input/set1_key.hpp"
-#include "pc/key_names.hpp"
+#include "input/key_names.hpp"
 
 namespace biosrt {
 namespace {

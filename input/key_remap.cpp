@@ -4,7 +4,7 @@
 #include <bitset>
 
 #include "pc/echo_quote.hpp"
-#include "pc/key_names.hpp"
+#include "input/key_names.hpp"
 
 namespace biosrt {
 std::optional<Set1Key> named_set1_key(std::string_view name) {

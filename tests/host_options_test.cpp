@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/host_options.hpp"
-#include "pc/key_names.hpp"
+#include "input/key_names.hpp"
 
 namespace biosrt {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/key_names.hpp"
+#include "input/key_names.hpp"
 #include "input/pc_keys.hpp"
 
 namespace biosrt {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "pc/backend.hpp"
-#include "pc/key_names.hpp"
+#include "input/key_names.hpp"
 
 namespace biosrt {
 

@@ -2,13 +2,15 @@
 # nothing of SDL or libpng comes in. Every program linked with it is a page (NAME.html, .js
 # and .wasm), driven by its address's options.
 
-# The window's choice is the page's. A page writes no PNG files and no state dumps: its
-# options that would are refused (backends/web/page_arguments.cpp), so neither the encoder
-# nor the state document and its views are linked; the page's versions say they cannot.
+# The window's choice is the page's (app/web/). A page writes no PNG files and no state
+# dumps: its options that would are refused (app/web/page_arguments.cpp), so neither the
+# encoder nor the state document and its views are linked, and the page's versions of their
+# entry points (app/web/, extras/web/) say they cannot.
 get_target_property(_biosrt_sources biosrt SOURCES)
 list(FILTER _biosrt_sources EXCLUDE REGEX
   "/(app/window_choice|app/state_dump|extras/png_file|extras/state_json)\\.cpp$")
-file(GLOB BIOSRT_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+file(GLOB BIOSRT_WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/backends/web/*.cpp
+  ${PROJECT_SOURCE_DIR}/app/web/*.cpp ${PROJECT_SOURCE_DIR}/extras/web/*.cpp)
 set_property(TARGET biosrt PROPERTY SOURCES ${_biosrt_sources} ${BIOSRT_WEB_SOURCES})
 unset(_biosrt_sources)
 

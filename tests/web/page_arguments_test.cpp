@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/web/page_arguments.hpp"
+#include "app/web/page_arguments.hpp"
 
 namespace biosrt {
 namespace {

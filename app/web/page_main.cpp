@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/key_script.hpp"
-#include "backends/web/page_arguments.hpp"
+#include "app/web/page_arguments.hpp"
 #include "backends/web/page_key_script.hpp"
 
 namespace {

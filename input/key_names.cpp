@@ -1,6 +1,6 @@
 // The key names of key scripts and recordings: PC set-1 make codes by name, and back, from
 // the PC keyboard's table.
-#include "pc/key_names.hpp"
+#include "input/key_names.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -1,5 +1,5 @@
 // The page's address as host options.
-#include "backends/web/page_arguments.hpp"
+#include "app/web/page_arguments.hpp"
 
 #include <optional>
 
