@@ -40,7 +40,8 @@ class Browser:
 
         args = [chromium, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update",
-                "--disable-sync", "--mute-audio", "--remote-debugging-pipe",
+                "--disable-sync", "--mute-audio", "--disable-dev-shm-usage",
+                "--remote-debugging-pipe",
                 "--window-size=1024,768", "--user-data-dir=" + self.user_data_dir,
                 "about:blank"]
         # Chromium's sandbox refuses to start as root; only then is it turned off.
