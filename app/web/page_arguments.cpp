@@ -83,9 +83,8 @@ PageArguments page_arguments(std::string_view query) {
         }
         const std::size_t equals = part.find('=');
         const auto name = decode(part.substr(0, equals));
-        const auto value = equals == std::string_view::npos
-                               ? std::optional<std::string>()
-                               : decode(part.substr(equals + 1));
+        const auto value = equals == std::string_view::npos ? std::optional<std::string>()
+                                                            : decode(part.substr(equals + 1));
         if (!name || (equals != std::string_view::npos && !value)) {
             result.error = "a bad %-escape in the page's address: " + std::string(part);
             return result;

@@ -32,7 +32,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* biosrt_page_arguments(const char* query) {
     std::string lines;
     for (const std::string& argument : parsed.arguments) {
         if (argument.find('\n') != std::string::npos) {
-            return copy_out("!a line break in the option " + argument.substr(0, argument.find('=')));
+            return copy_out("!a line break in the option " +
+                            argument.substr(0, argument.find('=')));
         }
         lines += argument + '\n';
     }

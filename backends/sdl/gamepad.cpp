@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-#include "input/set1_key.hpp"
-
 namespace biosrt {
 namespace {
 
@@ -32,7 +30,7 @@ static_assert(kPadAxisLeftX == SDL_CONTROLLER_AXIS_LEFTX &&
 
 }  // namespace
 
-Gamepads::Gamepads(PadMap map) : map_(map) {}
+Gamepads::Gamepads(PadMap map) : presses_(map) {}
 
 Gamepads::~Gamepads() {
     for (const Pad& pad : pads_) {
@@ -109,22 +107,7 @@ void Gamepads::set_input(Pad& pad, int input, bool held, const KeyMap& keys,
         return;
     }
     pad.held[input] = held;
-    const KeyMapPosition position = map_.position(input);
-    if (!position) {
-        return;
-    }
-    const uint8_t p = *position;
-    if (held) {
-        if (holds_[p]++ == 0) {
-            sent_[p] = keys[p];
-            // A 00h there would end the hook's search: it stands for no key.
-            if (sent_[p] != 0) {
-                codes.push_back(sent_[p]);
-            }
-        }
-    } else if (--holds_[p] == 0 && sent_[p] != 0) {
-        codes.push_back(static_cast<uint8_t>(sent_[p] | kSet1BreakBit));
-    }
+    presses_.change(input, held, keys, codes);
 }
 
 }  // namespace biosrt

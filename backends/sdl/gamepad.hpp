@@ -12,6 +12,7 @@
 
 #include "input/keyboard.hpp"
 #include "input/pad_map.hpp"
+#include "input/pad_presses.hpp"
 
 union SDL_Event;
 
@@ -42,12 +43,8 @@ class Gamepads {
     Pad* find(int32_t instance);
     void set_input(Pad& pad, int input, bool held, const KeyMap& keys, std::vector<uint8_t>& codes);
 
-    PadMap map_;
+    PadPresses presses_;
     std::vector<Pad> pads_;
-    // Per console button: how many pad inputs hold it, and the make code its press sent, so
-    // its release breaks that key even when the KeyMap changed in between.
-    std::array<int, 12> holds_{};
-    std::array<uint8_t, 12> sent_{};
 };
 
 }  // namespace biosrt

@@ -145,6 +145,25 @@ var LibraryBiosrtPage = {
     }, 'image/png');
   },
 
+  biosrt_page_gamepad: function(index, buttons, axes) {
+    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    var pad = pads[index];
+    if (!pad || !pad.connected || pad.mapping !== 'standard') {
+      return 0;
+    }
+    var bits = 0;
+    for (var i = 0; i < pad.buttons.length && i < 32; i++) {
+      if (pad.buttons[i].pressed) {
+        bits |= 1 << i;
+      }
+    }
+    HEAPU32[buttons >> 2] = bits >>> 0;
+    for (var axis = 0; axis < 4; axis++) {
+      HEAPF64[(axes >> 3) + axis] = pad.axes[axis] || 0;
+    }
+    return 1;
+  },
+
   biosrt_page_hidden: function() {
     return document.hidden ? 1 : 0;
   },

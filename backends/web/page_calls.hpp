@@ -34,6 +34,9 @@ void biosrt_page_show_paused(int paused);
 void biosrt_page_toggle_fullscreen();
 // Downloads the canvas as a PNG, biosrt-YYYYMMDD-HHMMSS-NNN.png, NNN counting that second's.
 void biosrt_page_screenshot();
+// Pad `index` of navigator.getGamepads() when it is there with the standard mapping: its
+// buttons as bits into `buttons`, its four axes into `axes`, and 1; else 0.
+int biosrt_page_gamepad(int index, uint32_t* buttons, double* axes);
 // 1 while the tab is hidden.
 int biosrt_page_hidden();
 }

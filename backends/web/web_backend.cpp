@@ -21,6 +21,7 @@ constexpr double kFastForwardFrameMs = 16;
 
 WebBackend::WebBackend(const WindowOptions& options, KeyScript script)
     : key_remap_(options.key_remap),
+      gamepads_(options.pad_map),
       period_ms_(1000 / options.refresh_hz),
       fast_forward_cap_(options.fast_forward),
       script_(std::move(script)) {
@@ -64,8 +65,7 @@ void WebBackend::draw() {
     for (std::size_t i = 0; i < lookup.size(); ++i) {
         const HostColour& c = colours_[i];
         lookup[i] = 0xFF000000u | static_cast<uint32_t>(widen_intensity(c.blue)) << 16 |
-                    static_cast<uint32_t>(widen_intensity(c.green)) << 8 |
-                    widen_intensity(c.red);
+                    static_cast<uint32_t>(widen_intensity(c.green)) << 8 | widen_intensity(c.red);
     }
     for (std::size_t i = 0; i < screen_.size(); ++i) {
         pixels_[i] = lookup[screen_[i]];
@@ -162,10 +162,23 @@ void WebBackend::read_page_keys() {
     }
 }
 
+void WebBackend::read_page_gamepads() {
+    std::array<std::optional<PagePadState>, PageGamepads::kPads> pads;
+    for (int pad = 0; pad < PageGamepads::kPads; ++pad) {
+        PagePadState state;
+        if (biosrt_page_gamepad(pad, &state.buttons, state.axes.data()) != 0) {
+            pads[pad] = state;
+        }
+    }
+    gamepads_.update(pads, keyboard_ != nullptr ? keyboard_->active_key_map() : kHorizontalKeyMap,
+                     pending_);
+}
+
 void WebBackend::take_scan_codes(std::vector<uint8_t>& codes) {
     if (biosrt_page_now() - last_frame_ms_ > kLongestBusyMs) {
         next_frame();
     }
+    read_page_gamepads();
     while (next_event_ < script_.size() && script_[next_event_].tick <= retraces_) {
         const KeyBytes& event = script_[next_event_++].codes;
         codes.insert(codes.end(), event.begin(), event.end());
@@ -191,6 +204,7 @@ bool WebBackend::wait_scan_codes(std::vector<uint8_t>& codes) {
     }
     for (;;) {
         read_page_keys();
+        read_page_gamepads();
         if (!pending_.empty()) {
             for (const uint8_t code : pending_) {
                 recorder_.record(static_cast<uint32_t>(retraces_), code);

@@ -3,7 +3,8 @@
 // page's animation frames, KeyboardEvent.code becomes the set-1 bytes the window sends, and
 // the stops' text goes to a console on the page. The window's keys work as in the window:
 // F9 pause, F10 one tick, Tab held fast-forward, F11 fullscreen, F12 a screenshot (the
-// canvas's own PNG, downloaded); a page has no state viewer, so F7 and F8 do nothing. Built
+// canvas's own PNG, downloaded); a page has no state viewer, so F7 and F8 do nothing. The
+// browser's gamepads press keys as the window's do. Built
 // with emscripten and ASYNCIFY, so the program's blocking loops wait for animation frames
 // instead of holding up the page.
 #pragma once
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "backends/headless/headless_backend.hpp"
+#include "backends/web/page_gamepads.hpp"
 #include "backends/window_backend.hpp"
 #include "input/host_keys.hpp"
 #include "input/key_recorder.hpp"
@@ -50,19 +52,22 @@ class WebBackend final : public WindowBackend {
     // act at once.
     void read_page_keys();
     void act(HostAction action);
+    // Moves what the pads hold now into pending_.
+    void read_page_gamepads();
     // What reached the program from the page's keys, as key script lines for the page.
     void hand_recording_to_page();
 
     KeyRemap key_remap_;
     HostKeys host_keys_;
+    PageGamepads gamepads_;
     const Keyboard* keyboard_ = nullptr;
     double period_ms_;
-    int fast_forward_cap_;       // in multiples of the refresh; 0: as fast as it goes
+    int fast_forward_cap_;  // in multiples of the refresh; 0: as fast as it goes
     bool fast_forward_ = false;
     bool paused_ = false;
-    uint64_t steps_ = 0;         // ticks F10 let run while paused
-    double due_ms_ = 0;          // when the next retrace begins
-    double last_frame_ms_ = 0;   // when the program last let the page have a frame
+    uint64_t steps_ = 0;        // ticks F10 let run while paused
+    double due_ms_ = 0;         // when the next retrace begins
+    double last_frame_ms_ = 0;  // when the program last let the page have a frame
     uint64_t retraces_ = 0;
 
     HostScreen screen_{};

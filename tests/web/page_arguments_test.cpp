@@ -43,15 +43,18 @@ TEST(PageArguments, WhatAPageCannotDoIsRefusedWithItsReason) {
         const char* error;
     };
     const Case cases[] = {
-        {"?screen-raw=x", "?screen-raw: a page has no files to read or write (keys= takes a "
-                          "key script itself)"},
-        {"?frames=5&dump-state=d", "?dump-state: a page has no files to read or write (keys= "
-                                   "takes a key script itself)"},
+        {"?screen-raw=x",
+         "?screen-raw: a page has no files to read or write (keys= takes a "
+         "key script itself)"},
+        {"?frames=5&dump-state=d",
+         "?dump-state: a page has no files to read or write (keys= "
+         "takes a key script itself)"},
         {"?headless", "?headless: a page always shows its picture"},
         {"?realtime", "?realtime: a page always runs at the refresh rate"},
         {"?scale=2", "?scale: the page fills the browser's window"},
-        {"?record=k.txt", "?record: a page has no files to read or write (keys= takes a key "
-                          "script itself)"},
+        {"?record=k.txt",
+         "?record: a page has no files to read or write (keys= takes a key "
+         "script itself)"},
         {"?keys", "?keys: the key script goes after keys="},
         {"?frames=%4", "a bad %-escape in the page's address: frames=%4"},
         {"?frames=%zz", "a bad %-escape in the page's address: frames=%zz"},
@@ -62,7 +65,8 @@ TEST(PageArguments, WhatAPageCannotDoIsRefusedWithItsReason) {
 }
 
 TEST(PageArguments, TheKeyScriptRidesInTheAddress) {
-    const PageArguments parsed = page_arguments("?keys=1+press+d%3B101+release+d%0A5+press+x&frames=9");
+    const PageArguments parsed =
+        page_arguments("?keys=1+press+d%3B101+release+d%0A5+press+x&frames=9");
     EXPECT_EQ(parsed.error, "");
     EXPECT_TRUE(parsed.has_key_script);
     EXPECT_EQ(parsed.key_script, "1 press d\n101 release d\n5 press x");

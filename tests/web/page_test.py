@@ -1,7 +1,8 @@
 """The programs as pages in headless Chromium against their native headless runs: the canvas
 at the end of a run holds the same 64,000 pixels as --screen-raw of the native run of the same
-keys, whether they come from the address's key script or as key events typed on the page (and
-recorded by it at the ticks they reached the program). A page refuses what it cannot do."""
+keys, whether they come from the address's key script, as key events typed on the page or from
+a gamepad (recorded by the page at the ticks they reached the program). The window's keys
+work on a page, a saved file survives a reload, and a page refuses what it cannot do."""
 
 import argparse
 import os
@@ -98,6 +99,26 @@ class PageRuns(unittest.TestCase):
         recording = page.evaluate("Module.recording || ''")
         self.assertIn("press d", recording)
         self.assertIn("release s", recording)
+        self.assert_same_picture(page, ARGS.demo, frames, recording)
+
+    def test_a_gamepad_presses_the_key_map_keys_and_replays_natively(self):
+        # The page reads pads through navigator.getGamepads(); this one is the test's own.
+        frames = 220
+        page = self.open("biosrt-demo", f"frames={frames}")
+        page.wait_for("Module.calledRun && document.body.dataset.exitStatus === undefined")
+        page.evaluate("""window.testPad = {connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+            buttons: Array.from({length: 17}, () => ({pressed: false}))};
+            navigator.getGamepads = () => [window.testPad]; true""")
+        for change, pause in [("buttons[15].pressed = true", 0.7),  # d-pad right
+                              ("axes[1] = 0.9", 0.4),                # left stick down
+                              ("buttons[15].pressed = false", 0.2),
+                              ("axes[1] = 0", 0)]:
+            page.evaluate(f"window.testPad.{change}; true")
+            time.sleep(pause)
+        self.assertEqual(self.finish(page), 0)
+        recording = page.evaluate("Module.recording || ''")
+        for line in ("press d", "press x", "release d", "release x"):
+            self.assertIn(line, recording)
         self.assert_same_picture(page, ARGS.demo, frames, recording)
 
     def test_window_keys_pause_step_and_fast_forward_and_never_reach_the_program(self):

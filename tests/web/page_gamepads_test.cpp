@@ -1,0 +1,71 @@
+// The browser's standard gamepad mapping as the PadMap's inputs, and the keys a page's pads
+// press through the KeyMap.
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+#include "backends/web/page_gamepads.hpp"
+
+namespace biosrt {
+namespace {
+
+int input_named(std::string_view name) {
+    for (int button = 0; button < kPadButtons; ++button) {
+        if (kPadButtonNames[button] == name) {
+            return button;
+        }
+    }
+    return -1;
+}
+
+TEST(PageGamepads, StandardButtonsAndAxesAreThePadMapsInputs) {
+    struct Case {
+        const char* what;
+        PagePadState state;
+        std::vector<int> held;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {}},
+        {"A", {1u << 0, {}}, {input_named("a")}},
+        {"start", {1u << 9, {}}, {input_named("start")}},
+        {"back", {1u << 8, {}}, {input_named("back")}},
+        {"d-pad up and right",
+         {1u << 12 | 1u << 15, {}},
+         {input_named("dpup"), input_named("dpright")}},
+        {"left trigger", {1u << 6, {}}, {pad_axis_input(kPadAxisTriggerLeft, true)}},
+        {"guide", {1u << 16, {}}, {input_named("guide")}},
+        {"left stick left", {0, {-0.9, 0, 0, 0}}, {pad_axis_input(kPadAxisLeftX, false)}},
+        {"right stick down", {0, {0, 0, 0, 0.5}}, {pad_axis_input(kPadAxisRightY, true)}},
+        {"sticks inside the dead zone", {0, {0.2, -0.25, 0.1, -0.1}}, {}},
+        {"buttons past the standard ones", {1u << 20, {}}, {}},
+    };
+    for (const Case& c : cases) {
+        const auto held = held_inputs(c.state);
+        std::vector<int> inputs;
+        for (int input = 0; input < kPadInputs; ++input) {
+            if (held[input]) {
+                inputs.push_back(input);
+            }
+        }
+        EXPECT_EQ(inputs, c.held) << c.what;
+    }
+}
+
+TEST(PageGamepads, APadPressesTheKeyMapsKeysAndALostPadReleasesThem) {
+    PageGamepads pads{PadMap()};
+    std::array<std::optional<PagePadState>, PageGamepads::kPads> seen{};
+    std::vector<uint8_t> codes;
+    seen[1] = PagePadState{1u << 15, {}};  // d-pad right: group A right, D in the horizontal map
+    pads.update(seen, kHorizontalKeyMap, codes);
+    EXPECT_EQ(codes, std::vector<uint8_t>{0x20});
+    codes.clear();
+    pads.update(seen, kHorizontalKeyMap, codes);
+    EXPECT_TRUE(codes.empty()) << "a held input presses once";
+    seen[1].reset();
+    pads.update(seen, kHorizontalKeyMap, codes);
+    EXPECT_EQ(codes, std::vector<uint8_t>{0xA0});
+}
+
+}  // namespace
+}  // namespace biosrt
