@@ -25,15 +25,11 @@ WebBackend::WebBackend(const WindowOptions& options, KeyScript script)
       period_ms_(1000 / options.refresh_hz),
       fast_forward_cap_(options.fast_forward),
       script_(std::move(script)) {
-    std::stable_sort(script_.begin(), script_.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.tick < b.tick; });
     biosrt_page_open(options.square_pixels ? 1 : 0, options.integer_scale ? 1 : 0);
     due_ms_ = last_frame_ms_ = biosrt_page_now();
 }
 
 WebBackend::~WebBackend() {
-    // The picture the program ended on stays on the page.
-    draw();
     recorder_.finish(static_cast<uint32_t>(retraces_));
     hand_recording_to_page();
 }
@@ -47,12 +43,17 @@ void WebBackend::hand_recording_to_page() {
 }
 
 void WebBackend::set_graphics_mode(bool graphics) {
+    // Every way out begins with text mode: the picture the program ended on stays on the
+    // canvas, as --screen-raw keeps it.
+    if (!graphics) {
+        draw();
+    }
     biosrt_page_set_graphics(graphics ? 1 : 0);
 }
 
 void WebBackend::present(const HostScreen& screen, const HostColourTable& colours) {
-    screen_ = screen;
-    colours_ = colours;
+    screen_ = &screen;
+    colours_ = &colours;
     drawn_ = false;
 }
 
@@ -63,12 +64,12 @@ void WebBackend::draw() {
     // Canvas pixels are RGBA in memory order, so little-endian words hold them as ABGR.
     std::array<uint32_t, 256> lookup{};
     for (std::size_t i = 0; i < lookup.size(); ++i) {
-        const HostColour& c = colours_[i];
+        const HostColour& c = (*colours_)[i];
         lookup[i] = 0xFF000000u | static_cast<uint32_t>(widen_intensity(c.blue)) << 16 |
                     static_cast<uint32_t>(widen_intensity(c.green)) << 8 | widen_intensity(c.red);
     }
-    for (std::size_t i = 0; i < screen_.size(); ++i) {
-        pixels_[i] = lookup[screen_[i]];
+    for (std::size_t i = 0; i < screen_->size(); ++i) {
+        pixels_[i] = lookup[(*screen_)[i]];
     }
     biosrt_page_draw(pixels_.data());
     drawn_ = true;

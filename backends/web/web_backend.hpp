@@ -70,8 +70,10 @@ class WebBackend final : public WindowBackend {
     double last_frame_ms_ = 0;  // when the program last let the page have a frame
     uint64_t retraces_ = 0;
 
-    HostScreen screen_{};
-    HostColourTable colours_{};
+    // The virtual PC's own screen and table, as present() last got them: they hold that
+    // picture until the next tick's screen output, so a draw before it shows what was presented.
+    const HostScreen* screen_ = nullptr;
+    const HostColourTable* colours_ = nullptr;
     bool drawn_ = true;
     std::array<uint32_t, kHostWidth * kHostHeight> pixels_{};
 
