@@ -6,6 +6,8 @@ var LibraryBiosrtPage = {
     context: null,
     console: null,
     keys: [],
+    turns: null,
+    wakeUp: null,
     shotSecond: '',
     shotsThatSecond: 0,
     squarePixels: false,
@@ -78,6 +80,20 @@ var LibraryBiosrtPage = {
   biosrt_page_wait_frame: function() {
     return Asyncify.handleSleep(function(wakeUp) {
       requestAnimationFrame(function() { wakeUp(); });
+    });
+  },
+
+  // A turn of the page's event loop without waiting for a frame: a message to itself, which,
+  // unlike a timeout, the browser does not hold back.
+  biosrt_page_yield__deps: ['$BiosrtPage'],
+  biosrt_page_yield: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (!BiosrtPage.turns) {
+        BiosrtPage.turns = new MessageChannel();
+        BiosrtPage.turns.port1.onmessage = function() { BiosrtPage.wakeUp(); };
+      }
+      BiosrtPage.wakeUp = wakeUp;
+      BiosrtPage.turns.port2.postMessage(0);
     });
   },
 

@@ -14,6 +14,9 @@ void biosrt_page_draw(const uint32_t* pixels);
 // Suspends the program until the page's next animation frame (the program is built with
 // ASYNCIFY, so its blocking loops may wait here).
 void biosrt_page_wait_frame();
+// Suspends the program for one turn of the page's event loop: its events are handled and
+// what was drawn shows, but no animation frame is waited for.
+void biosrt_page_yield();
 // performance.now(): milliseconds on the page's monotonic clock.
 double biosrt_page_now();
 // The oldest key event waiting: its KeyboardEvent.code into `code` (NUL-terminated, at most

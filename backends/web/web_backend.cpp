@@ -79,6 +79,7 @@ void WebBackend::next_frame() {
     draw();
     biosrt_page_wait_frame();
     last_frame_ms_ = biosrt_page_now();
+    pads_due_ = true;
 }
 
 void WebBackend::wait_retrace() {
@@ -95,7 +96,15 @@ void WebBackend::wait_retrace() {
     if (fast_forward_) {
         due_ms_ += fast_forward_cap_ > 0 ? period_ms_ / fast_forward_cap_ : 0;
         if (biosrt_page_now() - last_frame_ms_ > kFastForwardFrameMs) {
-            next_frame();
+            // Drawn and handed back for a turn, not held for a frame; hidden, it waits there.
+            if (biosrt_page_hidden() != 0) {
+                next_frame();
+            } else {
+                draw();
+                biosrt_page_yield();
+                last_frame_ms_ = biosrt_page_now();
+                pads_due_ = true;
+            }
             read_page_keys();
         }
         while (fast_forward_cap_ > 0 && biosrt_page_now() < due_ms_) {
@@ -164,6 +173,11 @@ void WebBackend::read_page_keys() {
 }
 
 void WebBackend::read_page_gamepads() {
+    // What the browser tells of its pads changes only between the page's turns.
+    if (!pads_due_) {
+        return;
+    }
+    pads_due_ = false;
     std::array<std::optional<PagePadState>, PageGamepads::kPads> pads;
     for (int pad = 0; pad < PageGamepads::kPads; ++pad) {
         PagePadState state;

@@ -60,6 +60,7 @@ class WebBackend final : public WindowBackend {
     KeyRemap key_remap_;
     HostKeys host_keys_;
     PageGamepads gamepads_;
+    bool pads_due_ = true;  // the page had a turn since the pads were last read
     const Keyboard* keyboard_ = nullptr;
     double period_ms_;
     int fast_forward_cap_;  // in multiples of the refresh; 0: as fast as it goes

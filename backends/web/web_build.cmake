@@ -34,7 +34,7 @@ endforeach()
 # wait for animation frames through ASYNCIFY; the page calls main itself once it has read the
 # options in its address.
 set(BIOSRT_PAGE_LINK_OPTIONS
-  -fexceptions -sASYNCIFY "-sASYNCIFY_IMPORTS=['biosrt_page_wait_frame']"
+  -fexceptions -sASYNCIFY "-sASYNCIFY_IMPORTS=['biosrt_page_wait_frame','biosrt_page_yield']"
   "SHELL:--js-library ${_biosrt_library_biosrt.js}"
   "SHELL:--shell-file ${_biosrt_page_shell.html}"
   $<$<NOT:$<CONFIG:Debug>>:-O3>
