@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/call_watch_setup.hpp"
 #include "app/host_options.hpp"
 #include "app/key_script.hpp"
 #include "app/output_paths.hpp"
@@ -19,6 +20,7 @@
 #include "backends/headless/headless_backend.hpp"
 #include "backends/sdl/sdl_backend.hpp"
 #include "extras/file_save.hpp"
+#include "extras/pixel_explain.hpp"
 #include "pc/echo_quote.hpp"
 #include "pc/end_signals.hpp"
 #include "pc/virtual_pc.hpp"
@@ -143,6 +145,23 @@ int print(const std::string& text, const std::string& program) {
     return 1;
 }
 
+// The --explain answers go to the standard output, or beside a dump there to the standard
+// error; a refused write is the run's failure.
+bool explain_pixels(const std::string& text, const HostOptions& options,
+                    const std::string& program) {
+    const bool dump_on_stdout =
+        std::any_of(options.files.begin(), options.files.end(), writes_standard_output);
+    if (dump_on_stdout) {
+        std::cerr << text << std::flush;
+        return true;
+    }
+    if (write_standard_output(text.data(), text.size())) {
+        return true;
+    }
+    std::cerr << program << ": cannot write the standard output: " << std::strerror(errno) << '\n';
+    return false;
+}
+
 // F8 without --dump-state writes its numbered folders here.
 constexpr const char* kDefaultDumpRoot = "biosrt-state";
 
@@ -175,6 +194,14 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
         window_options.write_png = write_screen_png;
         if (const std::string error = load_window_files(options, window_options); !error.empty()) {
             std::cerr << program << ": " << error << '\n';
+            return kUsageError;
+        }
+    }
+    TraceFile trace;
+    if (!options.trace_path.empty()) {
+        if (const std::string problem = trace.open(options.trace_path); !problem.empty()) {
+            std::cerr << program << ": cannot write " << echo_quote(options.trace_path) << ": "
+                      << problem << '\n';
             return kUsageError;
         }
     }
@@ -221,6 +248,7 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
         window_backend->follow_keyboard(runtime.keyboard);
     }
     runtime.frame_limit = options.frames;
+    watch_calls(runtime, options, program, trace);
     const ProgramSegmentPrefix prefix = make_prefix(options.program_arguments);
     RuntimeViewSource view_source(
         runtime, options.dump_palette,
@@ -246,7 +274,14 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     }
 
     // A dump the user asked for and did not get must not pass for success.
-    bool dumped = true;
+    bool dumped = trace_written(runtime, options, program, trace);
+    if (!options.explain.empty()) {
+        std::string text;
+        for (const PicturePoint& point : options.explain) {
+            text += describe(explain_pixel(runtime.display, pc.colours, point.x, point.y));
+        }
+        dumped &= explain_pixels(text, options, program);
+    }
     if (!options.screen_raw_path.empty()) {
         dumped &=
             write_dump(options.screen_raw_path, screen_raw_bytes(pc.screen, pc.colours), program);

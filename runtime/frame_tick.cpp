@@ -11,6 +11,9 @@ namespace biosrt {
 
 void tick_frame(Runtime& runtime) {
     VirtualPc& pc = runtime.pc;
+    if (runtime.watch) {
+        runtime.watch->tick_started(runtime.ticks_completed + 1);
+    }
     runtime.key_poll_count = 0;
     runtime.tick_count = static_cast<uint32_t>(runtime.tick_count + 1);
 

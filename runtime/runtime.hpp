@@ -11,6 +11,7 @@
 #include "render/frame_buffer.hpp"
 #include "render/layer_planes.hpp"
 #include "render/screen_output.hpp"
+#include "service/call_watch.hpp"
 #include "service/groups.hpp"
 #include "service/service_group.hpp"
 
@@ -37,6 +38,9 @@ struct Runtime {
     // A host option: the exit path follows the tick that completes this many ticks.
     std::optional<uint64_t> frame_limit;
     uint64_t ticks_completed = 0;
+
+    // A trace or warnings, when the run asked for them; null otherwise.
+    std::unique_ptr<CallWatch> watch;
 
     ServiceGroup display_group{"display", display_slots()};
     ServiceGroup key_group{"key", key_slots()};
