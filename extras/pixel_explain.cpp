@@ -5,8 +5,6 @@
 #include "extras/pixel_explain.hpp"
 
 #include <cstdio>
-#include <cstring>
-#include <memory>
 
 #include "render/background.hpp"
 #include "render/colour_upload.hpp"
@@ -101,10 +99,7 @@ class PixelWalk {
     void step(std::string text) { out_.steps.push_back(std::move(text)); }
 
     void background() {
-        // The renderer's own fill, on a buffer of this walk's own.
-        const auto buffer = std::make_unique<FrameBuffer>();
-        fill_background(display_, *buffer);
-        std::memcpy(&pixel_, pixel_at<Form>(*buffer, column_, row_), sizeof pixel_);
+        pixel_ = static_cast<Pixel>(background_pixel(display_));
         step("background: value " + hex(static_cast<uint8_t>(pixel_), 2) + "h (ControlWord " +
              hex(display_.control, 4) + "h, ColourMode " + std::to_string(display_.colour_mode) +
              ")");
