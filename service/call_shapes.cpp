@@ -151,8 +151,8 @@ std::size_t buffer_length(std::string_view group, uint8_t slot, const Shape& s,
                           const ServiceRegisters& in) {
     if (group == "display") {
         switch (slot) {
-            case 0x07: return std::size_t{s.bytes_per_unit} * in.cl() * in.ch();
-            case 0x08: return in.cx == 0 ? 0 : std::size_t{s.bytes_per_unit} * in.cl() * in.ch();
+            case 0x07:
+            case 0x08: return std::size_t{s.bytes_per_unit} * in.cl() * in.ch();
             default: return std::size_t{s.bytes_per_unit} * in.cx;
         }
     }
@@ -160,6 +160,11 @@ std::size_t buffer_length(std::string_view group, uint8_t slot, const Shape& s,
         return std::min<std::size_t>(in.cx, 22);  // the owner record
     }
     return s.bytes_per_unit;
+}
+
+// DISP_GET_MAP_BLOCK with CX = 0 answers one cell in AX and has no buffer.
+bool single_cell_read(const ServiceGroup& group, const ServiceRegisters& in) {
+    return std::string_view(group.name) == "display" && in.ah() == 0x08 && in.cx == 0;
 }
 
 }  // namespace
@@ -188,7 +193,7 @@ CallView service_call_view(const ServiceGroup& group, const ServiceRegisters& in
     }
     view.input_count = s.count;
     view.returns = s.results != Results::none || s.buffer == Buffer::written;
-    if (s.buffer != Buffer::none) {
+    if (s.buffer != Buffer::none && !single_cell_read(group, in)) {
         const CallBytes bytes{"DS:DX", buffers.ds_dx, buffer_length(group.name, slot, s, in), false};
         (s.buffer == Buffer::read ? view.read : view.written) = bytes;
     }
@@ -201,7 +206,7 @@ CallResults service_results(const ServiceGroup& group, const ServiceRegisters& i
     CallResults results;
     // A map-block read answers in AX only when it is the single-cell read.
     const bool block_read = std::string_view(group.name) == "display" && in.ah() == 0x08 &&
-                            in.cx != 0;
+                            !single_cell_read(group, in);
     if (s.results != Results::none && !block_read) {
         results.words[results.count++] = {"AX", "", out.ax, 4};
     }
