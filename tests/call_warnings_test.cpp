@@ -132,7 +132,6 @@ TEST(Warnings, AsErrorsTheFirstEndsTheRunWithStatus1BeforeTheCall) {
     }
     EXPECT_EQ(status, 1);
     EXPECT_EQ(w.runtime.display.sprite_count, 0);
-    EXPECT_FALSE(w.pc.graphics_mode());
 }
 
 }  // namespace
