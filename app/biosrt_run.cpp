@@ -249,6 +249,9 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     }
     runtime.frame_limit = options.frames;
     watch_calls(runtime, options, program, trace);
+    if (options.stats) {
+        runtime.tick_stats = std::make_unique<TickStats>(1.0 / options.window.refresh_hz);
+    }
     const ProgramSegmentPrefix prefix = make_prefix(options.program_arguments);
     RuntimeViewSource view_source(
         runtime, options.dump_palette,
@@ -273,6 +276,9 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
         window_backend->set_state_view_source(nullptr);
     }
 
+    if (runtime.tick_stats) {
+        std::cerr << program << ": " << runtime.tick_stats->summary() << std::flush;
+    }
     // A dump the user asked for and did not get must not pass for success.
     bool dumped = trace_written(runtime, options, program, trace);
     if (!options.explain.empty()) {

@@ -181,6 +181,11 @@ constexpr HostOption kOptions[] = {
              "0-143) of the last composition (repeatable)",
      .expected = "X,Y, a picture pixel from 0,0 to 223,143",
      .take = take_picture_point},
+    {.name = "--stats",
+     .help = "at the end, the times of the ticks on stderr: the\n"
+             "program's own code, the retrace wait, the screen output\n"
+             "and the composition, with a histogram of the busy time",
+     .take = [](HostOptions& o, std::string_view) { return o.stats = true; }},
     {.name = "--help",
      .short_name = 'h',
      .help = "show this help and exit",
@@ -529,7 +534,8 @@ case:
 Exit status: 0 for every way out of the program; 2 for a bad option or value,
 an unreadable or malformed key script, key file or pad map, or an output that
 cannot be written, found before the program starts; 1 when no window can be
-opened, or when an output could not be written at the end.
+opened, when an output could not be written at the end, or at --warn=error's
+first warning.
 )";
     return out;
 }

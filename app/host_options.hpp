@@ -50,6 +50,7 @@ struct HostOptions {
     std::vector<std::string> trace_filter;  // group words and call names; empty: every call
     WarnLevel warn = WarnLevel::off;
     std::vector<PicturePoint> explain;  // pixels explained at the end
+    bool stats = false;                 // the tick times at the end
     bool help = false;
     bool version = false;
     SdlOptions window;

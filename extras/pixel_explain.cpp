@@ -199,7 +199,8 @@ class PixelWalk {
                                hex(sprite.tile, 4) + "h (tile " + std::to_string(tile) +
                                ", palette " + std::to_string(palette) + ", " +
                                flips(hflip, vflip) + (in_front ? ", in front" : "") +
-                               (outside_only ? ", outside the window" : "") + ") at " +
+                               (windowed ? outside_only ? ", outside the window" : ", inside the window" : "") +
+                               ") at " +
                                std::to_string(sprite.position & 0xFF) + "," +
                                std::to_string(sprite.position >> 8) + "; tile pixel (" +
                                std::to_string(sx) + "," + std::to_string(sy) + ") = colour " +

@@ -11,6 +11,7 @@
 #include "render/frame_buffer.hpp"
 #include "render/layer_planes.hpp"
 #include "render/screen_output.hpp"
+#include "runtime/tick_stats.hpp"
 #include "service/call_watch.hpp"
 #include "service/groups.hpp"
 #include "service/service_group.hpp"
@@ -41,6 +42,8 @@ struct Runtime {
 
     // A trace or warnings, when the run asked for them; null otherwise.
     std::unique_ptr<CallWatch> watch;
+    // The tick phases' times, for --stats; null otherwise.
+    std::unique_ptr<TickStats> tick_stats;
 
     ServiceGroup display_group{"display", display_slots()};
     ServiceGroup key_group{"key", key_slots()};

@@ -47,6 +47,7 @@ TEST_F(DemoWatchTest, TracedWarnedAndExplainedRunsGiveTheSameDumpsAndStatus) {
         {"--trace", "-", "--trace-filter", "disp,KEY_READ"},
         {"--warn"},
         {"--warn=error", "--explain", "100,50"},
+        {"--stats"},
     };
     for (std::size_t i = 0; i < extras.size(); ++i) {
         const std::string name = "watched" + std::to_string(i);
@@ -83,6 +84,14 @@ TEST_F(DemoWatchTest, TheDemoGivesNoWarning) {
     const RunResult run = run_biosrt({"--keys", script_, "--frames", "600", "--warn"}, demo_start);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;
+}
+
+TEST_F(DemoWatchTest, StatsEndTheRunWithTheTickTimesOnStderr) {
+    const RunResult run = run_biosrt({"--headless", "--frames", "20", "--stats"}, demo_start);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+              "biosrt-demo: tick times over 20 ticks, in ms: min / median / 99th percentile / max");
+    EXPECT_NE(run.err.find("in parts of a 14.27 ms frame"), std::string::npos) << run.err;
 }
 
 TEST_F(DemoWatchTest, ATraceThatCannotBeWrittenIsOneLineAndStatus1) {

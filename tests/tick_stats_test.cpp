@@ -1,0 +1,51 @@
+// The tick times: one sample of each phase a tick, and a summary whose ranks and histogram
+// cover every tick.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "headless_fixture.hpp"
+#include "runtime/tick_stats.hpp"
+
+namespace biosrt {
+namespace {
+
+TEST(TickStats, EveryTickGivesOneSampleOfEachPhase) {
+    testing::HeadlessRun run;
+    run.runtime.tick_stats = std::make_unique<TickStats>(1.0 / 70);
+    for (int i = 0; i < 12; ++i) {
+        run.tick();
+    }
+    const TickStats& stats = *run.runtime.tick_stats;
+    EXPECT_EQ(stats.ticks(), 12u);
+    for (const auto phase : {TickStats::kProgram, TickStats::kWaiting, TickStats::kOutput,
+                             TickStats::kCompose}) {
+        EXPECT_EQ(stats.samples(phase).size(), 12u);
+    }
+}
+
+TEST(TickStats, TheSummaryNamesEachPhaseAndCountsEveryTickInTheHistogram) {
+    testing::HeadlessRun run;
+    run.runtime.tick_stats = std::make_unique<TickStats>(1.0 / 70);
+    for (int i = 0; i < 5; ++i) {
+        run.tick();
+    }
+    const std::string text = run.runtime.tick_stats->summary();
+    EXPECT_EQ(text.substr(0, text.find('\n')),
+              "tick times over 5 ticks, in ms: min / median / 99th percentile / max");
+    for (const char* phase : {"\n  program ", "\n  waiting ", "\n  output ", "\n  compose "}) {
+        EXPECT_NE(text.find(phase), std::string::npos) << phase;
+    }
+    EXPECT_NE(text.find("in parts of a 14.29 ms frame"), std::string::npos) << text;
+    // The five ticks of a headless run fit far inside a frame.
+    EXPECT_NE(text.find("   < 25%       5 ####"), std::string::npos) << text;
+}
+
+TEST(TickStats, ARunWithNoTickHasOnlyTheHeading) {
+    EXPECT_EQ(TickStats(1.0 / 70).summary(),
+              "tick times over 0 ticks, in ms: min / median / 99th percentile / max\n");
+}
+
+}  // namespace
+}  // namespace biosrt
