@@ -296,6 +296,33 @@ TEST_F(StateDumpTest, StateJsonNamesTheFieldsThatWereSet) {
     EXPECT_TRUE(state["tick_count"].is_number_unsigned());
 }
 
+TEST_F(StateDumpTest, StateJsonHoldsTheMapsColourTablesAndTilesInHex) {
+    const nlohmann::json state = nlohmann::json::parse(read_file(dir.file("state/state.json")));
+    const nlohmann::json& layer1 = state["maps"]["layer1"];
+    ASSERT_EQ(layer1.size(), 32u);
+    ASSERT_EQ(layer1[1].size(), 32u);
+    // Row 1 holds the block's upper cells at columns 2 and 3; rows run down the map.
+    EXPECT_EQ(layer1[1][2], "0001");
+    EXPECT_EQ(layer1[1][3], "4A02");
+    EXPECT_EQ(layer1[2][2], "8001");
+    EXPECT_EQ(layer1[0][2], "0000");
+    EXPECT_EQ(state["maps"]["layer2"][31][31], "0000");
+    const nlohmann::json& tables = state["colour_tables"];
+    EXPECT_EQ(tables["rgb_2bpp"][5][1], "0F00");
+    EXPECT_EQ(tables["rgb_2bpp"][9][3], "0777");
+    EXPECT_EQ(tables["rgb_4bpp"].size(), 16u);
+    EXPECT_EQ(tables["shade_palettes"][0]["word"], "6420");
+    EXPECT_EQ(tables["shade_palettes"][0]["shades"], (nlohmann::json{0, 2, 4, 6}));
+    EXPECT_EQ(tables["shade_map"]["low"], "6420");
+    EXPECT_EQ(tables["shade_map"]["high"], "ECA8");
+    EXPECT_EQ(tables["shade_rgb"][0], (nlohmann::json{28, 36, 26}));
+    EXPECT_EQ(state["colours_1bpp"]["word"], "0003");
+    ASSERT_EQ(state["tiles"].size(), 512u);
+    EXPECT_EQ(state["tiles"][1][0], "01230123");
+    EXPECT_EQ(state["tiles"][2][5], "00112233");
+    EXPECT_EQ(state["tiles"][3][6], "22222222");
+}
+
 TEST(StateDumpOptions, ABadFolderOrPaletteIsOneLineAndStatus2) {
     TempDir dir;
     const std::string file = dir.write("file", "x");
