@@ -166,9 +166,9 @@ constexpr HostOption kOptions[] = {
     {.name = "--warn",
      .value_name = "[=error]",
      .value_after_equals = true,
-     .help = "one line on stderr the first time a call relies on what\n"
-             "the console leaves undefined; =error ends the run there\n"
-             "with status 1",
+     .help = "one line on stderr the first time a call relies on\n"
+             "what the console leaves undefined; =error ends the run\n"
+             "there with status 1",
      .expected = "nothing, or =error",
      .take =
          [](HostOptions& o, std::string_view v) {
@@ -183,8 +183,9 @@ constexpr HostOption kOptions[] = {
      .take = take_picture_point},
     {.name = "--stats",
      .help = "at the end, the times of the ticks on stderr: the\n"
-             "program's own code, the retrace wait, the screen output\n"
-             "and the composition, with a histogram of the busy time",
+             "program's own code, the retrace wait, the screen\n"
+             "output and the composition, with a histogram of the\n"
+             "busy time",
      .take = [](HostOptions& o, std::string_view) { return o.stats = true; }},
     {.name = "--help",
      .short_name = 'h',

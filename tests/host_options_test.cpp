@@ -332,7 +332,7 @@ TEST(HostOptionsTest, HelpNamesEveryOptionWindowKeyAndKeyNameWithin79Columns) {
     for (const HostOption& option : host_option_table()) {
         std::string shown(option.name);
         if (!option.value_name.empty()) {
-            shown += ' ';
+            shown += option.value_after_equals ? "" : " ";
             shown += option.value_name;
         }
         // A long name stands alone on its line, its text beginning on the next.
