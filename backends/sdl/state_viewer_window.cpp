@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "backends/sdl/render_driver.hpp"
+#include "backends/sdl/viewer_placement.hpp"
 
 namespace biosrt {
 namespace {
@@ -27,36 +28,26 @@ StateViewerWindow::StateViewerWindow(StateViewSource& view_source, SDL_Window* b
     lay_out();
     int x = SDL_WINDOWPOS_CENTERED;
     int y = SDL_WINDOWPOS_CENTERED;
-    int bx = 0;
-    if (beside != nullptr) {
-        int by = 0;
-        int bw = 0;
-        SDL_GetWindowPosition(beside, &bx, &by);
-        SDL_GetWindowSize(beside, &bw, nullptr);
-        x = bx + bw + kGap;
-        y = by;
-    }
     int w = width_;
     int h = height_;
     SDL_Rect usable;
     // The desktop of the monitor the program's window is on.
     const int display = beside != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(beside)) : 0;
     if (SDL_GetDisplayUsableBounds(display, &usable) == 0) {
-        if (w > usable.w || h > usable.h) {
-            // Shrunk to the desktop, keeping its shape; the renderer scales the picture down.
-            const double fit =
-                std::min(static_cast<double>(usable.w) / w, static_cast<double>(usable.h) / h);
-            w = std::max(1, static_cast<int>(w * fit));
-            h = std::max(1, static_cast<int>(h * fit));
-        }
+        // Without a program window, a window of no size at the desktop's left edge.
+        ScreenRect program{usable.x - kGap, usable.y, 0, 0};
         if (beside != nullptr) {
-            // To the right of the program's window, else to its left; where neither side has
-            // room, it overlaps it.
-            if (x + w > usable.x + usable.w && bx - kGap - w >= usable.x) {
-                x = bx - kGap - w;
-            }
-            x = std::clamp(x, usable.x, usable.x + usable.w - w);
-            y = std::clamp(y, usable.y, usable.y + usable.h - h);
+            SDL_GetWindowPosition(beside, &program.x, &program.y);
+            SDL_GetWindowSize(beside, &program.w, &program.h);
+        }
+        // Scaled down where it must be; the renderer scales the picture with it.
+        const ScreenRect place = place_state_viewer({usable.x, usable.y, usable.w, usable.h},
+                                                    program, width_, height_, kGap);
+        w = place.w;
+        h = place.h;
+        if (beside != nullptr) {
+            x = place.x;
+            y = place.y;
         }
     }
     window_ = SDL_CreateWindow(kStateViewerTitle, x, y, w, h, SDL_WINDOW_RESIZABLE);
