@@ -161,6 +161,7 @@ class PixelWalk {
                                         (layer == 1 ? kLayer2Bit << 8 : 0));
         }
         out_.maker = layer == 0 ? PixelMaker::layer1 : PixelMaker::layer2;
+        out_.maker_step = out_.steps.size();
         step(text + ": drawn, " + hex(written, 2) + "h");
     }
 
@@ -225,6 +226,7 @@ class PixelWalk {
             pixel_ = Layout::with_colour(pixel_, written);
             out_.maker = PixelMaker::sprite;
             out_.sprite = n;
+            out_.maker_step = out_.steps.size();
             step(text + ": drawn, " + hex(written, 2) + "h");
         }
         if (display_.sprite_count == 0) {
@@ -266,6 +268,32 @@ PixelExplanation explain_pixel(const DisplayState& display, const HostColourTabl
     return out;
 }
 
+namespace {
+
+std::string host_colour_text(const PixelExplanation& e) {
+    const auto wide = [](uint8_t v) { return static_cast<unsigned>(v << 2 | v >> 4); };
+    return "colour number " + hex(e.colour_byte, 2) + "h, host entry " + hex(e.host_index, 2) +
+           "h = " + std::to_string(e.host_colour.red) + "," + std::to_string(e.host_colour.green) +
+           "," + std::to_string(e.host_colour.blue) + " (6-bit), #" + hex(wide(e.host_colour.red), 2) +
+           hex(wide(e.host_colour.green), 2) + hex(wide(e.host_colour.blue), 2);
+}
+
+}  // namespace
+
+std::string summary(const PixelExplanation& e) {
+    std::string text = "pixel " + std::to_string(e.x) + "," + std::to_string(e.y) + ": ";
+    text += e.maker_step < e.steps.size() ? e.steps[e.maker_step] : std::string();
+    for (const std::string& step : e.steps) {
+        const std::size_t reason = step.rfind(": ");
+        const bool kept_off = step.find("hidden by", reason) != std::string::npos ||
+                              step.find("behind layer 2", reason) != std::string::npos;
+        if (kept_off) {
+            text += "; " + step.substr(0, step.find(':')) + step.substr(reason);
+        }
+    }
+    return text + "; " + host_colour_text(e);
+}
+
 std::string describe(const PixelExplanation& e) {
     std::string text = "pixel " + std::to_string(e.x) + "," + std::to_string(e.y) + " of the last composition:\n";
     for (const std::string& step : e.steps) {
@@ -276,12 +304,7 @@ std::string describe(const PixelExplanation& e) {
     if (e.maker == PixelMaker::sprite) {
         maker += std::to_string(e.sprite);
     }
-    const auto wide = [](uint8_t v) { return static_cast<unsigned>(v << 2 | v >> 4); };
-    text += "  made by " + maker + ": colour number " + hex(e.colour_byte, 2) +
-            "h, host entry " + hex(e.host_index, 2) + "h = " + std::to_string(e.host_colour.red) +
-            "," + std::to_string(e.host_colour.green) + "," + std::to_string(e.host_colour.blue) +
-            " (6-bit), #" + hex(wide(e.host_colour.red), 2) + hex(wide(e.host_colour.green), 2) +
-            hex(wide(e.host_colour.blue), 2) + "\n";
+    text += "  made by " + maker + ": " + host_colour_text(e) + "\n";
     return text;
 }
 

@@ -24,6 +24,7 @@ struct PixelExplanation {
     uint8_t host_index = 0;      // the host colour table entry it shows as
     HostColour host_colour{};    // that entry's 6-bit red, green, blue
     std::vector<std::string> steps;  // one line for each pass that had a say, in pass order
+    std::size_t maker_step = 0;      // the step that drew the pixel last
 };
 
 // Picture pixel (x, y), 0-223 and 0-143. `colours` gives the colour of an entry that the
@@ -33,5 +34,9 @@ PixelExplanation explain_pixel(const DisplayState& display, const HostColourTabl
 
 // The explanation as lines of text, the last one naming the maker and the colour.
 std::string describe(const PixelExplanation& explanation);
+
+// The same in one line: the maker's step, the windows and priorities that kept others off the
+// pixel, and the colour.
+std::string summary(const PixelExplanation& explanation);
 
 }  // namespace biosrt

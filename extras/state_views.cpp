@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "extras/debug_font.hpp"
+#include "extras/picture_view.hpp"
 #include "render/colour_upload.hpp"
 #include "render/frame_buffer.hpp"
 #include "render/screen_output.hpp"
@@ -440,6 +441,10 @@ RgbImage draw_palettes(const StateViewInput& input) {
     return image;
 }
 
+void draw_view_text(RgbImage& image, int x, int y, std::string_view text, Rgb colour) {
+    draw_text(image, x, y, text, colour);
+}
+
 RgbImage draw_state_view(const StateViewInput& input, StateView view) {
     switch (view) {
         case StateView::tiles:
@@ -452,6 +457,8 @@ RgbImage draw_state_view(const StateViewInput& input, StateView view) {
             return draw_sprite_table(input);
         case StateView::palettes:
             return draw_palettes(input);
+        case StateView::picture:
+            return draw_picture_view(input.display, input.host_colours, input.toggles);
     }
     return {};
 }
@@ -491,7 +498,13 @@ StateViewChanges StateViewSet::update(const StateViewInput& input) {
         d.rgb_4bpp != seen_.rgb_4bpp || input.host_colours != seen_host_colours_) {
         view(StateView::palettes) = draw_palettes(input);
     }
+    // The composition follows every part of the state.
+    if (all || d != seen_ || input.host_colours != seen_host_colours_ ||
+        input.toggles != seen_toggles_) {
+        view(StateView::picture) = draw_picture_view(d, input.host_colours, input.toggles);
+    }
     drawn_ = true;
+    seen_toggles_ = input.toggles;
     seen_ = d;
     seen_host_colours_ = input.host_colours;
     seen_sheet_palette_ = input.sheet_palette;
@@ -550,6 +563,8 @@ std::string describe_state_view(const StateViewInput& input, StateView view, int
                 }
             }
             return {};
+        case StateView::picture:
+            return describe_picture_view(d, input.host_colours, input.toggles, x, y);
     }
     return {};
 }

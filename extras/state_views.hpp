@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "display/display_state.hpp"
 #include "pc/backend.hpp"
@@ -47,6 +48,7 @@ struct StateViewInput {
     const DisplayState& display;
     const HostColourTable& host_colours;  // as the host holds it, for the palettes view
     int sheet_palette = 0;                // the palette the tile sheet is drawn with, 0-15
+    PictureToggles toggles{};             // what the picture view leaves out or adds
 };
 
 // Tiles in the sheet palette, as a layer would draw them with that palette; where the palette
@@ -67,6 +69,9 @@ RgbImage draw_palettes(const StateViewInput& input);
 
 RgbImage draw_state_view(const StateViewInput& input, StateView view);
 
+// Text in the views' font, 6 pixels a character, 8 rows high, at (x, y).
+void draw_view_text(RgbImage& image, int x, int y, std::string_view text, Rgb colour);
+
 // What lies at pixel (x, y) of a view drawn from this input; empty where nothing does.
 std::string describe_state_view(const StateViewInput& input, StateView view, int x, int y);
 
@@ -84,6 +89,7 @@ class StateViewSet {
     DisplayState seen_;
     HostColourTable seen_host_colours_{};
     int seen_sheet_palette_ = 0;
+    PictureToggles seen_toggles_{};
     std::array<Rgb, 256> seen_colours_{};
 };
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "extras/picture_view.hpp"
 #include "extras/state_views.hpp"
 #include "render/colour_upload.hpp"
 #include "render/compose.hpp"
@@ -65,6 +66,11 @@ std::array<Rgb, 256> screen_colours(const DisplayState& display) {
         colours[index] = widened(colour);
     });
     return colours;
+}
+
+// 1 where the two pictures differ at (x, y), 0 where they agree.
+int view_differs(const RgbImage& a, const RgbImage& b, int x, int y) {
+    return a.at(x, y) == b.at(x, y) ? 0 : 1;
 }
 
 class StateViewsByMode : public ::testing::TestWithParam<uint16_t> {};
@@ -199,6 +205,72 @@ TEST(StateViews, APointNamesTheTileCellSpriteOrSwatchUnderIt) {
     for (const auto& c : cases) {
         EXPECT_EQ(describe_state_view(input, c.view, c.x, c.y), c.line);
     }
+}
+
+// Layer 1 over the background, sprite 3 at 100,60 in front: the picture view as the renderer
+// composes it, and each toggle taking its pass out of the view alone.
+std::unique_ptr<DisplayState> picture_state() {
+    auto d = varied_state(2);
+    d->sprites[3] = {static_cast<uint16_t>(100 | 60 << 8), static_cast<uint16_t>(5 | 2 << 9 | 0x2000)};
+    d->sprite_first = 3;
+    d->sprite_count = 1;
+    d->control = kControlLayer1 | kControlSprites | 0x0300;
+    return d;
+}
+
+TEST(PictureView, ShowsTheCompositionAtTwiceItsSizeWithACaption) {
+    const auto d = picture_state();
+    const HostColourTable host{};
+    const RgbImage view = draw_picture_view(*d, host, {});
+    ASSERT_EQ(view.width, 448);
+    ASSERT_EQ(view.height, 300);
+    const auto frame = std::make_unique<FrameBuffer>();
+    compose_frame(*d, *frame);
+    const std::array<Rgb, 256> colours = screen_colours(*d);
+    for (int y = 0; y < kScreenHeight; y += 5) {
+        for (int x = 0; x < kScreenWidth; x += 3) {
+            const Rgb expected = colours[testing::colour_at(*frame, PixelForm::k4bpp, x, y)];
+            ASSERT_EQ(view.at(2 * x, 2 * y), expected) << x << "," << y;
+            ASSERT_EQ(view.at(2 * x + 1, 2 * y + 1), expected) << x << "," << y;
+        }
+    }
+}
+
+TEST(PictureView, EachToggleTakesItsPassOutOfTheViewAlone) {
+    const auto d = picture_state();
+    const DisplayState before = *d;
+    const HostColourTable host{};
+    const RgbImage whole = draw_picture_view(*d, host, {});
+    const RgbImage no_sprites = draw_picture_view(*d, host, {.sprites_hidden = true});
+    const RgbImage no_layer1 = draw_picture_view(*d, host, {.layer1_hidden = true});
+    // Under the sprite: the sprite, the layer, the background.
+    const std::string on_sprite = describe_picture_view(*d, host, {}, 2 * 103, 2 * 62);
+    EXPECT_EQ(on_sprite.substr(0, 21), "pixel 103,62: sprite ") << on_sprite;
+    EXPECT_NE(view_differs(whole, no_sprites, 2 * 103, 2 * 62), 0);
+    EXPECT_EQ(describe_picture_view(*d, host, {.sprites_hidden = true}, 2 * 103, 2 * 62)
+                  .substr(0, 22),
+              "pixel 103,62: layer 1:");
+    EXPECT_EQ(describe_picture_view(*d, host, {.layer1_hidden = true}, 2 * 10, 2 * 10).substr(0, 31),
+              "pixel 10,10: background: value ");
+    // Away from the sprite, hiding it changes nothing.
+    EXPECT_EQ(view_differs(whole, no_sprites, 2 * 10, 2 * 10), 0);
+    EXPECT_NE(view_differs(whole, no_layer1, 2 * 10, 2 * 10) +
+                  view_differs(whole, no_layer1, 2 * 11, 2 * 10),
+              0);
+    EXPECT_EQ(*d, before);
+    EXPECT_EQ(describe_picture_view(*d, host, {}, 448, 10), "");
+    EXPECT_EQ(describe_picture_view(*d, host, {}, 10, 288), "");
+}
+
+TEST(PictureView, TheMasksTintOnlyWhereAWindowMasks) {
+    auto d = picture_state();
+    d->control |= kControlSpriteWindow;
+    d->sprite_window = {0, 0, 100, 144};  // the sprites only left of x 100
+    const HostColourTable host{};
+    const RgbImage plain = draw_picture_view(*d, host, {});
+    const RgbImage masked = draw_picture_view(*d, host, {.masks_shown = true});
+    EXPECT_EQ(view_differs(plain, masked, 2 * 50, 2 * 50), 0);
+    EXPECT_NE(view_differs(plain, masked, 2 * 150, 2 * 50), 0);
 }
 
 }  // namespace

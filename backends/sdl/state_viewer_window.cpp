@@ -24,6 +24,8 @@ uint32_t argb(const Rgb& colour) {
 
 StateViewerWindow::StateViewerWindow(StateViewSource& view_source, SDL_Window* beside)
     : view_source_(view_source) {
+    // Every opening starts with the whole picture.
+    view_source_.set_picture_toggles(toggles_);
     view_source_.update_views();
     lay_out();
     int x = SDL_WINDOWPOS_CENTERED;
@@ -93,7 +95,7 @@ uint32_t StateViewerWindow::window_id() const {
     return window_ != nullptr ? SDL_GetWindowID(window_) : 0;
 }
 
-// Tile sheet and sprite table on the left, the two maps and the palettes on the right.
+// Tile sheet, sprite table and picture on the left, the two maps and the palettes on the right.
 void StateViewerWindow::lay_out() {
     const auto size = [this](StateView view) -> const RgbImage& {
         return view_source_.views()[static_cast<int>(view)];
@@ -103,10 +105,11 @@ void StateViewerWindow::lay_out() {
     const RgbImage& layer2 = size(StateView::layer2);
     const RgbImage& sprites = size(StateView::sprites);
     const RgbImage& palettes = size(StateView::palettes);
-    const int left = std::max(tiles.width, sprites.width);
+    const RgbImage& picture = size(StateView::picture);
+    const int left = std::max({tiles.width, sprites.width, picture.width});
     const int right = std::max(layer1.width + kGap + layer2.width, palettes.width);
     const int top = std::max({tiles.height, layer1.height, layer2.height});
-    const int bottom = std::max(sprites.height, palettes.height);
+    const int bottom = std::max(sprites.height + kGap + picture.height, palettes.height);
     const int right_x = kGap + left + kGap;
     const int bottom_y = kGap + top + kGap;
     places_[static_cast<int>(StateView::tiles)] = {kGap, kGap};
@@ -114,6 +117,7 @@ void StateViewerWindow::lay_out() {
     places_[static_cast<int>(StateView::layer2)] = {right_x + layer1.width + kGap, kGap};
     places_[static_cast<int>(StateView::sprites)] = {kGap, bottom_y};
     places_[static_cast<int>(StateView::palettes)] = {right_x, bottom_y};
+    places_[static_cast<int>(StateView::picture)] = {kGap, bottom_y + sprites.height + kGap};
     width_ = right_x + right + kGap;
     height_ = bottom_y + bottom + kGap;
 }
@@ -194,6 +198,23 @@ bool StateViewerWindow::handle(const SDL_Event& event) {
             break;
         default:
             break;
+    }
+    return true;
+}
+
+bool StateViewerWindow::take_key(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode code = key.keysym.scancode;
+    if (code < SDL_SCANCODE_1 || code > SDL_SCANCODE_4 ||
+        (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) {
+        return false;
+    }
+    if (key.type == SDL_KEYDOWN && key.repeat == 0) {
+        bool* const toggle[] = {&toggles_.layer1_hidden, &toggles_.layer2_hidden,
+                                &toggles_.sprites_hidden, &toggles_.masks_shown};
+        *toggle[code - SDL_SCANCODE_1] = !*toggle[code - SDL_SCANCODE_1];
+        view_source_.set_picture_toggles(toggles_);
+        // Shown at once, also while the program is paused.
+        redraw();
     }
     return true;
 }
