@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backends/sdl/window_keys.hpp"
+#include "extras/state_views.hpp"
 #include "pc/echo_quote.hpp"
 #include "service/call_trace.hpp"
 
@@ -130,10 +131,16 @@ constexpr HostOption kOptions[] = {
     {.name = "--dump-palette",
      .value_name = "N",
      .help = "the palette, 0 to 15, that tiles.png and the state\n"
-             "viewer draw the tile sheet with (default 0)",
-     .expected = "a palette number from 0 to 15",
+             "viewer draw the tile sheet with (default 0); auto\n"
+             "draws each tile in the palette its first map cell or\n"
+             "sprite uses",
+     .expected = "a palette number from 0 to 15, or auto",
      .take =
          [](HostOptions& o, std::string_view v) {
+             if (v == "auto") {
+                 o.dump_palette = kAutoSheetPalette;
+                 return true;
+             }
              const auto n = parse_decimal(v);
              o.dump_palette = n && *n <= 15 ? static_cast<int>(*n) : 0;
              return n && *n <= 15;

@@ -44,7 +44,7 @@ struct HostOptions {
     std::string screen_raw_path;
     std::string screen_png_path;
     std::string dump_state_path;        // folder of the state dump at the end
-    int dump_palette = 0;               // the palette the dump's tile sheet is drawn with
+    int dump_palette = 0;  // the palette the dump's tile sheet is drawn with; -1: each tile's own
     std::optional<HostDateTime> clock;  // start of the host clock
     std::string trace_path;               // "-" is the standard error
     std::vector<std::string> trace_filter;  // group words and call names; empty: every call

@@ -13,8 +13,8 @@
 namespace biosrt {
 namespace {
 
-constexpr Rgb kLayer2MaskTint = {255, 0, 255};
-constexpr Rgb kSpriteMaskTint = {0, 255, 255};
+constexpr Rgb kLayer2MaskTint = kLayer2WindowOutline;
+constexpr Rgb kSpriteMaskTint = kSpriteWindowTint;
 
 Rgb blend(Rgb a, Rgb b) {
     return {static_cast<uint8_t>((a.red + b.red) / 2), static_cast<uint8_t>((a.green + b.green) / 2),

@@ -346,13 +346,39 @@ std::string sprite_text(const DisplayState& d, int n) {
 RgbImage draw_tile_sheet(const StateViewInput& input) {
     RgbImage image(kSheetWidth, kSheetHeight, kViewBackground);
     const TilePainter painter(input.display);
-    const auto palette = static_cast<unsigned>(input.sheet_palette & 15);
+    const std::array<uint8_t, kTileCount> palettes = sheet_palettes(input);
     for (int tile = 0; tile < kTileCount; ++tile) {
         const int left = (1 + kSheetPitch * (tile % kSheetColumns)) * kSheetScale;
         const int top = (1 + kSheetPitch * (tile / kSheetColumns)) * kSheetScale;
-        painter.paint(image, left, top, kSheetScale, tile, palette, false, false);
+        painter.paint(image, left, top, kSheetScale, tile, palettes[tile], false, false);
     }
     return image;
+}
+
+std::array<uint8_t, kTileCount> sheet_palettes(const StateViewInput& input) {
+    std::array<uint8_t, kTileCount> palettes{};
+    if (input.sheet_palette != kAutoSheetPalette) {
+        palettes.fill(static_cast<uint8_t>(input.sheet_palette & 15));
+        return palettes;
+    }
+    // The first use of each tile: layer 1's cells, then layer 2's, then the sprites'.
+    std::array<bool, kTileCount> found{};
+    const auto use = [&](uint16_t word, int palette) {
+        const int tile = word & kTileBits;
+        if (!found[tile]) {
+            found[tile] = true;
+            palettes[tile] = static_cast<uint8_t>(palette);
+        }
+    };
+    for (const ScreenMap& map : input.display.maps) {
+        for (const uint16_t cell : map) {
+            use(cell, (cell >> 9) & 15);
+        }
+    }
+    for (const SpriteEntry& sprite : input.display.sprites) {
+        use(sprite.tile, 8 + ((sprite.tile >> 9) & 7));
+    }
+    return palettes;
 }
 
 namespace {
@@ -369,6 +395,33 @@ RgbImage draw_map_tiles(const DisplayState& display, int layer) {
     return image;
 }
 
+// Layer 2's window where ControlWord bits 4-5 mask by it: its edges on each line it spans, at
+// the plane position that line shows.
+void draw_layer2_window(const DisplayState& display, RgbImage& image) {
+    if ((display.control & CONTROL_LAYER2_WINDOW_MASK) < CONTROL_LAYER2_INSIDE_WINDOW) {
+        return;
+    }
+    const ScreenWindow& w = display.layer2_window;
+    const int left = std::min<int>(w.left, kScreenWidth);
+    const int right = std::clamp<int>(w.right, left, kScreenWidth);
+    const int top = std::min<int>(w.top, kScreenHeight);
+    const int bottom = std::clamp<int>(w.bottom, top, kScreenHeight);
+    if (left == right || top == bottom) {
+        return;
+    }
+    const LinePositions lines = line_positions(display, 1);
+    for (int line = top; line < bottom; ++line) {
+        const LinePosition& at = lines[line];
+        plot_wrapped(image, at.x + left, at.y, kLayer2WindowOutline);
+        plot_wrapped(image, at.x + right - 1, at.y, kLayer2WindowOutline);
+        if (line == top || line == bottom - 1) {
+            for (int x = left; x < right; ++x) {
+                plot_wrapped(image, at.x + x, at.y, kLayer2WindowOutline);
+            }
+        }
+    }
+}
+
 void draw_map_outlines(const DisplayState& display, int layer, RgbImage& image) {
     const ScrollPosition& scroll = display.scroll[layer];
     LinePositions plain{};
@@ -382,6 +435,9 @@ void draw_map_outlines(const DisplayState& display, int layer, RgbImage& image) 
     };
     if (!std::equal(plain.begin(), plain.end(), moved.begin(), same)) {
         draw_line_outline(image, moved, kOverrideOutline);
+    }
+    if (layer == 1) {
+        draw_layer2_window(display, image);
     }
 }
 
@@ -482,7 +538,10 @@ StateViewChanges StateViewSet::update(const StateViewInput& input) {
         if (cells) {
             layer_tiles_[layer] = draw_map_tiles(d, layer);
         }
-        if (cells || d.scroll[layer] != seen_.scroll[layer] ||
+        const bool window = layer == 1 && (d.layer2_window != seen_.layer2_window ||
+                                           (d.control & CONTROL_LAYER2_WINDOW_MASK) !=
+                                               (seen_.control & CONTROL_LAYER2_WINDOW_MASK));
+        if (cells || window || d.scroll[layer] != seen_.scroll[layer] ||
             d.line_overrides != seen_.line_overrides) {
             RgbImage& image = view(layer == 0 ? StateView::layer1 : StateView::layer2);
             image = layer_tiles_[layer];

@@ -42,12 +42,17 @@ inline constexpr Rgb kCheckerDark = {60, 60, 60};
 inline constexpr Rgb kScrollOutline = {255, 255, 0};
 inline constexpr Rgb kOverrideOutline = {255, 0, 255};
 inline constexpr Rgb kRangeFrame = {255, 255, 0};
+inline constexpr Rgb kLayer2WindowOutline = {0, 255, 255};
+inline constexpr Rgb kSpriteWindowTint = {255, 128, 0};
+
+// The sheet palette that draws each tile in the palette its first map cell or sprite uses.
+inline constexpr int kAutoSheetPalette = -1;
 
 // What the views are drawn from.
 struct StateViewInput {
     const DisplayState& display;
     const HostColourTable& host_colours;  // as the host holds it, for the palettes view
-    int sheet_palette = 0;                // the palette the tile sheet is drawn with, 0-15
+    int sheet_palette = 0;  // the palette the tile sheet is drawn with, 0-15, or kAutoSheetPalette
     PictureToggles toggles{};             // what the picture view leaves out or adds
 };
 
@@ -55,9 +60,15 @@ struct StateViewInput {
 // leaves colour 0 transparent, a checkerboard.
 RgbImage draw_tile_sheet(const StateViewInput& input);
 
+// The palette the sheet draws each tile with: the sheet palette, or with kAutoSheetPalette the
+// one of the tile's first use in layer 1's map, layer 2's, or the sprite table (0 for a tile no
+// one uses).
+std::array<uint8_t, kTileCount> sheet_palettes(const StateViewInput& input);
+
 // The whole map of a layer (0 or 1) as the layer draws it, flips and palettes applied, the
 // transparent pixels a checkerboard; outlined where the screen shows it at the current scroll,
-// and with a second outline where line overrides move the lines.
+// with a second outline where line overrides move the lines, and on layer 2 its window where
+// the ControlWord masks by it.
 RgbImage draw_layer_map(const StateViewInput& input, int layer);
 
 // Every sprite's tile with its palette and flips, the sprites of the range framed.

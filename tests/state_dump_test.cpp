@@ -336,7 +336,7 @@ TEST(StateDumpOptions, ABadFolderOrPaletteIsOneLineAndStatus2) {
          "biosrt-demo: cannot write \"" + dir.file("a/b") + "\": No such file or directory"},
         {{"--headless", "--dump-palette", "16"},
          "biosrt-demo: bad value \"16\" for --dump-palette: expected a palette number from 0 "
-         "to 15"},
+         "to 15, or auto"},
     };
     for (const auto& c : cases) {
         const RunResult run = run_biosrt(c.args);

@@ -207,6 +207,51 @@ TEST(StateViews, APointNamesTheTileCellSpriteOrSwatchUnderIt) {
     }
 }
 
+TEST(StateViews, AnAutoSheetDrawsEachTileInThePaletteOfItsFirstUse) {
+    auto d = std::make_unique<DisplayState>();
+    d->maps[0].fill(map_cell(1, 0));
+    d->maps[0][40] = map_cell(5, 3);
+    d->maps[1].fill(map_cell(1, 0));
+    d->maps[1][7] = map_cell(6, 7, true);
+    d->maps[1][8] = map_cell(5, 9);
+    d->sprites[2].tile = static_cast<uint16_t>(7 | 2 << 9);
+    d->sprites[3].tile = static_cast<uint16_t>(6 | 5 << 9);
+    for (auto& sprite : d->sprites) {
+        if (sprite.tile == 0) {
+            sprite.tile = 1;
+        }
+    }
+    const HostColourTable host{};
+    const std::array<uint8_t, kTileCount> palettes =
+        sheet_palettes({*d, host, kAutoSheetPalette});
+    EXPECT_EQ(palettes[5], 3);   // layer 1 before layer 2
+    EXPECT_EQ(palettes[6], 7);   // layer 2 before the sprites
+    EXPECT_EQ(palettes[7], 10);  // a sprite's palettes are 8-15
+    EXPECT_EQ(palettes[9], 0);   // no one's
+    EXPECT_EQ(sheet_palettes({*d, host, 4})[5], 4);
+}
+
+TEST(StateViews, Layer2sMapOutlinesItsWindowWhereTheControlWordMasksByIt) {
+    auto d = std::make_unique<DisplayState>();
+    d->scroll[1] = {5, 7};
+    d->layer2_window = {10, 20, 60, 50};
+    const HostColourTable host{};
+    for (const uint16_t mode : {0x0020, 0x0030}) {
+        d->control = static_cast<uint16_t>(kControlLayer2 | mode);
+        const RgbImage view = draw_layer_map({*d, host, 0}, 1);
+        EXPECT_EQ(view.at(5 + 10, 7 + 20), kLayer2WindowOutline) << mode;
+        EXPECT_EQ(view.at(5 + 30, 7 + 20), kLayer2WindowOutline) << mode;
+        EXPECT_EQ(view.at(5 + 59, 7 + 35), kLayer2WindowOutline) << mode;
+        EXPECT_NE(view.at(5 + 30, 7 + 35), kLayer2WindowOutline) << mode;
+    }
+    d->control = kControlLayer2;
+    EXPECT_NE(draw_layer_map({*d, host, 0}, 1).at(5 + 10, 7 + 20), kLayer2WindowOutline);
+    // Layer 1 has no window.
+    d->control = static_cast<uint16_t>(kControlLayer2 | 0x0020);
+    d->scroll[0] = d->scroll[1];
+    EXPECT_NE(draw_layer_map({*d, host, 0}, 0).at(5 + 10, 7 + 20), kLayer2WindowOutline);
+}
+
 // Layer 1 over the background, sprite 3 at 100,60 in front: the picture view as the renderer
 // composes it, and each toggle taking its pass out of the view alone.
 std::unique_ptr<DisplayState> picture_state() {
