@@ -77,6 +77,12 @@ std::string RuntimeViewSource::describe(StateView view, int x, int y) {
     return describe_state_view(view_input(runtime_, sheet_palette_, toggles_), view, x, y);
 }
 
+// With --stats, the ticks of about the last second.
+std::string RuntimeViewSource::status() const {
+    constexpr std::size_t kRecentTicks = 70;
+    return runtime_.tick_stats ? runtime_.tick_stats->recent(kRecentTicks) : std::string();
+}
+
 std::string RuntimeViewSource::dump_now() {
     namespace fs = std::filesystem;
     std::error_code error;

@@ -28,6 +28,7 @@ class RuntimeViewSource final : public StateViewSource {
     std::string describe(StateView view, int x, int y) override;
     std::string dump_now() override;
     void set_picture_toggles(const PictureToggles& toggles) override { toggles_ = toggles; }
+    std::string status() const override;
 
   private:
     const Runtime& runtime_;

@@ -40,6 +40,8 @@ class StateViewSource {
     virtual std::string dump_now() = 0;
     // The picture view's toggles from now on.
     virtual void set_picture_toggles(const PictureToggles& toggles) = 0;
+    // A line on the run as it goes (the ticks' times), for the title; empty for none.
+    virtual std::string status() const = 0;
 };
 
 }  // namespace biosrt

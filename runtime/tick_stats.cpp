@@ -50,6 +50,20 @@ void TickStats::composed() {
     close(kCompose);
 }
 
+std::string TickStats::recent(std::size_t ticks) const {
+    const std::size_t count = samples_[kCompose].size();
+    const std::size_t first = count - std::min(count, ticks);
+    std::string text = "median of the last " + std::to_string(count - first) + " ticks, in ms:";
+    for (int phase = 0; phase < kPhaseCount; ++phase) {
+        std::vector<uint32_t> last(samples_[phase].begin() + static_cast<std::ptrdiff_t>(first),
+                                   samples_[phase].begin() + static_cast<std::ptrdiff_t>(count));
+        std::sort(last.begin(), last.end());
+        text += std::string(phase == 0 ? " " : ", ") + kPhaseNames[phase] + " " +
+                (last.empty() ? std::string("-") : milliseconds(rank(last, 0.5)));
+    }
+    return text;
+}
+
 std::string TickStats::summary() const {
     const std::size_t count = samples_[kCompose].size();
     std::string text = "tick times over " + std::to_string(count) +

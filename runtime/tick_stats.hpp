@@ -31,6 +31,8 @@ class TickStats {
     // min / median / 99th percentile / max of each phase and a histogram of the busy time
     // (all but the waiting) in parts of a frame.
     std::string summary() const;
+    // The median of each phase over the last `ticks` ticks, in one line.
+    std::string recent(std::size_t ticks) const;
 
   private:
     using Clock = std::chrono::steady_clock;

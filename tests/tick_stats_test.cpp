@@ -42,6 +42,20 @@ TEST(TickStats, TheSummaryNamesEachPhaseAndCountsEveryTickInTheHistogram) {
     EXPECT_NE(text.find("   < 25%       5 ####"), std::string::npos) << text;
 }
 
+TEST(TickStats, TheRecentLineTakesTheLastTicksOnly) {
+    testing::HeadlessRun run;
+    run.runtime.tick_stats = std::make_unique<TickStats>(1.0 / 70);
+    EXPECT_EQ(run.runtime.tick_stats->recent(70),
+              "median of the last 0 ticks, in ms: program -, waiting -, output -, compose -");
+    for (int i = 0; i < 3; ++i) {
+        run.tick();
+    }
+    const std::string line = run.runtime.tick_stats->recent(2);
+    EXPECT_EQ(line.substr(0, 44), "median of the last 2 ticks, in ms: program 0") << line;
+    EXPECT_NE(line.find(", compose 0."), std::string::npos) << line;
+    EXPECT_EQ(run.runtime.tick_stats->recent(70).substr(0, 27), "median of the last 3 ticks,");
+}
+
 TEST(TickStats, ARunWithNoTickHasOnlyTheHeading) {
     EXPECT_EQ(TickStats(1.0 / 70).summary(),
               "tick times over 0 ticks, in ms: min / median / 99th percentile / max\n");

@@ -148,8 +148,10 @@ void StateViewerWindow::redraw() {
         updated = true;
     }
     whole_ = false;
-    if (mouse_x_ >= 0) {
-        // What lies under a still mouse changes with the state.
+    // What lies under a still mouse changes with the state; the status line, which changes
+    // at every tick, is shown anew about twice a second.
+    constexpr int kStatusEvery = 35;
+    if (mouse_x_ >= 0 || ++redraws_ % kStatusEvery == 1) {
         show_hover(mouse_x_, mouse_y_);
     }
     if (!drawn_ || updated) {
@@ -228,6 +230,9 @@ void StateViewerWindow::show_hover(int x, int y) {
         if (image.contains(vx, vy)) {
             text = view_source_.describe(static_cast<StateView>(view), vx, vy);
         }
+    }
+    if (text.empty()) {
+        text = view_source_.status();
     }
     const std::string title = text.empty() ? kStateViewerTitle : kStateViewerTitle + (": " + text);
     if (title != title_) {

@@ -67,6 +67,7 @@ class StateViewerWindow {
     int mouse_y_ = -1;
     std::string title_;
     PictureToggles toggles_;
+    int redraws_ = 0;
 };
 
 }  // namespace biosrt
