@@ -157,8 +157,11 @@ struct SheetPoint {
 };
 
 std::optional<SheetPoint> sheet_point(int x, int y) {
-    const int sx = x / kSheetScale - 1;
-    const int sy = y / kSheetScale - 1;
+    if (x < kSheetLeft || y < kSheetTop) {
+        return std::nullopt;
+    }
+    const int sx = (x - kSheetLeft) / kSheetScale - 1;
+    const int sy = (y - kSheetTop) / kSheetScale - 1;
     if (sx < 0 || sy < 0 || sx % kSheetPitch == 8 || sy % kSheetPitch == 8) {
         return std::nullopt;
     }
@@ -252,8 +255,11 @@ int section_width(const SectionShape& shape) {
     return std::max(shape.columns * kSwatchPitch + 1, text_width(shape.label));
 }
 
+// The rows' numbers, 0 to F, stand left of the first section.
+constexpr int kRowLabelWidth = 8;
+
 int section_left(std::size_t index) {
-    int left = kPaletteMargin;
+    int left = kPaletteMargin + kRowLabelWidth;
     for (std::size_t i = 0; i < index; ++i) {
         left += section_width(kSections[i]) + kSectionGap;
     }
@@ -348,9 +354,21 @@ RgbImage draw_tile_sheet(const StateViewInput& input) {
     const TilePainter painter(input.display);
     const std::array<uint8_t, kTileCount> palettes = sheet_palettes(input);
     for (int tile = 0; tile < kTileCount; ++tile) {
-        const int left = (1 + kSheetPitch * (tile % kSheetColumns)) * kSheetScale;
-        const int top = (1 + kSheetPitch * (tile / kSheetColumns)) * kSheetScale;
+        const int left = kSheetLeft + (1 + kSheetPitch * (tile % kSheetColumns)) * kSheetScale;
+        const int top = kSheetTop + (1 + kSheetPitch * (tile / kSheetColumns)) * kSheetScale;
         painter.paint(image, left, top, kSheetScale, tile, palettes[tile], false, false);
+    }
+    constexpr Rgb kNumbers = {170, 170, 170};
+    constexpr int kTileWidth = 8 * kSheetScale;
+    for (int column = 0; column < kSheetColumns; ++column) {
+        const std::string number = std::to_string(column);
+        const int left = kSheetLeft + (1 + kSheetPitch * column) * kSheetScale;
+        draw_text(image, left + (kTileWidth - text_width(number)) / 2, 1, number, kNumbers);
+    }
+    for (int row = 0; row < kSheetRows; ++row) {
+        const std::string number = std::to_string(row * kSheetColumns);
+        const int top = kSheetTop + (1 + kSheetPitch * row) * kSheetScale;
+        draw_text(image, kSheetLeft - 2 - text_width(number), top + 4, number, kNumbers);
     }
     return image;
 }
@@ -474,6 +492,10 @@ RgbImage draw_sprite_table(const StateViewInput& input) {
 
 RgbImage draw_palettes(const StateViewInput& input) {
     RgbImage image(palettes_width(), kPalettesHeight, kViewBackground);
+    for (int row = 0; row < 16; ++row) {
+        draw_text(image, kPaletteMargin, kPaletteMargin + kLabelHeight + 2 + row * kSwatchPitch,
+                  format("%X", row), {170, 170, 170});
+    }
     for (std::size_t i = 0; i < kSections.size(); ++i) {
         const SectionShape& shape = kSections[i];
         const int left = section_left(i);

@@ -14,13 +14,16 @@
 
 namespace biosrt {
 
-// The tile sheet: 32 x 16 tiles with a 1-pixel gap around each, drawn at twice the size.
+// The tile sheet: 32 x 16 tiles with a 1-pixel gap around each, drawn at twice the size, after
+// a column of row numbers (the first tile of each row) and under a row of column numbers.
 inline constexpr int kSheetColumns = 32;
 inline constexpr int kSheetRows = 16;
 inline constexpr int kSheetPitch = 9;  // a tile and its gap
 inline constexpr int kSheetScale = 2;
-inline constexpr int kSheetWidth = (kSheetColumns * kSheetPitch + 1) * kSheetScale;
-inline constexpr int kSheetHeight = (kSheetRows * kSheetPitch + 1) * kSheetScale;
+inline constexpr int kSheetLeft = 20;  // the row numbers' column
+inline constexpr int kSheetTop = 10;   // the column numbers' row
+inline constexpr int kSheetWidth = kSheetLeft + (kSheetColumns * kSheetPitch + 1) * kSheetScale;
+inline constexpr int kSheetHeight = kSheetTop + (kSheetRows * kSheetPitch + 1) * kSheetScale;
 
 // A layer's map: 256 x 256 pixels, one a map pixel.
 inline constexpr int kLayerSize = 256;

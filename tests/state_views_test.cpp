@@ -137,9 +137,10 @@ TEST(StateViews, TheTileSheetTakesTheChosenPalettesColoursFromTheModesTables) {
         const int colour = display->tiles[kTilePixels + c.px];
         ASSERT_EQ(colour, c.px == 0 ? 1 : 0);
         const RgbImage sheet = draw_tile_sheet({*display, host, c.palette});
-        // Tile 1's pixel (px, 0) at twice its size after the sheet's edge and tile 0.
-        const int x = 2 * (1 + 9 + c.px);
-        const Rgb shown = sheet.at(x + 1, 3);
+        // Tile 1's pixel (px, 0) at twice its size after the row numbers, the sheet's edge and
+        // tile 0, under the column numbers.
+        const int x = kSheetLeft + 2 * (1 + 9 + c.px);
+        const Rgb shown = sheet.at(x + 1, kSheetTop + 3);
         const bool transparent = colour == 0 && (c.mode >= 2 || (c.palette & 4) != 0);
         if (transparent) {
             EXPECT_TRUE(is_checker(shown)) << c.what;
@@ -151,7 +152,7 @@ TEST(StateViews, TheTileSheetTakesTheChosenPalettesColoursFromTheModesTables) {
                                   : c.mode == 1 ? display->rgb_2bpp[c.palette * 4 + colour]
                                                 : display->rgb_4bpp[c.palette * 16 + colour];
         EXPECT_EQ(shown, widened(expected)) << c.what;
-        EXPECT_EQ(sheet.at(x, 2), shown) << c.what;
+        EXPECT_EQ(sheet.at(x, kSheetTop + 2), shown) << c.what;
     }
 }
 
@@ -167,13 +168,13 @@ TEST(StateViews, ThePalettesShowEveryTableAndTheHostColours) {
     host[0xA7] = {12, 34, 56};
     const RgbImage image = draw_palettes({*display, host, 0});
     // The sections from the left: shade palettes, 2bpp, 4bpp, ShadeMap, ShadeRgbTable, host.
-    EXPECT_EQ(swatch_at(image, 4, 2, 7),
+    EXPECT_EQ(swatch_at(image, 12, 2, 7),
               widened(colour_upload_detail::shade_colour(*display, display->shade_palettes[7][2])));
-    EXPECT_EQ(swatch_at(image, 57, 3, 10), widened(display->rgb_2bpp[43]));
-    EXPECT_EQ(swatch_at(image, 110, 13, 9), widened(display->rgb_4bpp[9 * 16 + 13]));
-    EXPECT_EQ(swatch_at(image, 295, 0, 2), widened(display->shade_rgb[12]));
-    EXPECT_EQ(swatch_at(image, 320, 0, 14), widened(display->shade_rgb[14]));
-    EXPECT_EQ(swatch_at(image, 345, 7, 10),
+    EXPECT_EQ(swatch_at(image, 65, 3, 10), widened(display->rgb_2bpp[43]));
+    EXPECT_EQ(swatch_at(image, 118, 13, 9), widened(display->rgb_4bpp[9 * 16 + 13]));
+    EXPECT_EQ(swatch_at(image, 303, 0, 2), widened(display->shade_rgb[12]));
+    EXPECT_EQ(swatch_at(image, 328, 0, 14), widened(display->shade_rgb[14]));
+    EXPECT_EQ(swatch_at(image, 353, 7, 10),
               (Rgb{widen_intensity(12), widen_intensity(34), widen_intensity(56)}));
 }
 
@@ -192,14 +193,16 @@ TEST(StateViews, APointNamesTheTileCellSpriteOrSwatchUnderIt) {
         int y;
         std::string line;
     } cases[] = {
-        {StateView::tiles, 2 * (1 + 9) + 1, 2 * (1 + 9) + 1, "tile 33 (0x021): pixel 0,0 colour 1"},
-        {StateView::tiles, 2 * 9, 10, ""},
+        {StateView::tiles, kSheetLeft + 2 * (1 + 9) + 1, kSheetTop + 2 * (1 + 9) + 1,
+         "tile 33 (0x021): pixel 0,0 colour 1"},
+        {StateView::tiles, kSheetLeft + 2 * 9, kSheetTop + 10, ""},
+        {StateView::tiles, 5, 30, ""},
         {StateView::layer1, 5 * 8 + 2, 3 * 8 + 1,
          "layer 1 cell 5,3 = 0x572C: tile 300, palette 11, H flip; pixel 42,25 colour 2"},
         {StateView::sprites, 22 * 1 + 5, 28 * 1 + 5,
          "sprite 17: tile 12, palette 11, x 40, y 90, in front of layer 2, inside the window, "
          "V flip; in the range"},
-        {StateView::palettes, 57 + 1 + 11 * 3 + 4, 14 + 11 * 10 + 4,
+        {StateView::palettes, 65 + 1 + 11 * 3 + 4, 14 + 11 * 10 + 4,
          "2bpp palette 10 colour 3: red 20 green 43 blue 20"},
     };
     for (const auto& c : cases) {
