@@ -8,6 +8,7 @@
 #include "pc/echo_quote.hpp"
 #include "service/call_trace.hpp"
 #include "service/call_warnings.hpp"
+#include "service/call_watchers.hpp"
 
 namespace biosrt {
 
@@ -43,10 +44,10 @@ int TraceFile::close(int write_error) {
     return error;
 }
 
-void watch_calls(Runtime& runtime, const HostOptions& options, const std::string& program,
-                 const TraceFile& trace) {
+const CallTrace* watch_calls(Runtime& runtime, const HostOptions& options,
+                             const std::string& program, const TraceFile& trace) {
     if (trace.stream() == nullptr && options.warn == WarnLevel::off) {
-        return;
+        return nullptr;
     }
     std::unique_ptr<CallTrace> call_trace;
     if (trace.stream() != nullptr) {
@@ -57,15 +58,17 @@ void watch_calls(Runtime& runtime, const HostOptions& options, const std::string
         warnings = std::make_unique<CallWarnings>(runtime.display, std::cerr, program,
                                                   options.warn == WarnLevel::error);
     }
-    runtime.watch = std::make_unique<CallWatch>(std::move(call_trace), std::move(warnings));
+    auto watchers = std::make_unique<CallWatchers>(std::move(call_trace), std::move(warnings));
+    const CallTrace* made = watchers->trace();
+    runtime.watch = std::move(watchers);
+    return made;
 }
 
-bool trace_written(Runtime& runtime, const HostOptions& options, const std::string& program,
-                   TraceFile& trace) {
+bool trace_written(const HostOptions& options, const std::string& program, TraceFile& trace,
+                   const CallTrace* call_trace) {
     if (trace.stream() == nullptr) {
         return true;
     }
-    const CallTrace* call_trace = runtime.watch ? runtime.watch->trace() : nullptr;
     const int error = trace.close(call_trace != nullptr ? call_trace->write_error() : 0);
     if (error == 0) {
         return true;

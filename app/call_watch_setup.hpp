@@ -28,13 +28,16 @@ class TraceFile {
     bool owned_ = false;
 };
 
-// Gives the runtime the watch the options ask for, writing the trace into `trace`; none when
-// they ask for neither.
-void watch_calls(Runtime& runtime, const HostOptions& options, const std::string& program,
-                 const TraceFile& trace);
+class CallTrace;
 
-// After the run: the trace's first failure as one line on stderr; false when there was one.
-bool trace_written(Runtime& runtime, const HostOptions& options, const std::string& program,
-                   TraceFile& trace);
+// Gives the runtime the watch the options ask for, writing the trace into `trace`; none when
+// they ask for neither. The trace it made, owned by the runtime's watch, or null.
+const CallTrace* watch_calls(Runtime& runtime, const HostOptions& options,
+                             const std::string& program, const TraceFile& trace);
+
+// After the run, with the runtime's trace still alive: the trace's first failure as one line
+// on stderr; false when there was one.
+bool trace_written(const HostOptions& options, const std::string& program, TraceFile& trace,
+                   const CallTrace* call_trace);
 
 }  // namespace biosrt

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <vector>
 
-#include "backends/sdl/window_keys.hpp"
+#include "backends/window_keys.hpp"
 #include "extras/state_views.hpp"
 #include "pc/echo_quote.hpp"
 #include "service/call_trace.hpp"

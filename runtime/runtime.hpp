@@ -11,14 +11,23 @@
 #include "render/frame_buffer.hpp"
 #include "render/layer_planes.hpp"
 #include "render/screen_output.hpp"
+#include "runtime/call_watch.hpp"
+#include "runtime/service_registers.hpp"
 #include "runtime/tick_stats.hpp"
-#include "service/call_watch.hpp"
-#include "service/groups.hpp"
-#include "service/service_group.hpp"
 
 namespace biosrt {
 
 class VirtualPc;
+
+enum class ServiceGroupId { display, key, system, clock };
+
+// A service group's own state, the ServiceRegisters block its calls work in. The slot tables
+// that answer the calls are constant and lie with the services (service/groups.hpp).
+struct ServiceGroup {
+    const char* name;
+    ServiceGroupId id;
+    ServiceRegisters block{};
+};
 
 struct Runtime {
     explicit Runtime(VirtualPc& pc);
@@ -45,10 +54,10 @@ struct Runtime {
     // The tick phases' times, for --stats; null otherwise.
     std::unique_ptr<TickStats> tick_stats;
 
-    ServiceGroup display_group{"display", display_slots()};
-    ServiceGroup key_group{"key", key_slots()};
-    ServiceGroup system_group{"system", system_slots()};
-    ServiceGroup clock_group{"clock", clock_slots()};
+    ServiceGroup display_group{"display", ServiceGroupId::display};
+    ServiceGroup key_group{"key", ServiceGroupId::key};
+    ServiceGroup system_group{"system", ServiceGroupId::system};
+    ServiceGroup clock_group{"clock", ServiceGroupId::clock};
 };
 
 }  // namespace biosrt

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "service/call_watch.hpp"
+#include "service/call_watchers.hpp"
 #include "service/groups.hpp"
 
 namespace biosrt {
@@ -169,22 +169,14 @@ bool single_cell_read(const ServiceGroup& group, const ServiceRegisters& in) {
 
 }  // namespace
 
-std::optional<uint32_t> CallView::input(std::string_view label) const {
-    for (const CallInput& in : input_list()) {
-        if (in.label == label) {
-            return in.value;
-        }
-    }
-    return std::nullopt;
-}
-
 CallView service_call_view(const ServiceGroup& group, const ServiceRegisters& in,
                            const CallerBuffers& buffers, uint64_t tick) {
     const uint8_t slot = in.ah();
     CallView view;
     view.tick = tick;
     view.group = group.name;
-    view.name = slot < group.slots.size() ? group.slots[slot].name : "";
+    const std::span<const ServiceSlot> slots = group_slots(group.id);
+    view.name = slot < slots.size() ? slots[slot].name : "";
     const Shape s = group_shape(group.name, slot);
     for (std::size_t i = 0; i < s.count; ++i) {
         const Input& input = s.inputs[i];

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "service/call_watch.hpp"
+#include "runtime/call_watch.hpp"
 
 namespace biosrt {
 

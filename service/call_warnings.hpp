@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "display/display_state.hpp"
-#include "service/call_watch.hpp"
+#include "runtime/call_watch.hpp"
 
 namespace biosrt {
 

@@ -17,7 +17,8 @@
 #include "runtime/frame_tick.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/runtime_control.hpp"
-#include "service/call_watch.hpp"
+#include "runtime/call_watch.hpp"
+#include "service/service_group.hpp"
 
 namespace biosrt {
 namespace {
@@ -111,7 +112,7 @@ class WatchedRoutine {
         call_.read = read;
         call_.written = written;
         call_.returns = answers || !written.label.empty();
-        if (!watch_->routine_called(call_)) {
+        if (!watch_->called(call_)) {
             warning_stop(*bound_runtime);
         }
     }
@@ -121,7 +122,7 @@ class WatchedRoutine {
     // A routine that fills a buffer is done.
     void done() {
         if (watch_ != nullptr) {
-            watch_->routine_returned(call_, {});
+            watch_->returned(call_, {});
         }
     }
 
@@ -130,7 +131,7 @@ class WatchedRoutine {
         if (watch_ != nullptr) {
             CallResults results;
             results.words[results.count++] = {"result", "", result, 4};
-            watch_->routine_returned(call_, results);
+            watch_->returned(call_, results);
         }
         return result;
     }

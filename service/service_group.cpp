@@ -1,27 +1,50 @@
 // The dispatcher shared by the four service groups.
 #include "service/service_group.hpp"
 
+#include <optional>
+
 #include "runtime/runtime.hpp"
 #include "runtime/runtime_control.hpp"
-#include "service/call_watch.hpp"
+#include "service/call_watchers.hpp"
+#include "service/groups.hpp"
 
 namespace biosrt {
 
+std::span<const ServiceSlot> group_slots(ServiceGroupId id) {
+    switch (id) {
+        case ServiceGroupId::display:
+            return display_slots();
+        case ServiceGroupId::key:
+            return key_slots();
+        case ServiceGroupId::system:
+            return system_slots();
+        case ServiceGroupId::clock:
+            return clock_slots();
+    }
+    return {};
+}
+
 void dispatch(Runtime& runtime, ServiceGroup& group, ServiceRegisters& regs,
               const CallerBuffers& buffers) {
+    // Built only for a watched run: a run without a watch tests the one pointer.
     CallWatch* const watch = runtime.watch.get();
-    const ServiceRegisters caller = regs;
-    if (watch != nullptr &&
-        !watch->service_called(group, caller, buffers, runtime.ticks_completed)) {
-        warning_stop(runtime);
+    std::optional<CallView> view;
+    std::optional<ServiceRegisters> caller;
+    if (watch != nullptr) {
+        caller = regs;
+        view = service_call_view(group, regs, buffers, runtime.ticks_completed);
+        if (!watch->called(*view)) {
+            warning_stop(runtime);
+        }
     }
     const uint16_t caller_ds = regs.ds;
     const uint16_t caller_es = regs.es;
     group.block = regs;
 
     const uint8_t function = group.block.ah();
-    if (function < group.slots.size()) {
-        const ServiceSlot& slot = group.slots[function];
+    const std::span<const ServiceSlot> slots = group_slots(group.id);
+    if (function < slots.size()) {
+        const ServiceSlot& slot = slots[function];
         if (slot.handler != nullptr) {
             ServiceCall call{group.block, buffers};
             slot.handler(runtime, call);
@@ -37,7 +60,7 @@ void dispatch(Runtime& runtime, ServiceGroup& group, ServiceRegisters& regs,
     regs.ds = caller_ds;
     regs.es = caller_es;
     if (watch != nullptr) {
-        watch->service_returned(group, caller, regs, buffers, runtime.ticks_completed);
+        watch->returned(*view, service_results(group, *caller, regs));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "runtime_fixture.hpp"
 #include "service/call_trace.hpp"
 #include "service/call_warnings.hpp"
+#include "service/call_watchers.hpp"
 #include "service/entry_table.hpp"
 
 namespace biosrt {
@@ -23,7 +24,7 @@ using testing::RuntimeFixture;
 // A runtime whose calls are traced into a temporary file, read back whole.
 struct TracedRuntime : RuntimeFixture {
     explicit TracedRuntime(std::vector<std::string> filter = {}) {
-        runtime.watch = std::make_unique<CallWatch>(
+        runtime.watch = std::make_unique<CallWatchers>(
             std::make_unique<CallTrace>(file, std::move(filter)), nullptr);
         bind_entry_table(&runtime);
     }

@@ -12,6 +12,7 @@
 #include "runtime_fixture.hpp"
 #include "service/call_trace.hpp"
 #include "service/call_warnings.hpp"
+#include "service/call_watchers.hpp"
 #include "service/entry_table.hpp"
 
 namespace biosrt {
@@ -19,7 +20,7 @@ namespace {
 
 struct WarnedRuntime : testing::RuntimeFixture {
     explicit WarnedRuntime(bool fatal = false) {
-        runtime.watch = std::make_unique<CallWatch>(
+        runtime.watch = std::make_unique<CallWatchers>(
             nullptr, std::make_unique<CallWarnings>(runtime.display, out, "prog", fatal));
         bind_entry_table(&runtime);
     }
