@@ -38,8 +38,14 @@ TEST(TickStats, TheSummaryNamesEachPhaseAndCountsEveryTickInTheHistogram) {
         EXPECT_NE(text.find(phase), std::string::npos) << phase;
     }
     EXPECT_NE(text.find("in parts of a 14.29 ms frame"), std::string::npos) << text;
-    // The five ticks of a headless run fit far inside a frame.
-    EXPECT_NE(text.find("   < 25%       5 ####"), std::string::npos) << text;
+    // The histogram's five buckets count the five ticks, wherever their times fall.
+    std::size_t counted = 0;
+    for (const char* bucket : {"< 25%", "25-50%", "50-75%", "75-100%", "> 100%"}) {
+        const std::size_t at = text.find(std::string(bucket) + " ");
+        ASSERT_NE(at, std::string::npos) << bucket << "\n" << text;
+        counted += std::stoul(text.substr(at + std::string(bucket).size()));
+    }
+    EXPECT_EQ(counted, 5u) << text;
 }
 
 TEST(TickStats, TheRecentLineTakesTheLastTicksOnly) {
@@ -51,8 +57,10 @@ TEST(TickStats, TheRecentLineTakesTheLastTicksOnly) {
         run.tick();
     }
     const std::string line = run.runtime.tick_stats->recent(2);
-    EXPECT_EQ(line.substr(0, 44), "median of the last 2 ticks, in ms: program 0") << line;
-    EXPECT_NE(line.find(", compose 0."), std::string::npos) << line;
+    EXPECT_EQ(line.substr(0, 43), "median of the last 2 ticks, in ms: program ") << line;
+    for (const char* phase : {", waiting ", ", output ", ", compose "}) {
+        EXPECT_NE(line.find(phase), std::string::npos) << phase << line;
+    }
     EXPECT_EQ(run.runtime.tick_stats->recent(70).substr(0, 27), "median of the last 3 ticks,");
 }
 
