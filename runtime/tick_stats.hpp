@@ -40,7 +40,6 @@ class TickStats {
 
     double frame_seconds_;
     Clock::time_point mark_;
-    bool started_ = false;
     std::array<std::vector<uint32_t>, kPhaseCount> samples_;
 };
 

@@ -9,6 +9,7 @@ namespace {
 struct Refusal {
     std::string_view name;
     std::string_view reason;
+    std::string_view allowed_value = {};  // the one value a page takes, if any
 };
 
 constexpr std::string_view kNoFiles =
@@ -17,6 +18,7 @@ constexpr std::string_view kPageFills = "the page fills the browser's window";
 
 constexpr Refusal kRefusals[] = {
     {"headless", "a page always shows its picture"},
+    {"trace", "a page has no files to write (trace=- writes the trace on the page)", "-"},
     {"realtime", "a page always runs at the refresh rate"},
     {"screen-raw", kNoFiles},
     {"screen-png", kNoFiles},
@@ -90,7 +92,8 @@ PageArguments page_arguments(std::string_view query) {
             return result;
         }
         for (const Refusal& refusal : kRefusals) {
-            if (*name == refusal.name) {
+            const bool allowed = !refusal.allowed_value.empty() && value == refusal.allowed_value;
+            if (*name == refusal.name && !allowed) {
                 result.error = "?" + *name + ": " + std::string(refusal.reason);
                 return result;
             }

@@ -29,6 +29,10 @@ std::string RuntimeViewSource::describe(StateView, int, int) {
     return {};
 }
 
+std::string RuntimeViewSource::status() const {
+    return {};
+}
+
 std::string RuntimeViewSource::dump_now() {
     return program_ + ": a page writes no state dumps";
 }

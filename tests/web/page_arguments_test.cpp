@@ -28,6 +28,8 @@ TEST(PageArguments, OptionsPassOnInTheAddressOrder) {
         {"?frames=", {"--frames="}},
         // Unknown names go on, so the options' own parser says what is wrong with them.
         {"?no-such", {"--no-such"}},
+        // What writes on the standard error shows on the page.
+        {"?trace=-&stats&warn", {"--trace=-", "--stats", "--warn"}},
     };
     for (const Case& c : cases) {
         const PageArguments parsed = page_arguments(c.query);
@@ -56,6 +58,12 @@ TEST(PageArguments, WhatAPageCannotDoIsRefusedWithItsReason) {
          "?record: a page has no files to read or write (keys= takes a key "
          "script itself)"},
         {"?keys", "?keys: the key script goes after keys="},
+        {"?trace=calls.txt",
+         "?trace: a page has no files to write (trace=- writes the trace on "
+         "the page)"},
+        {"?trace",
+         "?trace: a page has no files to write (trace=- writes the trace on the "
+         "page)"},
         {"?frames=%4", "a bad %-escape in the page's address: frames=%4"},
         {"?frames=%zz", "a bad %-escape in the page's address: frames=%zz"},
     };
