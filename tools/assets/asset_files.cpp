@@ -159,12 +159,16 @@ std::vector<OutputFile> binary_files(const Assets& assets, const std::string& fo
     return files;
 }
 
-void write_outputs(const std::vector<OutputFile>& files) {
+void check_outputs(const std::vector<OutputFile>& files) {
     for (const OutputFile& file : files) {
         if (const int error = save_check(file.path.c_str()); error != 0) {
             throw AssetError(file.path + ": cannot be written (" + std::strerror(error) + ")");
         }
     }
+}
+
+void write_outputs(const std::vector<OutputFile>& files) {
+    check_outputs(files);
     for (const OutputFile& file : files) {
         if (save_file(file.path.c_str(), file.bytes.data(), file.bytes.size()) != kFileDone) {
             throw AssetError(file.path + ": cannot be written (" + std::strerror(errno) + ")");

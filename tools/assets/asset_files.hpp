@@ -28,6 +28,8 @@ std::vector<OutputFile> binary_files(const Assets& assets, const std::string& fo
 // before a leading digit.
 std::string c_name_of(const std::string& stem);
 
+// Throws AssetError naming the first file that cannot be written as things stand.
+void check_outputs(const std::vector<OutputFile>& files);
 // Checks that every file can be written before any is; then saves each whole, replacing an
 // earlier one. Throws AssetError naming the file that cannot be written.
 void write_outputs(const std::vector<OutputFile>& files);

@@ -2,12 +2,14 @@
 #include "tools/assets/assets_main.hpp"
 
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "extras/file_save.hpp"
 #include "tools/assets/asset_error.hpp"
 #include "tools/assets/asset_files.hpp"
 #include "tools/assets/conversion.hpp"
@@ -36,7 +38,7 @@ constexpr std::string_view kCommonOptions =
     "  -o, --output OUT      NAME.h: a C header of static const arrays; DIR/: one\n"
     "                        binary file an array, NAME_tiles.bin, ...\n"
     "  --format FORMAT       1bpp, 2bpp (ColourModes 0 and 1), 4bpp-planar\n"
-    "                        (ColourMode 2) or 4bpp-packed (ColourMode 3, the default)\n"
+    "                        (ColourMode 2) or 4bpp-packed (ColourMode 3, default)\n"
     "  --shades              ColourMode 0: greys as shade numbers, with the ShadeMap\n"
     "                        and ShadeRgbTable that show them (1bpp, or 2bpp the\n"
     "                        default)\n"
@@ -288,9 +290,23 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
             throw AssetError(line.preview + ": the PNG could not be made");
         }
     }
-    if (to_folder && !fs::is_directory(line.output, ignored) &&
-        !fs::create_directory(line.output, ignored)) {
-        throw AssetError(line.output + ": the folder cannot be made (" + ignored.message() + ")");
+    // A folder to be made is made only once every file outside it is known to be writable.
+    if (to_folder && !fs::is_directory(line.output, ignored)) {
+        std::string folder = line.output;
+        while (folder.size() > 1 && folder.back() == '/') {
+            folder.pop_back();
+        }
+        if (const int error = save_check(folder.c_str()); error != 0) {
+            throw AssetError(line.output + ": the folder cannot be made (" +
+                             std::strerror(error) + ")");
+        }
+        if (!line.preview.empty()) {
+            check_outputs({files.back()});
+        }
+        if (!fs::create_directory(folder, ignored)) {
+            throw AssetError(line.output + ": the folder cannot be made (" + ignored.message() +
+                             ")");
+        }
     }
     write_outputs(files);
     if (assets.rounded_colours > 0) {
