@@ -22,10 +22,10 @@ std::string upper(std::string text) {
 
 template <typename Word>
 std::string c_array(const std::string& type, const std::string& name, const std::string& length,
-                    const std::vector<Word>& values, int per_line, const std::string& unused) {
+                    const std::vector<Word>& values, int per_line) {
     // ISO C has no empty array: one of a single 0 stands for none, and the count says 0.
     std::string text = "static const " + type + " " + name + "[" +
-                       (values.empty() ? "1" : length) + "] " + unused + " = {" +
+                       (values.empty() ? "1" : length) + "] = {" +
                        (values.empty() ? "0" : "");
     const int digits = sizeof(Word) * 2;
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -62,7 +62,6 @@ std::string c_name_of(const std::string& stem) {
 
 std::string header_text(const Assets& assets, const std::string& name, const std::string& made_by) {
     const std::string big = upper(name);
-    const std::string unused = big + "_UNUSED";
     std::vector<std::pair<std::string, long>> constants = {
         {"COLOUR_MODE", assets.colour_mode},
         {"TILE_BYTES", tile_bytes(assets.format)},
@@ -90,9 +89,6 @@ std::string header_text(const Assets& assets, const std::string& name, const std
 
     std::string text = "/* " + name + ": " + made_by + "; do not edit. */\n";
     text += "#ifndef " + big + "_ASSETS_H\n#define " + big + "_ASSETS_H\n\n#include <stdint.h>\n\n";
-    text += "/* A C build warns of static arrays it does not use; these are for the taking. */\n";
-    text += "#if defined(__GNUC__)\n#define " + unused + " __attribute__((unused))\n#else\n#define " +
-            unused + "\n#endif\n\n";
     text += "/* COLOUR_MODE: the ColourMode the data is for. TILE_BYTES: pattern bytes a tile.\n";
     text += " * The tiles go to FIRST_TILE on; palette p of the data is palette FIRST_PALETTE + p,\n";
     text += " * PALETTE_COLOURS colours each, colour 0 shared and transparent. */\nenum {\n";
@@ -102,37 +98,37 @@ std::string header_text(const Assets& assets, const std::string& name, const std
     }
     text += "};\n\n";
     text += c_array("uint8_t", name + "_tiles", big + "_TILE_COUNT * " + big + "_TILE_BYTES",
-                    encoded_tiles(assets), 16, unused);
+                    encoded_tiles(assets), 16);
     if (assets.shades) {
         text += "/* One packed shade palette a palette: colour c's shade number in bits 4c-4c+2. */\n";
         text += c_array("uint16_t", name + "_palettes", big + "_PALETTE_COUNT",
-                        palette_words(assets), 8, unused);
+                        palette_words(assets), 8);
         const auto map = shade_map_words(assets);
         text += "/* The ShadeMap, entries 0-3 then 4-7; the ShadeRgbTable, levels 0-15. */\n";
         text += c_array("uint16_t", name + "_shade_map", "2",
-                        std::vector<uint16_t>(map.begin(), map.end()), 8, unused);
+                        std::vector<uint16_t>(map.begin(), map.end()), 8);
         const auto rgb = shade_rgb_bytes(assets);
         text += c_array("uint8_t", name + "_shade_rgb", "64",
-                        std::vector<uint8_t>(rgb.begin(), rgb.end()), 16, unused);
+                        std::vector<uint8_t>(rgb.begin(), rgb.end()), 16);
     } else {
         text += "/* 12-bit colours, PALETTE_COLOURS a palette. */\n";
         text += c_array("uint16_t", name + "_palettes",
                         big + "_PALETTE_COUNT * " + big + "_PALETTE_COLOURS",
-                        palette_words(assets), 8, unused);
+                        palette_words(assets), 8);
     }
     if (assets.mode == AssetMode::kMap) {
         text += "/* MapCells, MAP_WIDTH a row, for disp_set_map_block. */\n";
         text += c_array("uint16_t", name + "_map", big + "_MAP_WIDTH * " + big + "_MAP_HEIGHT",
-                        assets.map, assets.map_width, unused);
+                        assets.map, assets.map_width);
     } else if (assets.mode == AssetMode::kSprites) {
         text += "/* SpriteTileWords, FRAME_TILES a frame in reading order within the frame. */\n";
         text += c_array("uint16_t", name + "_sprite_tiles",
                         big + "_FRAME_COUNT * " + big + "_FRAME_TILES", assets.sprite_tiles,
-                        assets.frame_columns * assets.frame_rows, unused);
+                        assets.frame_columns * assets.frame_rows);
     } else {
         text += "/* The palette number of each tile. */\n";
         text += c_array("uint8_t", name + "_tile_palettes", big + "_TILE_COUNT",
-                        assets.tile_palettes, 16, unused);
+                        assets.tile_palettes, 16);
     }
     return text + "\n#endif\n";
 }

@@ -73,7 +73,7 @@ TEST(AssetsProgram, WritesAHeaderAndAPreviewAndSaysWhatWasRounded) {
     // The name comes from the file's, made a C name; the turned tile is the first one flipped.
     EXPECT_NE(header.find("LEVEL_1_TILE_COUNT = 1,"), std::string::npos) << header;
     EXPECT_NE(header.find("static const uint16_t level_1_map[LEVEL_1_MAP_WIDTH * "
-                          "LEVEL_1_MAP_HEIGHT] LEVEL_1_UNUSED = {\n    0x0000, 0x4000,\n};"),
+                          "LEVEL_1_MAP_HEIGHT] = {\n    0x0000, 0x4000,\n};"),
               std::string::npos)
         << header;
     const Picture screen = read_png_picture(dir.file("screen.png"));
