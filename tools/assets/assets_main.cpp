@@ -310,8 +310,8 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
     write_outputs(files);
     if (assets.rounded_colours > 0) {
-        err << "biosrt-assets: " << (line.input.empty() ? "the font" : line.input) << ": " << assets.rounded_colours << " colour"
-            << (assets.rounded_colours > 1 ? "s" : "") << " (" << assets.rounded_pixels
+        err << "biosrt-assets: " << (line.input.empty() ? "the font" : line.input) << ": " << assets.rounded_colours
+            << (assets.shades ? " grey" : " colour") << (assets.rounded_colours > 1 ? "s" : "") << " (" << assets.rounded_pixels
             << " pixel" << (assets.rounded_pixels > 1 ? "s" : "") << ") rounded to the nearest "
             << (assets.shades ? "6-bit grey" : "12-bit colour") << '\n';
     }

@@ -25,7 +25,7 @@ Picture read_png_picture(const std::string& path) {
         throw AssetError(path + ": not a PNG picture (" + image.message + ")");
     }
     // The converter's pictures are small; a huge one is refused before its pixels are read.
-    constexpr png_uint_32 kMaxSide = 16384;
+    constexpr png_uint_32 kMaxSide = 4096;
     if (image.width > kMaxSide || image.height > kMaxSide) {
         png_image_free(&image);
         throw AssetError(path + ": " + std::to_string(image.width) + " x " +

@@ -2,6 +2,7 @@
 // client that loads the converter's output gets, through the renderer a client runs on.
 #include "tools/assets/preview.hpp"
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/screen_dump.hpp"
