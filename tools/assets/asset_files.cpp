@@ -24,9 +24,8 @@ template <typename Word>
 std::string c_array(const std::string& type, const std::string& name, const std::string& length,
                     const std::vector<Word>& values, int per_line) {
     // ISO C has no empty array: one of a single 0 stands for none, and the count says 0.
-    std::string text = "static const " + type + " " + name + "[" +
-                       (values.empty() ? "1" : length) + "] = {" +
-                       (values.empty() ? "0" : "");
+    std::string text = "static const " + type + " " + name + "[" + (values.empty() ? "1" : length) +
+                       "] = {" + (values.empty() ? "0" : "");
     const int digits = sizeof(Word) * 2;
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i % static_cast<std::size_t>(per_line) == 0) {
@@ -90,7 +89,8 @@ std::string header_text(const Assets& assets, const std::string& name, const std
     std::string text = "/* " + name + ": " + made_by + "; do not edit. */\n";
     text += "#ifndef " + big + "_ASSETS_H\n#define " + big + "_ASSETS_H\n\n#include <stdint.h>\n\n";
     text += "/* COLOUR_MODE: the ColourMode the data is for. TILE_BYTES: pattern bytes a tile.\n";
-    text += " * The tiles go to FIRST_TILE on; palette p of the data is palette FIRST_PALETTE + p,\n";
+    text +=
+        " * The tiles go to FIRST_TILE on; palette p of the data is palette FIRST_PALETTE + p,\n";
     text += " * PALETTE_COLOURS colours each, colour 0 shared and transparent. */\nenum {\n";
     for (std::size_t i = 0; i < constants.size(); ++i) {
         text += "    " + big + "_" + constants[i].first + " = " +
@@ -100,7 +100,8 @@ std::string header_text(const Assets& assets, const std::string& name, const std
     text += c_array("uint8_t", name + "_tiles", big + "_TILE_COUNT * " + big + "_TILE_BYTES",
                     encoded_tiles(assets), 16);
     if (assets.shades) {
-        text += "/* One packed shade palette a palette: colour c's shade number in bits 4c-4c+2. */\n";
+        text +=
+            "/* One packed shade palette a palette: colour c's shade number in bits 4c-4c+2. */\n";
         text += c_array("uint16_t", name + "_palettes", big + "_PALETTE_COUNT",
                         palette_words(assets), 8);
         const auto map = shade_map_words(assets);
@@ -112,9 +113,9 @@ std::string header_text(const Assets& assets, const std::string& name, const std
                         std::vector<uint8_t>(rgb.begin(), rgb.end()), 16);
     } else {
         text += "/* 12-bit colours, PALETTE_COLOURS a palette. */\n";
-        text += c_array("uint16_t", name + "_palettes",
-                        big + "_PALETTE_COUNT * " + big + "_PALETTE_COLOURS",
-                        palette_words(assets), 8);
+        text +=
+            c_array("uint16_t", name + "_palettes",
+                    big + "_PALETTE_COUNT * " + big + "_PALETTE_COLOURS", palette_words(assets), 8);
     }
     if (assets.mode == AssetMode::kMap) {
         text += "/* MapCells, MAP_WIDTH a row, for disp_set_map_block. */\n";
@@ -136,8 +137,9 @@ std::string header_text(const Assets& assets, const std::string& name, const std
 std::vector<OutputFile> binary_files(const Assets& assets, const std::string& folder,
                                      const std::string& name) {
     const std::string base = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + name;
-    std::vector<OutputFile> files = {{base + "_tiles.bin", encoded_tiles(assets)},
-                                     {base + "_palettes.bin", little_endian(palette_words(assets))}};
+    std::vector<OutputFile> files = {
+        {base + "_tiles.bin", encoded_tiles(assets)},
+        {base + "_palettes.bin", little_endian(palette_words(assets))}};
     if (assets.shades) {
         const auto map = shade_map_words(assets);
         const auto rgb = shade_rgb_bytes(assets);

@@ -62,14 +62,17 @@ std::string command_help(std::string_view command) {
     if (command == "tiles") {
         text += "The picture cut into 8 x 8 tiles in reading order, each with a palette.\n";
     } else if (command == "map") {
-        text += "The picture, at most 256 x 256 pixels, as MapCells for disp_set_map_block;\n"
-                "a tile that repeats, also flipped, is stored once.\n";
+        text +=
+            "The picture, at most 256 x 256 pixels, as MapCells for disp_set_map_block;\n"
+            "a tile that repeats, also flipped, is stored once.\n";
     } else if (command == "sprites") {
-        text += "A sheet of frames in reading order, each frame's tiles in reading order\n"
-                "with the SpriteTileWords that show them in the frame's palette.\n";
+        text +=
+            "A sheet of frames in reading order, each frame's tiles in reading order\n"
+            "with the SpriteTileWords that show them in the frame's palette.\n";
     } else {
-        text += "The debug text's 6 x 6 glyphs of codes 32-126 in 8 x 8 tiles: tile\n"
-                "FIRST_TILE + code - 32 shows the code.\n";
+        text +=
+            "The debug text's 6 x 6 glyphs of codes 32-126 in 8 x 8 tiles: tile\n"
+            "FIRST_TILE + code - 32 shows the code.\n";
     }
     text += "\nOptions:\n" + std::string(kCommonOptions);
     if (command == "tiles" || command == "sprites") {
@@ -79,8 +82,9 @@ std::string command_help(std::string_view command) {
         text += "  --frame WxH           the size of a frame in pixels, multiples of 8\n";
     }
     if (command == "font") {
-        text += "  --fg RRGGBB           the glyphs' colour (default FFFFFF)\n"
-                "  --bg RRGGBB           the cells' colour (default: transparent)\n";
+        text +=
+            "  --fg RRGGBB           the glyphs' colour (default FFFFFF)\n"
+            "  --bg RRGGBB           the cells' colour (default: transparent)\n";
     }
     return text + std::string(kTailOptions);
 }
@@ -116,8 +120,7 @@ Rgba parse_colour(std::string_view option, std::string_view text) {
     const auto [end, error] =
         std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
     if (digits.size() != 6 || error != std::errc{} || end != digits.data() + digits.size()) {
-        throw AssetError(std::string(option) + " " + std::string(text) +
-                         ": not a colour RRGGBB");
+        throw AssetError(std::string(option) + " " + std::string(text) + ": not a colour RRGGBB");
     }
     return {static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
             static_cast<uint8_t>(value), 255};
@@ -159,8 +162,7 @@ CommandLine parse_command_line(AssetMode mode, std::string_view command,
                     return;
                 }
             }
-            throw AssetError(std::string(option) + " is not an option of " +
-                             std::string(command));
+            throw AssetError(std::string(option) + " is not an option of " + std::string(command));
         };
         if (option == "-h" || option == "--help") {
             line.help = true;
@@ -265,10 +267,9 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
     name = c_name_of(name);
 
-    const Assets assets =
-        *mode == AssetMode::kFont
-            ? convert_font(line.options)
-            : convert_picture(read_png_picture(line.input), line.input, line.options);
+    const Assets assets = *mode == AssetMode::kFont ? convert_font(line.options)
+                                                    : convert_picture(read_png_picture(line.input),
+                                                                      line.input, line.options);
 
     std::vector<OutputFile> files;
     if (to_folder) {
@@ -297,8 +298,8 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
             folder.pop_back();
         }
         if (const int error = save_check(folder.c_str()); error != 0) {
-            throw AssetError(line.output + ": the folder cannot be made (" +
-                             std::strerror(error) + ")");
+            throw AssetError(line.output + ": the folder cannot be made (" + std::strerror(error) +
+                             ")");
         }
         if (!line.preview.empty()) {
             check_outputs({files.back()});
@@ -310,9 +311,10 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
     write_outputs(files);
     if (assets.rounded_colours > 0) {
-        err << "biosrt-assets: " << (line.input.empty() ? "the font" : line.input) << ": " << assets.rounded_colours
-            << (assets.shades ? " grey" : " colour") << (assets.rounded_colours > 1 ? "s" : "") << " (" << assets.rounded_pixels
-            << " pixel" << (assets.rounded_pixels > 1 ? "s" : "") << ") rounded to the nearest "
+        err << "biosrt-assets: " << (line.input.empty() ? "the font" : line.input) << ": "
+            << assets.rounded_colours << (assets.shades ? " grey" : " colour")
+            << (assets.rounded_colours > 1 ? "s" : "") << " (" << assets.rounded_pixels << " pixel"
+            << (assets.rounded_pixels > 1 ? "s" : "") << ") rounded to the nearest "
             << (assets.shades ? "6-bit grey" : "12-bit colour") << '\n';
     }
     return 0;

@@ -8,17 +8,18 @@
 
 #include "extras/debug_font.hpp"
 #include "tools/assets/asset_error.hpp"
-#include "tools/assets/colour_words.hpp"
+#include "tools/assets/colour_keys.hpp"
 #include "tools/assets/palette_packing.hpp"
 
 namespace biosrt::assets {
 namespace {
 
-constexpr uint16_t kNoColour = 0xFFFF;
 constexpr int kMaxTiles = 512;
 constexpr int kPalettes = 16;
 constexpr int kSpritePalettes = 8;  // sprites draw with palettes 8-15
 constexpr int kMapSide = 32;
+constexpr uint16_t kHorizontalFlip = 0x4000;
+constexpr uint16_t kVerticalFlip = 0x8000;
 
 std::string at_text(int x, int y) {
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
@@ -40,157 +41,81 @@ uint16_t colour_mode_of(const ConvertOptions& options) {
     return 0;
 }
 
-// One colour key a pixel: kNoColour where transparent, else the 12-bit word, or in shades the
-// shade number. Counts what was rounded into `assets`.
-std::vector<uint16_t> colour_keys(const Picture& picture, const std::string& source,
-                                  const ConvertOptions& options, Assets& assets) {
-    std::vector<uint16_t> keys(picture.pixels.size(), kNoColour);
-    std::set<uint32_t> rounded;
-    std::set<uint16_t> levels;
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            Rgba colour = picture.at(x, y);
-            colour.alpha = 255;
-            if (picture.at(x, y).alpha < 128 || colour == options.transparent) {
-                continue;
-            }
-            bool exact = false;
-            uint16_t key = 0;
-            if (options.shades) {
-                if (colour.red != colour.green || colour.green != colour.blue) {
-                    throw AssetError(source + ": pixel " + at_text(x, y) + " is " +
-                                     hex_colour(colour) + ", not a grey (--shades takes greys)");
-                }
-                key = nearest_6bit(colour.red);
-                exact = widen_6bit(static_cast<uint8_t>(key)) == colour.red;
-                levels.insert(key);
-            } else {
-                key = nearest_rgb12(colour);
-                exact = is_exact_rgb12(colour);
-            }
-            if (!exact) {
-                if (options.exact) {
-                    const std::string nearest =
-                        options.shades
-                            ? "grey " + hex_colour(Rgba{widen_6bit(static_cast<uint8_t>(key)),
-                                                        widen_6bit(static_cast<uint8_t>(key)),
-                                                        widen_6bit(static_cast<uint8_t>(key))})
-                            : hex_rgb12(key);
-                    throw AssetError(source + ": pixel " + at_text(x, y) + " is " +
-                                     hex_colour(colour) + ", which the console cannot show " +
-                                     "(nearest " + nearest + "; --exact)");
-                }
-                rounded.insert(static_cast<uint32_t>(colour.red << 16 | colour.green << 8 |
-                                                     colour.blue));
-                ++assets.rounded_pixels;
-            }
-            keys[static_cast<std::size_t>(y) * picture.width + x] = key;
-        }
-    }
-    assets.rounded_colours = static_cast<int>(rounded.size());
-    if (options.shades) {
-        if (levels.size() > assets.shade_map.size()) {
-            throw AssetError(source + ": " + std::to_string(levels.size()) +
-                             " grey levels, but the ShadeMap holds 8 shade numbers");
-        }
-        // Shade number and level 0 the lightest, as in the runtime's own table.
-        std::vector<uint16_t> lightest_first(levels.rbegin(), levels.rend());
-        for (std::size_t s = 0; s < assets.shade_map.size(); ++s) {
-            assets.shade_map[s] = static_cast<uint8_t>(s);
-        }
-        for (std::size_t s = 0; s < lightest_first.size(); ++s) {
-            assets.shade_levels[s] = static_cast<uint8_t>(lightest_first[s]);
-        }
-        for (uint16_t& key : keys) {
-            if (key != kNoColour) {
-                key = static_cast<uint16_t>(
-                    std::find(lightest_first.begin(), lightest_first.end(), key) -
-                    lightest_first.begin());
-            }
-        }
-    }
-    return keys;
-}
-
-// The tiles that share one palette: a tile, or a sprite frame's tiles.
-struct PaletteUnit {
-    std::vector<int> tiles;  // indexes into the picture's tiles, in reading order
-    ColourSet colours;
+// The picture in tiles, and in the tiles of a palette unit: one tile, or a sprite frame.
+struct TileGrid {
+    int columns = 0;
+    int rows = 0;
+    int unit_columns = 1;
+    int unit_rows = 1;
 };
 
-}  // namespace
-
-Assets convert_picture(const Picture& picture, const std::string& source,
-                       const ConvertOptions& options) {
-    Assets assets;
-    assets.mode = options.mode;
-    assets.format = options.format;
-    assets.shades = options.shades;
-    assets.colour_mode = colour_mode_of(options);
-    assets.first_tile = options.first_tile;
+void check_options(const ConvertOptions& options, int first_palette) {
     const bool sprites = options.mode == AssetMode::kSprites;
-    assets.first_palette = options.palette_base.value_or(sprites ? kSpritePalettes : 0);
-
     if (options.shades && palette_size(options.format) != 4) {
         throw AssetError("--shades takes --format 1bpp or 2bpp, the formats of ColourMode 0");
     }
-    if (assets.first_palette < (sprites ? kSpritePalettes : 0) ||
-        assets.first_palette >= kPalettes) {
-        throw AssetError("--palette-base " + std::to_string(assets.first_palette) + ": " +
+    if (first_palette < (sprites ? kSpritePalettes : 0) || first_palette >= kPalettes) {
+        throw AssetError("--palette-base " + std::to_string(first_palette) + ": " +
                          (sprites ? "sprites use palettes 8 to 15" : "palettes are 0 to 15"));
     }
     if (options.first_tile < 0 || options.first_tile >= kMaxTiles) {
         throw AssetError("--first-tile " + std::to_string(options.first_tile) +
                          ": tiles are 0 to 511");
     }
+    if (sprites && (options.frame_width <= 0 || options.frame_height <= 0 ||
+                    options.frame_width % 8 != 0 || options.frame_height % 8 != 0)) {
+        throw AssetError("--frame " + std::to_string(options.frame_width) + "x" +
+                         std::to_string(options.frame_height) +
+                         ": a frame is a multiple of 8 pixels wide and high");
+    }
+}
+
+TileGrid tile_grid(const Picture& picture, const std::string& source,
+                   const ConvertOptions& options) {
     const std::string size =
         std::to_string(picture.width) + " x " + std::to_string(picture.height) + " pixels";
     if (picture.width == 0 || picture.height == 0 || picture.width % 8 != 0 ||
         picture.height % 8 != 0) {
         throw AssetError(source + ": " + size + ", not a whole number of 8 x 8 tiles");
     }
-    const int columns = picture.width / 8;
-    const int rows = picture.height / 8;
-    if (options.mode == AssetMode::kMap && (columns > kMapSide || rows > kMapSide)) {
+    TileGrid grid{picture.width / 8, picture.height / 8};
+    if (options.mode == AssetMode::kMap && (grid.columns > kMapSide || grid.rows > kMapSide)) {
         throw AssetError(source + ": " + size + ", larger than a map's 256 x 256 (32 x 32 cells)");
     }
-    int frame_columns = 1;
-    int frame_rows = 1;
-    if (sprites) {
-        if (options.frame_width <= 0 || options.frame_height <= 0 ||
-            options.frame_width % 8 != 0 || options.frame_height % 8 != 0) {
-            throw AssetError("--frame " + std::to_string(options.frame_width) + "x" +
-                             std::to_string(options.frame_height) +
-                             ": a frame is a multiple of 8 pixels wide and high");
-        }
+    if (options.mode == AssetMode::kSprites) {
         if (picture.width % options.frame_width != 0 ||
             picture.height % options.frame_height != 0) {
             throw AssetError(source + ": " + size + ", not a whole number of " +
                              std::to_string(options.frame_width) + " x " +
                              std::to_string(options.frame_height) + " frames");
         }
-        frame_columns = options.frame_width / 8;
-        frame_rows = options.frame_height / 8;
+        grid.unit_columns = options.frame_width / 8;
+        grid.unit_rows = options.frame_height / 8;
     }
+    return grid;
+}
 
-    const std::vector<uint16_t> keys = colour_keys(picture, source, options, assets);
-    auto key_at = [&](int x, int y) { return keys[static_cast<std::size_t>(y) * picture.width + x]; };
+// The tiles that share one palette: a tile, or a sprite frame's tiles.
+struct PaletteUnit {
+    std::vector<int> tiles;  // indexes into the picture's tiles, row by row
+    ColourSet colours;
+};
 
-    // The units in reading order: tiles, or frames with their tiles in the order a sprite's
-    // tiles are set (reading order within the frame).
+// In reading order: tiles, or frames with their tiles in the order a sprite's tiles are set
+// (reading order within the frame).
+std::vector<PaletteUnit> palette_units(const ColourKeys& keys, const TileGrid& grid) {
     std::vector<PaletteUnit> units;
-    for (int fy = 0; fy < rows; fy += frame_rows) {
-        for (int fx = 0; fx < columns; fx += frame_columns) {
+    for (int fy = 0; fy < grid.rows; fy += grid.unit_rows) {
+        for (int fx = 0; fx < grid.columns; fx += grid.unit_columns) {
             PaletteUnit unit;
             std::set<uint16_t> colours;
-            for (int ty = fy; ty < fy + frame_rows; ++ty) {
-                for (int tx = fx; tx < fx + frame_columns; ++tx) {
-                    unit.tiles.push_back(ty * columns + tx);
-                    for (int y = 0; y < 8; ++y) {
-                        for (int x = 0; x < 8; ++x) {
-                            if (key_at(tx * 8 + x, ty * 8 + y) != kNoColour) {
-                                colours.insert(key_at(tx * 8 + x, ty * 8 + y));
-                            }
+            for (int ty = fy; ty < fy + grid.unit_rows; ++ty) {
+                for (int tx = fx; tx < fx + grid.unit_columns; ++tx) {
+                    unit.tiles.push_back(ty * grid.columns + tx);
+                    for (int p = 0; p < 64; ++p) {
+                        const uint16_t key = keys.at(tx * 8 + p % 8, ty * 8 + p / 8);
+                        if (key != kNoColour) {
+                            colours.insert(key);
                         }
                     }
                 }
@@ -199,8 +124,13 @@ Assets convert_picture(const Picture& picture, const std::string& source,
             units.push_back(std::move(unit));
         }
     }
+    return units;
+}
 
-    // Equal colour sets share their palette.
+// The palette of each unit; fills the assets' palettes. Units of equal colours share one.
+std::vector<int> pack_units(const std::vector<PaletteUnit>& units, const TileGrid& grid,
+                            const std::string& source, const ConvertOptions& options,
+                            Assets& assets) {
     std::map<ColourSet, std::size_t> set_index;
     std::vector<ColourSet> sets;
     std::vector<std::size_t> set_of_unit;
@@ -218,10 +148,7 @@ Assets convert_picture(const Picture& picture, const std::string& source,
         const ColourSet& set = sets[failure->set];
         std::string colours;
         for (uint16_t key : set) {
-            const uint8_t grey = options.shades ? assets.shade_levels[key] : 0;
-            colours += " " + (options.shades ? hex_colour(Rgba{widen_6bit(grey), widen_6bit(grey),
-                                                                widen_6bit(grey)})
-                                             : hex_rgb12(key));
+            colours += (colours.empty() ? "" : " ") + key_name(key, assets);
         }
         std::string where;
         int named = 0;
@@ -234,26 +161,26 @@ Assets convert_picture(const Picture& picture, const std::string& source,
                 break;
             }
             const int tile = units[u].tiles.front();
-            where += (named > 1 ? ", " : "") + at_text(tile % columns, tile / columns);
+            where += (named > 1 ? ", " : "") + at_text(tile % grid.columns, tile / grid.columns);
         }
         const bool several = named > 1;
-        const std::string what = sprites ? (several ? "the frames at tiles " : "the frame at tile ")
-                                         : (several ? "tiles " : "tile ");
-        const std::string room = std::to_string(capacity) + " colour" +
-                                 (capacity > 1 ? "s" : "") + " besides colour 0";
+        const std::string what = options.mode == AssetMode::kSprites
+                                     ? (several ? "the frames at tiles " : "the frame at tile ")
+                                     : (several ? "tiles " : "tile ");
+        const std::string room =
+            std::to_string(capacity) + " colour" + (capacity > 1 ? "s" : "") + " besides colour 0";
         if (static_cast<int>(set.size()) > capacity) {
             throw AssetError(source + ": " + what + where + (several ? " have " : " has ") +
-                             std::to_string(set.size()) + " colours (" + colours.substr(1) +
-                             "), but a " + std::string(tile_format_name(options.format)) +
-                             " palette holds " + room);
+                             std::to_string(set.size()) + " colours (" + colours + "), but a " +
+                             std::string(tile_format_name(options.format)) + " palette holds " +
+                             room);
         }
         throw AssetError(source + ": the colours do not fit in " + std::to_string(max_palettes) +
-                         " palettes of " + room + ": no room for " + what + where + " (" +
-                         colours.substr(1) + ")");
+                         " palettes of " + room + ": no room for " + what + where + " (" + colours +
+                         ")");
     }
-    const int size_of_palette = palette_size(options.format);
     for (const std::vector<uint16_t>& colours : packing.palettes) {
-        std::vector<uint16_t> words(static_cast<std::size_t>(size_of_palette), 0);
+        std::vector<uint16_t> words(static_cast<std::size_t>(palette_size(options.format)), 0);
         if (options.format == TileFormat::k1bpp) {
             words[k1bppForeground] = colours.front();
         } else {
@@ -261,91 +188,145 @@ Assets convert_picture(const Picture& picture, const std::string& source,
         }
         assets.palettes.push_back(std::move(words));
     }
+    std::vector<int> palette_of_unit;
+    for (std::size_t set : set_of_unit) {
+        palette_of_unit.push_back(packing.palette_of_set[set]);
+    }
+    return palette_of_unit;
+}
 
-    // Each picture tile in colour numbers, with its palette.
-    std::vector<TilePixels> picture_tiles(static_cast<std::size_t>(columns) * rows);
-    std::vector<int> palette_of_tile(picture_tiles.size(), 0);
+// Every tile of the picture in colour numbers, with its palette number.
+struct PictureTiles {
+    std::vector<TilePixels> tiles;
+    std::vector<int> palettes;
+};
+
+PictureTiles picture_tiles(const ColourKeys& keys, const TileGrid& grid,
+                           const std::vector<PaletteUnit>& units,
+                           const std::vector<int>& palette_of_unit, const Assets& assets) {
+    PictureTiles out;
+    out.tiles.resize(static_cast<std::size_t>(grid.columns) * grid.rows);
+    out.palettes.resize(out.tiles.size(), assets.first_palette);
     for (std::size_t u = 0; u < units.size(); ++u) {
-        const int palette = packing.palette_of_set[set_of_unit[u]];
-        const std::vector<uint16_t> none;
-        const std::vector<uint16_t>& colours =
-            packing.palettes.empty() ? none : packing.palettes[static_cast<std::size_t>(palette)];
+        const int palette = palette_of_unit[u];
         for (int tile : units[u].tiles) {
-            palette_of_tile[static_cast<std::size_t>(tile)] = palette;
-            TilePixels& pixels = picture_tiles[static_cast<std::size_t>(tile)];
-            for (int y = 0; y < 8; ++y) {
-                for (int x = 0; x < 8; ++x) {
-                    const uint16_t key = key_at(tile % columns * 8 + x, tile / columns * 8 + y);
-                    if (key != kNoColour) {
-                        // Colour 0 is the shared one; a 1-bit tile's colour is its foreground.
-                        const auto slot = std::find(colours.begin(), colours.end(), key) -
-                                          colours.begin();
-                        pixels[y * 8 + x] = options.format == TileFormat::k1bpp
-                                                ? k1bppForeground
-                                                : static_cast<uint8_t>(slot + 1);
-                    }
+            out.palettes[static_cast<std::size_t>(tile)] = assets.first_palette + palette;
+            TilePixels& pixels = out.tiles[static_cast<std::size_t>(tile)];
+            for (int p = 0; p < 64; ++p) {
+                const uint16_t key =
+                    keys.at(tile % grid.columns * 8 + p % 8, tile / grid.columns * 8 + p / 8);
+                if (key == kNoColour) {
+                    continue;
                 }
+                // Colour 0 is the shared one, so a palette's colours are numbered from 1 (the
+                // colours are distinct, so the zeros of unused entries come after the key); a
+                // 1-bit tile's one colour is its foreground.
+                const std::vector<uint16_t>& words =
+                    assets.palettes[static_cast<std::size_t>(palette)];
+                pixels[static_cast<std::size_t>(p)] =
+                    assets.format == TileFormat::k1bpp
+                        ? k1bppForeground
+                        : static_cast<uint8_t>(std::find(words.begin() + 1, words.end(), key) -
+                                               words.begin());
             }
         }
     }
+    return out;
+}
 
-    auto cell_palette = [&](int tile) {
-        return assets.first_palette + palette_of_tile[static_cast<std::size_t>(tile)];
-    };
-    if (options.mode == AssetMode::kMap) {
-        assets.map_width = columns;
-        assets.map_height = rows;
-        std::map<TilePixels, int> known;
-        for (std::size_t t = 0; t < picture_tiles.size(); ++t) {
-            uint16_t cell = 0;
-            bool found = false;
-            for (int flips = 0; flips < 4 && !found; ++flips) {
-                auto place = known.find(flipped(picture_tiles[t], flips & 1, flips & 2));
-                if (place != known.end()) {
-                    found = true;
-                    cell = static_cast<uint16_t>(place->second | (flips & 1 ? 0x4000 : 0) |
-                                                 (flips & 2 ? 0x8000 : 0));
-                }
-            }
-            if (!found) {
-                const int number = assets.first_tile + static_cast<int>(assets.tiles.size());
-                known.emplace(picture_tiles[t], number);
-                assets.tiles.push_back(picture_tiles[t]);
-                cell = static_cast<uint16_t>(number & 0x1FF);
-            }
-            assets.map.push_back(
-                static_cast<uint16_t>(cell | cell_palette(static_cast<int>(t)) << 9));
-        }
-    } else if (sprites) {
-        assets.frame_count = static_cast<int>(units.size());
-        assets.frame_columns = frame_columns;
-        assets.frame_rows = frame_rows;
-        std::map<TilePixels, int> known;
-        for (const PaletteUnit& unit : units) {
-            for (int tile : unit.tiles) {
-                const TilePixels& pixels = picture_tiles[static_cast<std::size_t>(tile)];
-                int number = assets.first_tile + static_cast<int>(assets.tiles.size());
-                auto place = options.dedupe ? known.find(pixels) : known.end();
-                if (place != known.end()) {
-                    number = place->second;
-                } else {
-                    known.emplace(pixels, number);
-                    assets.tiles.push_back(pixels);
-                }
-                assets.sprite_tiles.push_back(static_cast<uint16_t>(
-                    (number & 0x1FF) | (cell_palette(tile) - kSpritePalettes) << 9));
+// Each tile once, also flipped: a cell shows a stored tile through its flip bits.
+void lay_out_map(const PictureTiles& picture, const TileGrid& grid, Assets& assets) {
+    assets.map_width = grid.columns;
+    assets.map_height = grid.rows;
+    std::map<TilePixels, int> known;
+    for (std::size_t t = 0; t < picture.tiles.size(); ++t) {
+        uint16_t cell = 0;
+        bool found = false;
+        for (int flips = 0; flips < 4 && !found; ++flips) {
+            const bool horizontal = (flips & 1) != 0;
+            const bool vertical = (flips & 2) != 0;
+            auto place = known.find(flipped(picture.tiles[t], horizontal, vertical));
+            if (place != known.end()) {
+                found = true;
+                cell = static_cast<uint16_t>(place->second | (horizontal ? kHorizontalFlip : 0) |
+                                             (vertical ? kVerticalFlip : 0));
             }
         }
-    } else {
-        std::set<std::pair<TilePixels, int>> known;
-        for (std::size_t t = 0; t < picture_tiles.size(); ++t) {
-            const int palette = cell_palette(static_cast<int>(t));
-            if (options.dedupe && !known.emplace(picture_tiles[t], palette).second) {
-                continue;
-            }
-            assets.tiles.push_back(picture_tiles[t]);
-            assets.tile_palettes.push_back(static_cast<uint8_t>(palette));
+        if (!found) {
+            const int number = assets.first_tile + static_cast<int>(assets.tiles.size());
+            known.emplace(picture.tiles[t], number);
+            assets.tiles.push_back(picture.tiles[t]);
+            cell = static_cast<uint16_t>(number & 0x1FF);
         }
+        assets.map.push_back(static_cast<uint16_t>(cell | picture.palettes[t] << 9));
+    }
+}
+
+void lay_out_sprites(const PictureTiles& picture, const TileGrid& grid,
+                     const std::vector<PaletteUnit>& frames, bool dedupe, Assets& assets) {
+    assets.frame_count = static_cast<int>(frames.size());
+    assets.frame_columns = grid.unit_columns;
+    assets.frame_rows = grid.unit_rows;
+    std::map<TilePixels, int> known;
+    for (const PaletteUnit& frame : frames) {
+        for (int tile : frame.tiles) {
+            const TilePixels& pixels = picture.tiles[static_cast<std::size_t>(tile)];
+            int number = assets.first_tile + static_cast<int>(assets.tiles.size());
+            auto place = dedupe ? known.find(pixels) : known.end();
+            if (place != known.end()) {
+                number = place->second;
+            } else {
+                known.emplace(pixels, number);
+                assets.tiles.push_back(pixels);
+            }
+            const int sprite_palette =
+                picture.palettes[static_cast<std::size_t>(tile)] - kSpritePalettes;
+            assets.sprite_tiles.push_back(
+                static_cast<uint16_t>((number & 0x1FF) | sprite_palette << 9));
+        }
+    }
+}
+
+void lay_out_tiles(const PictureTiles& picture, bool dedupe, Assets& assets) {
+    std::set<std::pair<TilePixels, int>> known;
+    for (std::size_t t = 0; t < picture.tiles.size(); ++t) {
+        if (dedupe && !known.emplace(picture.tiles[t], picture.palettes[t]).second) {
+            continue;
+        }
+        assets.tiles.push_back(picture.tiles[t]);
+        assets.tile_palettes.push_back(static_cast<uint8_t>(picture.palettes[t]));
+    }
+}
+
+}  // namespace
+
+Assets convert_picture(const Picture& picture, const std::string& source,
+                       const ConvertOptions& options) {
+    Assets assets;
+    assets.mode = options.mode;
+    assets.format = options.format;
+    assets.shades = options.shades;
+    assets.colour_mode = colour_mode_of(options);
+    assets.first_tile = options.first_tile;
+    assets.first_palette =
+        options.palette_base.value_or(options.mode == AssetMode::kSprites ? kSpritePalettes : 0);
+    check_options(options, assets.first_palette);
+    const TileGrid grid = tile_grid(picture, source, options);
+
+    const ColourKeys keys = colour_keys(picture, source, options, assets);
+    const std::vector<PaletteUnit> units = palette_units(keys, grid);
+    const std::vector<int> palette_of_unit = pack_units(units, grid, source, options, assets);
+    const PictureTiles tiles = picture_tiles(keys, grid, units, palette_of_unit, assets);
+    switch (options.mode) {
+        case AssetMode::kMap:
+            lay_out_map(tiles, grid, assets);
+            break;
+        case AssetMode::kSprites:
+            lay_out_sprites(tiles, grid, units, options.dedupe, assets);
+            break;
+        default:
+            lay_out_tiles(tiles, options.dedupe, assets);
+            break;
     }
     const int needed = static_cast<int>(assets.tiles.size());
     if (assets.first_tile + needed > kMaxTiles) {
@@ -405,8 +386,8 @@ std::vector<uint16_t> palette_words(const Assets& assets) {
 std::array<uint16_t, 2> shade_map_words(const Assets& assets) {
     std::array<uint16_t, 2> words{};
     for (std::size_t s = 0; s < assets.shade_map.size(); ++s) {
-        words[s / 4] = static_cast<uint16_t>(words[s / 4] | (assets.shade_map[s] & 15)
-                                                                << (4 * (s % 4)));
+        words[s / 4] =
+            static_cast<uint16_t>(words[s / 4] | (assets.shade_map[s] & 15) << (4 * (s % 4)));
     }
     return words;
 }

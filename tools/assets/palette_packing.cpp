@@ -25,9 +25,8 @@ std::optional<PackingFailure> pack_palettes(const std::vector<ColourSet>& sets, 
     packing.palette_of_set.assign(sets.size(), 0);
     std::vector<std::size_t> order(sets.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return sets[a].size() > sets[b].size();
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return sets[a].size() > sets[b].size(); });
     for (std::size_t index : order) {
         const ColourSet& set = sets[index];
         if (set.empty()) {

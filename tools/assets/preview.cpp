@@ -78,8 +78,8 @@ uint16_t empty_cell(const Assets& assets) {
 void lay_out_tiles(DisplayState& display, const Assets& assets, int columns) {
     std::vector<uint16_t> cells;
     for (std::size_t t = 0; t < assets.tiles.size(); ++t) {
-        cells.push_back(static_cast<uint16_t>((assets.first_tile + t) |
-                                              assets.tile_palettes[t] << 9));
+        cells.push_back(
+            static_cast<uint16_t>((assets.first_tile + t) | assets.tile_palettes[t] << 9));
     }
     cells.resize((cells.size() + columns - 1) / columns * columns, empty_cell(assets));
     const std::vector<uint8_t> bytes = little_endian(cells);

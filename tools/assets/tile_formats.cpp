@@ -5,8 +5,8 @@
 namespace biosrt::assets {
 
 std::optional<TileFormat> parse_tile_format(std::string_view name) {
-    for (TileFormat format : {TileFormat::k1bpp, TileFormat::k2bpp, TileFormat::k4bppPlanar,
-                              TileFormat::k4bppPacked}) {
+    for (TileFormat format :
+         {TileFormat::k1bpp, TileFormat::k2bpp, TileFormat::k4bppPlanar, TileFormat::k4bppPacked}) {
         if (name == tile_format_name(format)) {
             return format;
         }

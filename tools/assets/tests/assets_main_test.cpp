@@ -64,8 +64,8 @@ std::vector<std::string> folder_listing(const TempDir& dir) {
 TEST(AssetsProgram, WritesAHeaderAndAPreviewAndSaysWhatWasRounded) {
     TempDir dir;
     const std::string picture = write_picture(dir, "ball.png");
-    const ProgramRun run = run_assets({"map", picture, "-o", dir.file("level-1.h"), "--preview",
-                                dir.file("screen.png")});
+    const ProgramRun run = run_assets(
+        {"map", picture, "-o", dir.file("level-1.h"), "--preview", dir.file("screen.png")});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "biosrt-assets: " + picture +
                            ": 1 colour (2 pixels) rounded to the nearest 12-bit colour\n");
@@ -85,12 +85,13 @@ TEST(AssetsProgram, WritesAHeaderAndAPreviewAndSaysWhatWasRounded) {
 TEST(AssetsProgram, AFolderGetsOneFileAnArrayInLittleEndianWords) {
     TempDir dir;
     const std::string picture = write_picture(dir, "ball.png");
-    const ProgramRun run = run_assets({"map", "--format=2bpp", "--first-tile", "7", "--palette-base",
-                                "4", picture, "-o", dir.file("out") + "/"});
+    const ProgramRun run =
+        run_assets({"map", "--format=2bpp", "--first-tile", "7", "--palette-base", "4", picture,
+                    "-o", dir.file("out") + "/"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(folder_listing(dir), (std::vector<std::string>{"ball.png", "out", "out/ball_map.bin",
-                                                             "out/ball_palettes.bin",
-                                                             "out/ball_tiles.bin"}));
+    EXPECT_EQ(folder_listing(dir),
+              (std::vector<std::string>{"ball.png", "out", "out/ball_map.bin",
+                                        "out/ball_palettes.bin", "out/ball_tiles.bin"}));
     const std::string map = read_file(dir.file("out/ball_map.bin"));
     ASSERT_EQ(map.size(), 4u);
     const auto* bytes = reinterpret_cast<const uint8_t*>(map.data());
@@ -103,9 +104,11 @@ TEST(AssetsProgram, AFolderGetsOneFileAnArrayInLittleEndianWords) {
 }
 
 TEST(AssetsProgram, EveryHelpFitsEightyColumns) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--help"}, {"tiles", "--help"}, {"map", "-h"},
-          {"sprites", "--help"}, {"font", "--help"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 {"tiles", "--help"},
+                                                 {"map", "-h"},
+                                                 {"sprites", "--help"},
+                                                 {"font", "--help"}}) {
         const ProgramRun run = run_assets(args);
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(run.err.empty());
@@ -132,8 +135,7 @@ TEST_P(AssetsErrors, OneLineStatus2AndNothingWritten) {
     dir.write("text.png", "not a picture\n");
     const std::vector<std::string> before = folder_listing(dir);
     auto in_dir = [&](std::string text) {
-        for (std::size_t at = text.find("@/"); at != std::string::npos;
-             at = text.find("@/", at)) {
+        for (std::size_t at = text.find("@/"); at != std::string::npos; at = text.find("@/", at)) {
             text.replace(at, 2, dir.file(""));
         }
         return text;
@@ -196,13 +198,15 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ShadesOfFourBits", plus({"font", "--shades", "--format", "4bpp-packed"}),
                   "--shades takes --format 1bpp or 2bpp, the formats of ColourMode 0"},
         ErrorCase{"NoCommand", {}, "no command (biosrt-assets --help)"},
-        ErrorCase{"BadCommand", {"maps"},
+        ErrorCase{"BadCommand",
+                  {"maps"},
                   "maps: not a command; tiles, map, sprites or font (biosrt-assets --help)"},
         // The header could be written, the preview cannot: neither is.
         ErrorCase{"PreviewNotWritable",
                   {"map", "@/ok.png", "-o", "@/out.h", "--preview", "@/none/out.png"},
                   "@/none/out.png: cannot be written (No such file or directory)"},
-        ErrorCase{"FolderNotWritable", {"map", "@/ok.png", "-o", "@/text.png/x/"},
+        ErrorCase{"FolderNotWritable",
+                  {"map", "@/ok.png", "-o", "@/text.png/x/"},
                   "@/text.png/x/: the folder cannot be made (Not a directory)"},
         // A folder to be made is not made when the preview cannot be written.
         ErrorCase{"FolderAndPreviewNotWritable",

@@ -237,8 +237,8 @@ const Rgba kRed{0xFF, 0, 0, 255}, kGreen{0, 0xFF, 0, 255}, kBlue{0, 0, 0xFF, 255
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refusals,
     ::testing::Values(
-        RefusalCase{"FourColoursInATwoPlaneTile",
-                    tiles_of({{kRed}, {kRed, kGreen, kBlue, kWhite}}), with(TileFormat::k2bpp),
+        RefusalCase{"FourColoursInATwoPlaneTile", tiles_of({{kRed}, {kRed, kGreen, kBlue, kWhite}}),
+                    with(TileFormat::k2bpp),
                     "pic.png: tile (1, 0) has 4 colours (#00F #0F0 #F00 #FFF), but a 2bpp "
                     "palette holds 3 colours besides colour 0"},
         RefusalCase{"TwoColoursInAOneBitTile", tiles_of({{kRed, kGreen}, {kRed, kGreen}}),
@@ -380,8 +380,8 @@ TEST(Font, EachCodeFrom32IsATileWithItsGlyph) {
 // The encoders' bytes, uploaded through the runtime's own services, give the colour numbers
 // back in every format.
 TEST(Encoding, EveryFormatUploadsBackToItsColourNumbers) {
-    for (TileFormat format : {TileFormat::k1bpp, TileFormat::k2bpp, TileFormat::k4bppPlanar,
-                              TileFormat::k4bppPacked}) {
+    for (TileFormat format :
+         {TileFormat::k1bpp, TileFormat::k2bpp, TileFormat::k4bppPlanar, TileFormat::k4bppPacked}) {
         TilePixels tile{};
         for (int p = 0; p < 64; ++p) {
             const int colours = format == TileFormat::k1bpp ? 2 : palette_size(format);

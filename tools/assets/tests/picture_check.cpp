@@ -38,9 +38,10 @@ int compare(const char* picture_path, const char* screen_path) {
             if (got.red != shown(want.red) || got.green != shown(want.green) ||
                 got.blue != shown(want.blue)) {
                 if (++wrong == 1) {
-                    std::printf("pixel (%d, %d) of %s is %02X%02X%02X on the screen, not %02X%02X%02X\n",
-                                x, y, picture_path, got.red, got.green, got.blue,
-                                shown(want.red), shown(want.green), shown(want.blue));
+                    std::printf(
+                        "pixel (%d, %d) of %s is %02X%02X%02X on the screen, not %02X%02X%02X\n", x,
+                        y, picture_path, got.red, got.green, got.blue, shown(want.red),
+                        shown(want.green), shown(want.blue));
                 }
             }
         }
