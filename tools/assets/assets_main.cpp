@@ -46,7 +46,8 @@ constexpr std::string_view kCommonOptions =
     "                        6-bit greys) instead of rounding them\n"
     "  --transparent RRGGBB  pixels of this colour are transparent, as are those\n"
     "                        with alpha under half: colour 0 of every palette\n"
-    "  --palette-base P      the first palette used (default 0, for sprites 8)\n"
+    "  --palette-base P      the first palette used (default 0, for sprites 8; in\n"
+    "                        1bpp and 2bpp with transparent pixels 4, sprites 12)\n"
     "  --first-tile N        the first tile number (default 0)\n";
 
 constexpr std::string_view kTailOptions =

@@ -26,6 +26,7 @@ void number_the_greys(const std::set<uint16_t>& levels, const std::string& sourc
                          " grey levels, but the ShadeMap holds 8 shade numbers");
     }
     const std::vector<uint16_t> lightest_first(levels.rbegin(), levels.rend());
+    assets.greys = static_cast<int>(lightest_first.size());
     for (std::size_t s = 0; s < assets.shade_map.size(); ++s) {
         assets.shade_map[s] = static_cast<uint8_t>(s);
     }

@@ -127,10 +127,34 @@ std::vector<PaletteUnit> palette_units(const ColourKeys& keys, const TileGrid& g
     return units;
 }
 
+bool has_transparent_pixels(const ColourKeys& keys) {
+    return std::find(keys.keys.begin(), keys.keys.end(), kNoColour) != keys.keys.end();
+}
+
+// In the 2-plane formats colour 0 is transparent only in palettes 4-7 and 12-15, so the
+// palettes of a picture with transparent pixels start in such a group and stay in it.
+bool see_through_2_plane(const ColourKeys& keys, const ConvertOptions& options) {
+    return palette_size(options.format) == 4 && has_transparent_pixels(keys);
+}
+
+// How many palettes the data may take from `first` on.
+int palettes_from(int first, const ColourKeys& keys, const std::string& source,
+                  const ConvertOptions& options) {
+    if (!see_through_2_plane(keys, options)) {
+        return kPalettes - first;
+    }
+    if ((first & 4) == 0) {
+        throw AssetError(source + ": transparent pixels, but colour 0 is drawn in palette " +
+                         std::to_string(first) +
+                         " in the 2-plane modes; --palette-base 4-7 or 12-15 keeps it clear");
+    }
+    return 4 - first % 4;
+}
+
 // The palette of each unit; fills the assets' palettes. Units of equal colours share one.
 std::vector<int> pack_units(const std::vector<PaletteUnit>& units, const TileGrid& grid,
-                            const std::string& source, const ConvertOptions& options,
-                            Assets& assets) {
+                            const ColourKeys& keys, const std::string& source,
+                            const ConvertOptions& options, Assets& assets) {
     std::map<ColourSet, std::size_t> set_index;
     std::vector<ColourSet> sets;
     std::vector<std::size_t> set_of_unit;
@@ -142,7 +166,7 @@ std::vector<int> pack_units(const std::vector<PaletteUnit>& units, const TileGri
         set_of_unit.push_back(place->second);
     }
     const int capacity = palette_capacity(options.format);
-    const int max_palettes = kPalettes - assets.first_palette;
+    const int max_palettes = palettes_from(assets.first_palette, keys, source, options);
     PalettePacking packing;
     if (auto failure = pack_palettes(sets, capacity, max_palettes, packing)) {
         const ColourSet& set = sets[failure->set];
@@ -180,7 +204,11 @@ std::vector<int> pack_units(const std::vector<PaletteUnit>& units, const TileGri
                          ")");
     }
     for (const std::vector<uint16_t>& colours : packing.palettes) {
+        // Colour 0 shows only in the palettes where it is opaque: black, as 0x000 or as the
+        // black shade level of a shade number no grey took.
+        const uint16_t shared = assets.greys < 8 && options.shades ? 7 : 0;
         std::vector<uint16_t> words(static_cast<std::size_t>(palette_size(options.format)), 0);
+        words[0] = shared;
         if (options.format == TileFormat::k1bpp) {
             words[k1bppForeground] = colours.front();
         } else {
@@ -308,14 +336,19 @@ Assets convert_picture(const Picture& picture, const std::string& source,
     assets.shades = options.shades;
     assets.colour_mode = colour_mode_of(options);
     assets.first_tile = options.first_tile;
-    assets.first_palette =
-        options.palette_base.value_or(options.mode == AssetMode::kSprites ? kSpritePalettes : 0);
-    check_options(options, assets.first_palette);
+    const bool sprites = options.mode == AssetMode::kSprites;
+    check_options(options, options.palette_base.value_or(sprites ? kSpritePalettes : 0));
     const TileGrid grid = tile_grid(picture, source, options);
 
     const ColourKeys keys = colour_keys(picture, source, options, assets);
+    // By default the first palettes of the kind whose colour 0 the picture needs.
+    const int first_see_through = sprites ? 12 : 4;
+    assets.first_palette =
+        options.palette_base.value_or(see_through_2_plane(keys, options) ? first_see_through
+                                      : sprites                          ? kSpritePalettes
+                                                                         : 0);
     const std::vector<PaletteUnit> units = palette_units(keys, grid);
-    const std::vector<int> palette_of_unit = pack_units(units, grid, source, options, assets);
+    const std::vector<int> palette_of_unit = pack_units(units, grid, keys, source, options, assets);
     const PictureTiles tiles = picture_tiles(keys, grid, units, palette_of_unit, assets);
     switch (options.mode) {
         case AssetMode::kMap:

@@ -54,6 +54,7 @@ struct Assets {
     // Shades: the ShadeMap (shade number to level) and the ShadeRgbTable's 6-bit greys.
     std::array<uint8_t, 8> shade_map{};
     std::array<uint8_t, 16> shade_levels{};
+    int greys = 0;  // shade numbers the picture's greys take, from 0
 
     // Distinct colours, and their pixels, that were rounded to what the console shows.
     int rounded_colours = 0;

@@ -56,7 +56,11 @@ void expect_screen_shows(const PreviewScreen& preview, const Picture& picture, b
             const Rgba expected =
                 picture.at(x, y).alpha < 128 ? background : shown(picture.at(x, y), shades);
             if (screen_pixel(preview, x, y) != expected && ++wrong <= 5) {
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
+                const Rgba got = screen_pixel(preview, x, y);
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") shows " << int(got.red) << ","
+                              << int(got.green) << "," << int(got.blue) << ", not "
+                              << int(expected.red) << "," << int(expected.green) << ","
+                              << int(expected.blue);
             }
         }
     }
@@ -92,7 +96,7 @@ Picture test_picture(const FormatCase& c) {
     for (int ty = 0; ty < 6; ++ty) {
         for (int tx = 0; tx < 8; ++tx) {
             const int t = ty * 8 + tx;
-            const int group = t < 4 ? 0 : (t - 4) % 16 % 5;
+            const int group = t < 4 ? 0 : (t - 4) % 16 % 4;
             for (int y = 0; y < 8; ++y) {
                 for (int x = 0; x < 8; ++x) {
                     // The flips of tile 0 for tiles 1-3; tiles 20 on repeat tiles 4-19.
@@ -281,6 +285,19 @@ INSTANTIATE_TEST_SUITE_P(
                         return o;
                     }(),
                     "pic.png: 9 grey levels, but the ShadeMap holds 8 shade numbers"},
+        RefusalCase{"SeeThroughInAnOpaquePalette", tiles_of({{kRed, kClear}}),
+                    based(with(TileFormat::k2bpp), 8),
+                    "pic.png: transparent pixels, but colour 0 is drawn in palette 8 in the "
+                    "2-plane modes; --palette-base 4-7 or 12-15 keeps it clear"},
+        RefusalCase{"SeeThroughPastPalette7",
+                    [] {
+                        auto tiles = distinct_tiles(5);
+                        tiles[0].push_back(kClear);
+                        return tiles_of(tiles);
+                    }(),
+                    with(TileFormat::k2bpp),
+                    "pic.png: the colours do not fit in 4 palettes of 3 colours besides colour "
+                    "0: no room for tile (4, 0) (#C00 #D00 #E00)"},
         RefusalCase{"SpritesBelowPalette8", tiles_of({{kRed}}),
                     based(framed(with(TileFormat::k2bpp, AssetMode::kSprites), 8, 8), 4),
                     "--palette-base 4: sprites use palettes 8 to 15"}),
