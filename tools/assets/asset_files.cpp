@@ -38,15 +38,15 @@ std::string c_array(const std::string& type, const std::string& name, const std:
     return text + "\n};\n";
 }
 
-std::vector<uint8_t> little_endian(const std::vector<uint16_t>& words) {
+}  // namespace
+
+std::vector<uint8_t> little_endian_bytes(const std::vector<uint16_t>& words) {
     std::vector<uint8_t> bytes(words.size() * 2);
     for (std::size_t i = 0; i < words.size(); ++i) {
         write_le16(&bytes[i * 2], words[i]);
     }
     return bytes;
 }
-
-}  // namespace
 
 std::string c_name_of(const std::string& stem) {
     std::string name;
@@ -139,18 +139,18 @@ std::vector<OutputFile> binary_files(const Assets& assets, const std::string& fo
     const std::string base = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + name;
     std::vector<OutputFile> files = {
         {base + "_tiles.bin", encoded_tiles(assets)},
-        {base + "_palettes.bin", little_endian(palette_words(assets))}};
+        {base + "_palettes.bin", little_endian_bytes(palette_words(assets))}};
     if (assets.shades) {
         const auto map = shade_map_words(assets);
         const auto rgb = shade_rgb_bytes(assets);
         files.push_back({base + "_shade_map.bin",
-                         little_endian(std::vector<uint16_t>(map.begin(), map.end()))});
+                         little_endian_bytes(std::vector<uint16_t>(map.begin(), map.end()))});
         files.push_back({base + "_shade_rgb.bin", std::vector<uint8_t>(rgb.begin(), rgb.end())});
     }
     if (assets.mode == AssetMode::kMap) {
-        files.push_back({base + "_map.bin", little_endian(assets.map)});
+        files.push_back({base + "_map.bin", little_endian_bytes(assets.map)});
     } else if (assets.mode == AssetMode::kSprites) {
-        files.push_back({base + "_sprite_tiles.bin", little_endian(assets.sprite_tiles)});
+        files.push_back({base + "_sprite_tiles.bin", little_endian_bytes(assets.sprite_tiles)});
     } else {
         files.push_back({base + "_tile_palettes.bin", assets.tile_palettes});
     }

@@ -24,6 +24,9 @@ std::string header_text(const Assets& assets, const std::string& name, const std
 std::vector<OutputFile> binary_files(const Assets& assets, const std::string& folder,
                                      const std::string& name);
 
+// 16-bit words as a client's buffers hold them: little-endian, low byte first.
+std::vector<uint8_t> little_endian_bytes(const std::vector<uint16_t>& words);
+
 // A C name from a file name's stem: letters, digits and '_' kept, the rest '_', and a '_'
 // before a leading digit.
 std::string c_name_of(const std::string& stem);

@@ -44,13 +44,6 @@ constexpr uint8_t nearest_6bit(uint8_t value) {
     return best;
 }
 
-// What the screen shows of a 12-bit colour word: each component stored as 4 x its 4 bits.
-constexpr Rgba screen_colour_of_rgb12(uint16_t rgb12) {
-    return {widen_6bit(static_cast<uint8_t>(4 * (rgb12 >> 8 & 15))),
-            widen_6bit(static_cast<uint8_t>(4 * (rgb12 >> 4 & 15))),
-            widen_6bit(static_cast<uint8_t>(4 * (rgb12 & 15))), 255};
-}
-
 // "#RRGGBB" of a picture colour; "#RGB" of a 12-bit word.
 std::string hex_colour(Rgba colour);
 std::string hex_rgb12(uint16_t rgb12);

@@ -7,7 +7,6 @@
 
 #include "app/screen_dump.hpp"
 #include "backends/headless/headless_backend.hpp"
-#include "display/caller_bytes.hpp"
 #include "display/colour_services.hpp"
 #include "display/map_services.hpp"
 #include "display/shade_services.hpp"
@@ -17,17 +16,10 @@
 #include "runtime/frame_tick.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/runtime_control.hpp"
+#include "tools/assets/asset_files.hpp"
 
 namespace biosrt::assets {
 namespace {
-
-std::vector<uint8_t> little_endian(const std::vector<uint16_t>& words) {
-    std::vector<uint8_t> bytes(words.size() * 2);
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        write_le16(&bytes[i * 2], words[i]);
-    }
-    return bytes;
-}
 
 void load_colours(DisplayState& display, const Assets& assets) {
     set_colour_mode(display, assets.colour_mode);
@@ -82,7 +74,7 @@ void lay_out_tiles(DisplayState& display, const Assets& assets, int columns) {
             static_cast<uint16_t>((assets.first_tile + t) | assets.tile_palettes[t] << 9));
     }
     cells.resize((cells.size() + columns - 1) / columns * columns, empty_cell(assets));
-    const std::vector<uint8_t> bytes = little_endian(cells);
+    const std::vector<uint8_t> bytes = little_endian_bytes(cells);
     const auto rows = static_cast<uint8_t>(std::min<std::size_t>(cells.size() / columns, 32));
     set_map_block(display, {0, 0, 0, static_cast<uint8_t>(columns), rows}, bytes.data());
 }
@@ -125,7 +117,7 @@ PreviewScreen compose_preview(const Assets& assets) {
     uint16_t control = kControlLayer1;
     switch (assets.mode) {
         case AssetMode::kMap: {
-            const std::vector<uint8_t> cells = little_endian(assets.map);
+            const std::vector<uint8_t> cells = little_endian_bytes(assets.map);
             set_map_block(display,
                           {0, 0, 0, static_cast<uint8_t>(assets.map_width),
                            static_cast<uint8_t>(assets.map_height)},
