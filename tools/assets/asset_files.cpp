@@ -24,8 +24,10 @@ template <typename Word>
 std::string c_array(const std::string& type, const std::string& name, const std::string& length,
                     const std::vector<Word>& values, int per_line) {
     // ISO C has no empty array: one of a single 0 stands for none, and the count says 0.
-    std::string text = "static const " + type + " " + name + "[" + (values.empty() ? "1" : length) +
-                       "] = {" + (values.empty() ? "0" : "");
+    if (values.empty()) {
+        return "static const " + type + " " + name + "[1] = {0};\n";
+    }
+    std::string text = "static const " + type + " " + name + "[" + length + "] = {";
     const int digits = sizeof(Word) * 2;
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i % static_cast<std::size_t>(per_line) == 0) {
