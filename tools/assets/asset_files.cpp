@@ -73,7 +73,7 @@ std::string header_text(const Assets& assets, const std::string& name, const std
         {"PALETTE_COLOURS", palette_size(assets.format)},
     };
     if (assets.format == TileFormat::k1bpp) {
-        constants.emplace_back("1BPP_COLOURS", k1bppForeground);
+        constants.emplace_back("1BPP_COLOURS", assets.colours_1bpp);
     }
     if (assets.mode == AssetMode::kMap) {
         constants.emplace_back("MAP_WIDTH", assets.map_width);

@@ -165,7 +165,10 @@ std::vector<int> pack_units(const std::vector<PaletteUnit>& units, const TileGri
         }
         set_of_unit.push_back(place->second);
     }
-    const int capacity = palette_capacity(options.format);
+    const bool opaque_1bpp = options.format == TileFormat::k1bpp && !has_transparent_pixels(keys);
+    const int capacity = opaque_1bpp ? 2 : palette_capacity(options.format);
+    assets.colours_1bpp =
+        opaque_1bpp ? k1bppForeground | k1bppOpaqueBackground << 2 : k1bppForeground;
     const int max_palettes = palettes_from(assets.first_palette, keys, source, options);
     PalettePacking packing;
     if (auto failure = pack_palettes(sets, capacity, max_palettes, packing)) {
@@ -210,7 +213,11 @@ std::vector<int> pack_units(const std::vector<PaletteUnit>& units, const TileGri
         std::vector<uint16_t> words(static_cast<std::size_t>(palette_size(options.format)), 0);
         words[0] = shared;
         if (options.format == TileFormat::k1bpp) {
-            words[k1bppForeground] = colours.front();
+            // The set bits' colour last, so a one-colour tile's bits are set.
+            words[k1bppForeground] = colours.back();
+            if (colours.size() > 1) {
+                words[k1bppOpaqueBackground] = colours.front();
+            }
         } else {
             std::copy(colours.begin(), colours.end(), words.begin() + 1);
         }
@@ -248,14 +255,20 @@ PictureTiles picture_tiles(const ColourKeys& keys, const TileGrid& grid,
                 }
                 // Colour 0 is the shared one, so a palette's colours are numbered from 1 (the
                 // colours are distinct, so the zeros of unused entries come after the key); a
-                // 1-bit tile's one colour is its foreground.
+                // 1-bit tile has its foreground and, without transparent pixels, a background.
                 const std::vector<uint16_t>& words =
                     assets.palettes[static_cast<std::size_t>(palette)];
-                pixels[static_cast<std::size_t>(p)] =
-                    assets.format == TileFormat::k1bpp
-                        ? k1bppForeground
-                        : static_cast<uint8_t>(std::find(words.begin() + 1, words.end(), key) -
-                                               words.begin());
+                uint8_t number = 0;
+                if (assets.format != TileFormat::k1bpp) {
+                    number = static_cast<uint8_t>(std::find(words.begin() + 1, words.end(), key) -
+                                                  words.begin());
+                } else if (assets.colours_1bpp != k1bppForeground &&
+                           words[k1bppOpaqueBackground] == key && words[k1bppForeground] != key) {
+                    number = k1bppOpaqueBackground;
+                } else {
+                    number = k1bppForeground;
+                }
+                pixels[static_cast<std::size_t>(p)] = number;
             }
         }
     }

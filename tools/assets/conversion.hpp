@@ -42,6 +42,10 @@ struct Assets {
     // palette_size(format) words each: 12-bit colours, or in shades the shade numbers 0-7.
     std::vector<std::vector<uint16_t>> palettes;
 
+    // 1bpp: the word for disp_set_1bpp_colours: set bits colour 3, clear bits colour 0, or
+    // colour 1 in a picture without transparent pixels, where a palette has two colours.
+    uint16_t colours_1bpp = 3;
+
     std::vector<uint8_t> tile_palettes;  // tiles and font: each tile's palette number
     int map_width = 0;                   // map: in cells
     int map_height = 0;

@@ -47,7 +47,7 @@ void load_tiles(DisplayState& display, const Assets& assets) {
     const auto count = static_cast<uint16_t>(assets.tiles.size());
     switch (assets.format) {
         case TileFormat::k1bpp:
-            set_1bpp_colours(display, k1bppForeground);
+            set_1bpp_colours(display, assets.colours_1bpp);
             set_tiles_1bpp(display, first, count, bytes.data());
             break;
         case TileFormat::k2bpp:

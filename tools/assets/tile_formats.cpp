@@ -73,7 +73,8 @@ void encode_tile(TileFormat format, const TilePixels& tile, std::vector<uint8_t>
             case TileFormat::k1bpp: {
                 uint8_t byte = 0;
                 for (int x = 0; x < 8; ++x) {
-                    byte = static_cast<uint8_t>(byte << 1 | (tile[y * 8 + x] != 0 ? 1 : 0));
+                    byte = static_cast<uint8_t>(byte << 1 |
+                                                (tile[y * 8 + x] == k1bppForeground ? 1 : 0));
                 }
                 out.push_back(byte);
                 break;

@@ -22,11 +22,13 @@ int tile_bytes(TileFormat format);
 int palette_capacity(TileFormat format);
 // Colours of one palette in the tables: 4 in the 2-plane modes, 16 in the 4-bit ones.
 int palette_size(TileFormat format);
-// The colour number a 1-bit tile gives its set bits: the runtime's initial 1-bit foreground.
+// The colour number a 1-bit tile gives its set bits: the runtime's initial 1-bit foreground;
+// and the one its clear bits take where they are not transparent.
 inline constexpr uint8_t k1bppForeground = 3;
+inline constexpr uint8_t k1bppOpaqueBackground = 1;
 
 // Appends the tile in the format; bit 7 of a pattern byte is the leftmost pixel. A 1-bit tile
-// sets the bits of the pixels that are not colour 0.
+// sets the bits of the pixels of colour k1bppForeground.
 void encode_tile(TileFormat format, const TilePixels& tile, std::vector<uint8_t>& out);
 
 // The tile turned as a MapCell's flip bits turn it.

@@ -41,12 +41,15 @@ ProgramRun run_assets(std::vector<std::string> args) {
     return run;
 }
 
-// A 16 x 8 picture: a red tile and the same tile turned, with a pixel of #123456 in each.
+// A 16 x 8 picture: a red tile and the same tile turned, with a pixel of #123456 and one of
+// #00FF00 in each.
 std::string write_picture(const TempDir& dir, const std::string& name, int width = 16,
                           int height = 8) {
     RgbImage image(width, height, Rgb{0xFF, 0, 0});
     image.plot(1, 2, Rgb{0x12, 0x34, 0x56});
     image.plot(14, 2, Rgb{0x12, 0x34, 0x56});
+    image.plot(5, 5, Rgb{0x00, 0xFF, 0x00});
+    image.plot(10, 5, Rgb{0x00, 0xFF, 0x00});
     const std::string path = dir.file(name);
     EXPECT_TRUE(write_png(path.c_str(), image));
     return path;
@@ -97,9 +100,9 @@ TEST(AssetsProgram, AFolderGetsOneFileAnArrayInLittleEndianWords) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(map.data());
     EXPECT_EQ(read_le16(bytes), 7 | 4 << 9);
     EXPECT_EQ(read_le16(bytes + 2), 7 | 4 << 9 | 0x4000);
-    // Colour 0, then #135 and #F00; a 2-plane tile is 16 bytes.
+    // Colour 0, then #0F0, #135 and #F00; a 2-plane tile is 16 bytes.
     const std::string palettes = read_file(dir.file("out/ball_palettes.bin"));
-    EXPECT_EQ(palettes, std::string("\x00\x00\x35\x01\x00\x0F\x00\x00", 8));
+    EXPECT_EQ(palettes, std::string("\x00\x00\xF0\x00\x35\x01\x00\x0F", 8));
     EXPECT_EQ(read_file(dir.file("out/ball_tiles.bin")).size(), 16u);
 }
 
@@ -169,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NotWholeTiles", plus({"tiles", "@/odd.png"}),
                   "@/odd.png: 12 x 8 pixels, not a whole number of 8 x 8 tiles"},
         ErrorCase{"TooManyColours", plus({"map", "@/ok.png", "--format", "1bpp"}),
-                  "@/ok.png: tiles (0, 0), (1, 0) have 2 colours (#135 #F00), but a 1bpp "
-                  "palette holds 1 colour besides colour 0"},
+                  "@/ok.png: tiles (0, 0), (1, 0) have 3 colours (#0F0 #135 #F00), but a 1bpp "
+                  "palette holds 2 colours besides colour 0"},
         ErrorCase{"TooManyTiles", plus({"tiles", "@/ok.png", "--first-tile", "511"}),
                   "@/ok.png: needs 2 tiles, but tiles 511 to 511 are only 1"},
         ErrorCase{"InexactColour", plus({"map", "@/ok.png", "--exact"}),

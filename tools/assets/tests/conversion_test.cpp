@@ -139,11 +139,13 @@ TEST_P(MapFormats, TheComposedScreenShowsThePicture) {
 INSTANTIATE_TEST_SUITE_P(
     Formats, MapFormats,
     ::testing::Values(FormatCase{"OneBit", TileFormat::k1bpp, false, 1, true, 4},
+                      FormatCase{"OneBitOpaque", TileFormat::k1bpp, false, 2, false, 0},
                       FormatCase{"TwoPlanes", TileFormat::k2bpp, false, 3, false, 0},
                       FormatCase{"TwoPlanesSeeThrough", TileFormat::k2bpp, false, 2, true, 4},
                       FormatCase{"FourPlanes", TileFormat::k4bppPlanar, false, 6, true, 0},
                       FormatCase{"Packed", TileFormat::k4bppPacked, false, 7, true, 3},
                       FormatCase{"ShadesOneBit", TileFormat::k1bpp, true, 1, true, 4},
+                      FormatCase{"ShadesOneBitOpaque", TileFormat::k1bpp, true, 2, false, 0},
                       FormatCase{"ShadesTwoPlanes", TileFormat::k2bpp, true, 3, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -245,10 +247,15 @@ INSTANTIATE_TEST_SUITE_P(
                     with(TileFormat::k2bpp),
                     "pic.png: tile (1, 0) has 4 colours (#00F #0F0 #F00 #FFF), but a 2bpp "
                     "palette holds 3 colours besides colour 0"},
-        RefusalCase{"TwoColoursInAOneBitTile", tiles_of({{kRed, kGreen}, {kRed, kGreen}}),
-                    with(TileFormat::k1bpp, AssetMode::kTiles),
+        RefusalCase{"TwoColoursAndClearInAOneBitTile",
+                    tiles_of({{kRed, kGreen, kClear}, {kRed, kGreen, kClear}}),
+                    based(with(TileFormat::k1bpp, AssetMode::kTiles), 4),
                     "pic.png: tiles (0, 0), (1, 0) have 2 colours (#0F0 #F00), but a 1bpp "
                     "palette holds 1 colour besides colour 0"},
+        RefusalCase{"ThreeColoursInAOneBitTile", tiles_of({{kRed}, {kRed, kGreen, kBlue}}),
+                    with(TileFormat::k1bpp),
+                    "pic.png: tile (1, 0) has 3 colours (#00F #0F0 #F00), but a 1bpp palette "
+                    "holds 2 colours besides colour 0"},
         RefusalCase{"SeventeenPalettes", tiles_of(distinct_tiles(17)), with(TileFormat::k2bpp),
                     "pic.png: the colours do not fit in 16 palettes of 3 colours besides "
                     "colour 0: no room for tile (16, 0) (#030 #130 #230)"},
