@@ -52,3 +52,7 @@ unset(_biosrt_page_shell.html)
 set(CMAKE_EXECUTABLE_SUFFIX .html)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/library_biosrt.js ${CMAKE_CURRENT_LIST_DIR}/page_shell.html
   DESTINATION ${BIOSRT_WEB_INSTALL_DIR})
+# The asset converter is the host's (tools/assets/ is not built here); biosrt_add_assets finds
+# it on PATH, so a page's pictures convert as a program's do.
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/biosrtAssets.cmake
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/biosrt)
