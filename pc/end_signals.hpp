@@ -1,7 +1,10 @@
 // The signals that ask a run to end: SIGINT (Ctrl+C), SIGTERM, SIGHUP and SIGQUIT. The first
 // ends the run through the exit path at the next frame tick, so the dumps and the recording
-// are written; a second ends the process at once, as the signal itself would. One that is
-// ignored when the run starts (nohup) stays ignored.
+// are written. Another within a second of the first is the same request (as `timeout` sends
+// one to the process and one to its group), unless both came from the terminal's keys: a
+// second Ctrl+C, and any signal later than that second, ends the process at once, as the
+// signal itself would, removing the temporary file of a save under way. One that is ignored
+// when the run starts (nohup) stays ignored.
 #pragma once
 
 #include <signal.h>
