@@ -86,11 +86,12 @@ std::optional<KeyScript> load_key_script(const std::string& path, const std::str
 // Two options on one file, or an output the final write could not make: one line, before the
 // program starts.
 bool files_usable(const HostOptions& options, const std::string& program) {
-    if (const std::string problem = shared_file_problem(options.files); !problem.empty()) {
+    const std::vector<NamedFile> files = files_of_the_run(options);
+    if (const std::string problem = shared_file_problem(files); !problem.empty()) {
         std::cerr << program << ": " << problem << '\n';
         return false;
     }
-    for (const NamedFile& file : options.files) {
+    for (const NamedFile& file : files) {
         if (file.use == FileUse::read || writes_standard_output(file)) {
             continue;
         }

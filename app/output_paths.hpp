@@ -20,6 +20,11 @@ std::string output_path_problem(const std::string& path);
 // cannot be, as strerror words; empty when it can.
 std::string output_folder_problem(const std::string& path);
 
+// Every file the run will touch, for the checks: the options' files, the files the state dump
+// writes into its folder (when the folder is there already) and the key file read when no
+// --key-file names one (its option "the default key file").
+std::vector<NamedFile> files_of_the_run(const HostOptions& options);
+
 // One line naming two options that name the same file (the same file by device and inode, or
 // the same path when it does not exist yet, or both the standard output); empty when none do.
 std::string shared_file_problem(const std::vector<NamedFile>& files);

@@ -35,7 +35,18 @@ bool write_text_file(const std::string& path, const std::string& text) {
            kFileDone;
 }
 
+constexpr const char* kStateFile = "state.json";
+
 }  // namespace
+
+std::vector<std::string> state_dump_file_names() {
+    std::vector<std::string> names;
+    for (const ViewFile& file : kViewFiles) {
+        names.emplace_back(file.name);
+    }
+    names.emplace_back(kStateFile);
+    return names;
+}
 
 std::string write_state_dump(const std::string& directory, const Runtime& runtime,
                              int sheet_palette) {
@@ -54,7 +65,7 @@ std::string write_state_dump(const std::string& directory, const Runtime& runtim
             return path;
         }
     }
-    const std::string json_path = (fs::path(directory) / "state.json").string();
+    const std::string json_path = (fs::path(directory) / kStateFile).string();
     if (!write_text_file(json_path, state_json(runtime))) {
         return json_path;
     }
