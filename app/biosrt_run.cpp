@@ -275,6 +275,12 @@ extern "C" int biosrt_run(int argc, char** argv, void (*client_start)(void)) {
     // Before anything opens a file that could take a closed stream's number.
     biosrt::open_closed_standard_streams();
     const std::string program = biosrt::program_name(argc, argv);
+    // A second run would take the entry table from the first, whose services would then do
+    // nothing: refused, the first run goes on untouched.
+    if (biosrt::entry_table_bound()) {
+        std::cerr << program << ": biosrt_run called during a run: refused, the run goes on\n";
+        return biosrt::kUsageError;
+    }
     const biosrt::HostOptionsResult parsed = biosrt::parse_host_options(argc, argv);
     if (!parsed.error.empty()) {
         std::cerr << program << ": " << parsed.error << '\n';

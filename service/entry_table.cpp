@@ -92,6 +92,10 @@ void dispatch_from_c(ServiceGroup Runtime::*group, ::ServiceRegisters* c_regs, v
 
 }  // namespace
 
+bool entry_table_bound() {
+    return bound_runtime != nullptr;
+}
+
 void bind_entry_table(Runtime* runtime, const ProgramSegmentPrefix* prefix) {
     bound_runtime = runtime;
     bound_prefix = prefix;

@@ -42,6 +42,19 @@ void start_and_note(void) {
     biosrt_start_runtime(0, 0);
 }
 
+// Starts a second run from inside the first, then reads the buttons for two frames.
+int nested_status = -1;
+void run_inside_a_run(void) {
+    start_and_note();
+    char name[] = "inner";
+    char* argv[] = {name, nullptr};
+    nested_status = biosrt_run(1, argv, start_and_note);
+    sys_wait_frames(1);
+    seen.keys.push_back(key_read());
+    sys_wait_frames(1);
+    seen.keys.push_back(key_read());
+}
+
 // Reads the buttons after every frame until the run is ended from outside.
 void read_keys_forever(void) {
     start_and_note();
@@ -193,6 +206,16 @@ TEST_F(BiosrtRunTest, FilesInTheDumpFolderAndTheDefaultKeyFileAreCheckedBeforeTh
     ::close(listener);
     EXPECT_EQ(read_file(script), "1 press d\n");
     EXPECT_EQ(read_file(key_file), "# mine\n");
+}
+
+TEST_F(BiosrtRunTest, ARunInsideARunIsRefusedAndTheFirstGoesOn) {
+    const std::string script = dir.write("keys.txt", "1 press d\n");
+    const RunResult run = run_biosrt({"--keys", script}, run_inside_a_run);
+    EXPECT_EQ(nested_status, 2);
+    EXPECT_EQ(run.err, "inner: biosrt_run called during a run: refused, the run goes on\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(seen.keys, (std::vector<uint16_t>{BUTTON_A_RIGHT, BUTTON_A_RIGHT}))
+        << "the first run's services still answer";
 }
 
 TEST_F(BiosrtRunTest, HelpAndVersionPrintAndStartNothing) {
