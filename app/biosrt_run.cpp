@@ -281,6 +281,8 @@ extern "C" int biosrt_run(int argc, char** argv, void (*client_start)(void)) {
         std::cerr << program << ": biosrt_run called during a run: refused, the run goes on\n";
         return biosrt::kUsageError;
     }
+    // Before the first write: help into a closed pipe is a failed write, status 1.
+    const biosrt::PipeSignalIgnored pipe_ignored;
     const biosrt::HostOptionsResult parsed = biosrt::parse_host_options(argc, argv);
     if (!parsed.error.empty()) {
         std::cerr << program << ": " << parsed.error << '\n';

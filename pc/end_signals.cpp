@@ -87,6 +87,17 @@ EndSignals::~EndSignals() {
     ::sigaction(SIGPIPE, &saved_pipe_, nullptr);
 }
 
+PipeSignalIgnored::PipeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &saved_);
+}
+
+PipeSignalIgnored::~PipeSignalIgnored() {
+    ::sigaction(SIGPIPE, &saved_, nullptr);
+}
+
 bool end_signal_received() {
     return received != 0;
 }

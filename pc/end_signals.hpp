@@ -27,6 +27,19 @@ class EndSignals {
     struct sigaction saved_pipe_ {};
 };
 
+// SIGPIPE ignored for its lifetime, so that help or an error line into a closed pipe fails
+// as a write, with the program's own message and status, instead of killing it.
+class PipeSignalIgnored {
+  public:
+    PipeSignalIgnored();
+    ~PipeSignalIgnored();
+    PipeSignalIgnored(const PipeSignalIgnored&) = delete;
+    PipeSignalIgnored& operator=(const PipeSignalIgnored&) = delete;
+
+  private:
+    struct sigaction saved_ {};
+};
+
 // One of the signals arrived since the last EndSignals was installed.
 bool end_signal_received();
 
