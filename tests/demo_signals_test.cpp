@@ -1,6 +1,7 @@
 // The biosrt-demo program as a process: the end signals end a run through the exit path with
-// its dumps written, also when one request arrives twice, a closed standard stream is taken by /dev/null, a dump into a closed pipe
-// fails as a write instead of killing the process, and help that cannot be written fails.
+// its dumps written, also when one request arrives twice; a closed standard stream is taken by
+// /dev/null, a dump into a closed pipe fails as a write instead of killing the process, and
+// help that cannot be written fails.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
