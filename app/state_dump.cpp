@@ -10,6 +10,7 @@
 #include "extras/file_save.hpp"
 #include "extras/png_file.hpp"
 #include "extras/state_json.hpp"
+#include "pc/echo_quote.hpp"
 #include "pc/virtual_pc.hpp"
 
 namespace biosrt {
@@ -101,10 +102,10 @@ std::string RuntimeViewSource::dump_now() {
         }
         last_number_ = number;
         const std::string failed = write_state_dump(folder, runtime_, sheet_palette_);
-        return program_ +
-               (failed.empty() ? ": state written to " + folder : ": cannot write " + failed);
+        return program_ + (failed.empty() ? ": state written to " + path_quote(folder)
+                                          : ": cannot write " + path_quote(failed));
     }
-    return program_ + ": cannot write a state dump: " + root_ + " holds 999 already";
+    return program_ + ": cannot write a state dump: " + path_quote(root_) + " holds 999 already";
 }
 
 }  // namespace biosrt

@@ -21,6 +21,7 @@
 #include "backends/sdl/render_driver.hpp"
 #include "backends/sdl/screenshot_file.hpp"
 #include "backends/sdl/sdl_scancodes.hpp"
+#include "pc/echo_quote.hpp"
 #include "pc/end_signals.hpp"
 #include "pc/terminal_keys.hpp"
 
@@ -693,17 +694,19 @@ void SdlBackend::take_screenshot() {
         const int error = errno;
         std::error_code ignored;
         std::cerr << options_.program << ": cannot create a screenshot file in "
-                  << std::filesystem::current_path(ignored).string() << ": " << std::strerror(error)
+                  << path_quote(std::filesystem::current_path(ignored).string()) << ": "
+                  << std::strerror(error)
                   << '\n';
         return;
     }
     if (!options_.write_png(name->c_str(), *tick_screen_, *tick_colours_)) {
         std::error_code ignored;
         std::filesystem::remove(*name, ignored);
-        std::cerr << options_.program << ": cannot write the screenshot " << *name << '\n';
+        std::cerr << options_.program << ": cannot write the screenshot " << path_quote(*name)
+                  << '\n';
         return;
     }
-    std::cerr << options_.program << ": screenshot " << *name << '\n';
+    std::cerr << options_.program << ": screenshot " << path_quote(*name) << '\n';
 }
 
 void SdlBackend::set_state_view_source(StateViewSource* view_source) {
