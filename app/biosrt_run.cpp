@@ -288,7 +288,7 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
         }
     }
     // From here on an end signal ends the run through the exit path, window or not.
-    const EndSignals end_signals;
+    const EndSignals end_signals(remove_unfinished_save);
     ChosenBackend chosen = window_options ? choose_window(*window_options, options, program)
                                           : choose_headless(options, std::move(script));
     if (chosen.backend == nullptr) {

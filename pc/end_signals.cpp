@@ -5,8 +5,6 @@
 
 #include <csignal>
 
-#include "extras/file_save.hpp"
-
 namespace biosrt {
 namespace {
 
@@ -17,6 +15,7 @@ constexpr std::array<int, 4> kEndSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 volatile std::sig_atomic_t received = 0;
 volatile std::sig_atomic_t first_from_terminal = 0;
 timespec first_at{};
+void (*volatile before_abrupt_end)() = nullptr;
 
 // Senders such as `timeout` signal the process and then its process group, so one request
 // arrives twice within microseconds; a wrapper may pass on the terminal's Ctrl+C as well.
@@ -49,15 +48,18 @@ extern "C" void on_end_signal(int number, siginfo_t* info, void*) {
     }
     // A second request: the default disposition ends the process as the signal would have,
     // without the temporary file of a save it cuts short.
-    remove_unfinished_save();
+    if (before_abrupt_end != nullptr) {
+        before_abrupt_end();
+    }
     ::signal(number, SIG_DFL);
     ::raise(number);
 }
 
 }  // namespace
 
-EndSignals::EndSignals() {
+EndSignals::EndSignals(void (*abrupt_end)()) {
     received = 0;
+    before_abrupt_end = abrupt_end;
     struct sigaction action {};
     action.sa_sigaction = on_end_signal;
     // One handler at a time: the first's time is written before a second looks at it.
@@ -84,6 +86,7 @@ EndSignals::~EndSignals() {
     for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
         ::sigaction(kEndSignals[i], &saved_end_[i], nullptr);
     }
+    before_abrupt_end = nullptr;
     ::sigaction(SIGPIPE, &saved_pipe_, nullptr);
 }
 

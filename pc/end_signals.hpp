@@ -3,8 +3,9 @@
 // are written. Another within a second of the first is the same request (as `timeout` sends
 // one to the process and one to its group), unless both came from the terminal's keys: a
 // second Ctrl+C, and any signal later than that second, ends the process at once, as the
-// signal itself would, removing the temporary file of a save under way. One that is ignored
-// when the run starts (nohup) stays ignored.
+// signal itself would, after `abrupt_end` (which must be safe in a signal handler: it
+// removes the temporary file of a save under way). One that is ignored when the run starts
+// (nohup) stays ignored.
 #pragma once
 
 #include <signal.h>
@@ -17,7 +18,7 @@ namespace biosrt {
 // pipe fails as a write instead of ending the process; the dispositions found come back after.
 class EndSignals {
   public:
-    EndSignals();
+    explicit EndSignals(void (*abrupt_end)() = nullptr);
     ~EndSignals();
     EndSignals(const EndSignals&) = delete;
     EndSignals& operator=(const EndSignals&) = delete;

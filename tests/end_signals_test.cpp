@@ -90,7 +90,7 @@ extern "C" void second_ctrl_c(int) {
 
 void save_cut_short(const std::string& path) {
     ::signal(SIGINT, SIG_DFL);
-    const EndSignals signals;
+    const EndSignals signals(remove_unfinished_save);
     ::signal(SIGXFSZ, second_ctrl_c);
     const rlimit limit{10, RLIM_INFINITY};
     ::setrlimit(RLIMIT_FSIZE, &limit);
