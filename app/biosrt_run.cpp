@@ -298,8 +298,16 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     VirtualPc pc(*chosen.backend, clock);
     Runtime runtime(pc);
     const int exit_code = run_client(runtime, options, program, chosen.window, client_start);
-    // A dump the user asked for and did not get must not pass for success.
-    return write_end_dumps(options, pc, runtime, program) ? exit_code : 1;
+    // A recording or a dump the user asked for and did not get must not pass for success.
+    bool written = true;
+    if (chosen.window != nullptr) {
+        if (const std::string failed = chosen.window->end_recording(); !failed.empty()) {
+            std::cerr << program << ": cannot write " << echo_quote(options.window.record_path)
+                      << ": " << failed << '\n';
+            written = false;
+        }
+    }
+    return write_end_dumps(options, pc, runtime, program) && written ? exit_code : 1;
 }
 
 }  // namespace

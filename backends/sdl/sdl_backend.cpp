@@ -155,6 +155,21 @@ SdlBackend::SdlBackend(const WindowOptions& options)
     }
 }
 
+std::string SdlBackend::end_recording() {
+    if (!recorder_) {
+        return {};
+    }
+    recorder_->finish(retraces_);
+    int error = recorder_->error();
+    recorder_.reset();
+    errno = 0;
+    record_file_.close();
+    if (error == 0 && record_file_.fail()) {
+        error = errno != 0 ? errno : EIO;
+    }
+    return error == 0 ? std::string() : std::strerror(error);
+}
+
 SdlBackend::~SdlBackend() {
     viewer_.reset();
     if (recorder_) {

@@ -279,10 +279,10 @@ enum {
 
 /* Parses the host options in argv (see --help), creates the runtime and the backend and calls
  * client_start. Returns 0 when the program has ended by any way out (an end signal such as
- * Ctrl+C included); 1 when a screen or state dump it was asked for could not be written, or
- * when a window was wanted and none could be opened; 2 after printing one line on stderr for
- * a bad option, value, key script, key file or pad map, or an output that cannot be written,
- * before anything starts. Called again from inside a run, it refuses: one line on stderr and
+ * Ctrl+C included); 1 when a screen or state dump or the key recording it was asked for could
+ * not be written, or when a window was wanted and none could be opened; 2 after printing one
+ * line on stderr for a bad option, value, key script, key file or pad map, or an output that
+ * cannot be written, before anything starts. Called again from inside a run, it refuses: one line on stderr and
  * 2, the run under way untouched (its services keep answering). */
 int biosrt_run(int argc, char** argv, void (*client_start)(void));
 
