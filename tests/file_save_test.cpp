@@ -423,6 +423,31 @@ TEST_F(FileSaveTest, ReplacedFileKeepsItsAclAndExtendedAttributes) {
     EXPECT_EQ(entries(dir), std::set<std::string>{"shared.bin"});
 }
 
+TEST_F(FileSavePermissionTest, AnAttributeTheUserCannotGiveKeepsTheFileInPlace) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "an attribute only root may set needs root to set up";
+    }
+    const fs::path file = home / "labelled.bin";
+    write_text(file, kEarlier);
+    give(file, 0644);
+    const std::string label = "only root sets this";
+    if (::setxattr(file.c_str(), "security.biosrt", label.data(), label.size(), 0) != 0) {
+        GTEST_SKIP() << "the temporary folder takes no security attribute: "
+                     << std::strerror(errno);
+    }
+    const ino_t inode = stat_of(file).st_ino;
+    EXPECT_EQ(run_as(user,
+                     [&] {
+                         std::string failures =
+                             expect_status(save_text(file, kNew), kFileDone, "save");
+                         return failures + expect_text(file, kNew, "the file");
+                     }),
+              "");
+    EXPECT_EQ(stat_of(file).st_ino, inode) << "written in place, not replaced";
+    EXPECT_EQ(attribute(file, "security.biosrt"), std::vector<uint8_t>(label.begin(), label.end()));
+    EXPECT_EQ(entries(home), std::set<std::string>{"labelled.bin"});
+}
+
 TEST_F(FileSavePermissionTest, SetIdBitsEndAsAPlainWriteLeavesThem) {
     // As the unprivileged user and as whoever runs the tests (root keeps the bits).
     for (const bool drop_rights : {true, false}) {
