@@ -52,10 +52,9 @@ std::string who(const NamedFile& file) {
 }  // namespace
 
 bool writes_standard_output(const NamedFile& file) {
-    if (file.use != FileUse::write_or_stdout && file.use != FileUse::write) {
-        return false;
-    }
-    return file.path == "-" || save_stream_number(file.path.c_str()) == 1;
+    return (file.use == FileUse::write_or_stdout && file.path == "-") ||
+           ((file.use == FileUse::write_or_stdout || file.use == FileUse::write) &&
+            save_stream_number(file.path.c_str()) == 1);
 }
 
 std::vector<NamedFile> files_of_the_run(const HostOptions& options) {

@@ -9,7 +9,8 @@
 
 namespace biosrt {
 
-// The option's file is "-", the standard output.
+// The option's file is the standard output: "-" where an option takes it so, or a name of it
+// such as /dev/stdout.
 bool writes_standard_output(const NamedFile& file);
 
 // Why `path` cannot be written the way the final save will do it (save_file's own check), as
