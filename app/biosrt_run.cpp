@@ -88,11 +88,12 @@ std::optional<KeyScript> load_key_script(const std::string& path, const std::str
 // Two options on one file, or an output the final write could not make: one line, before the
 // program starts.
 bool files_usable(const HostOptions& options, const std::string& program) {
-    if (const std::string problem = shared_file_problem(options.files); !problem.empty()) {
+    const std::vector<NamedFile> files = files_of_the_run(options);
+    if (const std::string problem = shared_file_problem(files); !problem.empty()) {
         std::cerr << program << ": " << problem << '\n';
         return false;
     }
-    for (const NamedFile& file : options.files) {
+    for (const NamedFile& file : files) {
         if (file.use == FileUse::read || writes_standard_output(file)) {
             continue;
         }
@@ -337,7 +338,7 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
         }
     }
     // From here on an end signal ends the run through the exit path, window or not.
-    const EndSignals end_signals;
+    const EndSignals end_signals(remove_unfinished_save);
     ChosenBackend chosen = window_options ? choose_window(*window_options, options, program)
                                           : choose_headless(options, std::move(script));
     if (chosen.backend == nullptr) {
@@ -349,9 +350,18 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     const CallTrace* call_trace = nullptr;
     const int exit_code =
         run_client(runtime, options, program, chosen.window, client_start, call_trace, trace);
-    // A dump or report the user asked for and did not get must not pass for success.
+    // A recording, dump or report the user asked for and did not get must not pass for success.
+    bool recorded = true;
+    if (chosen.window != nullptr) {
+        if (const std::string failed = chosen.window->end_recording(); !failed.empty()) {
+            std::cerr << program << ": cannot write " << echo_quote(options.window.record_path)
+                      << ": " << failed << '\n';
+            recorded = false;
+        }
+    }
     const bool reported = write_run_reports(options, pc, runtime, program, trace, call_trace);
-    return write_end_dumps(options, pc, runtime, program) && reported ? exit_code : 1;
+    return write_end_dumps(options, pc, runtime, program) && reported && recorded ? exit_code
+                                                                                   : 1;
 }
 
 }  // namespace
@@ -361,6 +371,14 @@ extern "C" int biosrt_run(int argc, char** argv, void (*client_start)(void)) {
     // Before anything opens a file that could take a closed stream's number.
     biosrt::open_closed_standard_streams();
     const std::string program = biosrt::program_name(argc, argv);
+    // A second run would take the entry table from the first, whose services would then do
+    // nothing: refused, the first run goes on untouched.
+    if (biosrt::entry_table_bound()) {
+        std::cerr << program << ": biosrt_run called during a run: refused, the run goes on\n";
+        return biosrt::kUsageError;
+    }
+    // Before the first write: help into a closed pipe is a failed write, status 1.
+    const biosrt::PipeSignalIgnored pipe_ignored;
     const biosrt::HostOptionsResult parsed = biosrt::parse_host_options(argc, argv);
     if (!parsed.error.empty()) {
         std::cerr << program << ": " << parsed.error << '\n';

@@ -151,6 +151,10 @@ CallBytes text_arg(std::string_view label, const void* data) {
 
 }  // namespace
 
+bool entry_table_bound() {
+    return bound_runtime != nullptr;
+}
+
 void bind_entry_table(Runtime* runtime, const ProgramSegmentPrefix* prefix) {
     bound_runtime = runtime;
     bound_prefix = prefix;

@@ -15,4 +15,7 @@ using ProgramSegmentPrefix = std::array<uint8_t, 256>;
 // while none is bound and return 0, or a failure status where 0 would mean success.
 void bind_entry_table(Runtime* runtime, const ProgramSegmentPrefix* prefix = nullptr);
 
+// A runtime is bound: a run is under way.
+bool entry_table_bound();
+
 }  // namespace biosrt

@@ -2,7 +2,9 @@
 // script's timing, the frame limit, the clock, the command tail and the screen dumps.
 #include <biosrt/biosrt.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <array>
@@ -38,6 +40,19 @@ Seen seen;
 void start_and_note(void) {
     seen.started = true;
     biosrt_start_runtime(0, 0);
+}
+
+// Starts a second run from inside the first, then reads the buttons for two frames.
+int nested_status = -1;
+void run_inside_a_run(void) {
+    start_and_note();
+    char name[] = "inner";
+    char* argv[] = {name, nullptr};
+    nested_status = biosrt_run(1, argv, start_and_note);
+    sys_wait_frames(1);
+    seen.keys.push_back(key_read());
+    sys_wait_frames(1);
+    seen.keys.push_back(key_read());
 }
 
 // Reads the buttons after every frame until the run is ended from outside.
@@ -134,6 +149,73 @@ TEST_F(BiosrtRunTest, ABadOptionValueOrKeyScriptIsOneLineAndStatus2BeforeAnythin
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("s")));
     EXPECT_EQ(read_file(script), "1 press d\n");
+}
+
+TEST_F(BiosrtRunTest, FilesInTheDumpFolderAndTheDefaultKeyFileAreCheckedBeforeTheRun) {
+    const std::string dump = dir.file("d");
+    std::filesystem::create_directory(dump);
+    const std::string script = dir.write("d/state.json", "1 press d\n");
+    std::filesystem::create_directory(dir.file("blocked"));
+    std::filesystem::create_directory(dir.file("blocked/tiles.png"));
+    std::filesystem::create_directory(dir.file("linked"));
+    std::filesystem::create_symlink(dir.file("nothing"), dir.file("linked/state.json"));
+    std::filesystem::create_symlink(dir.file("nothing"), dir.file("dangling"));
+    std::filesystem::create_directories(dir.file("config/biosrt"));
+    const std::string key_file = dir.write("config/biosrt/keys.conf", "# mine\n");
+    const std::string socket_path = dir.file("socket");
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socket_path.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
+    const auto q = [](const std::string& path) { return '"' + path + '"'; };
+    const struct {
+        std::vector<std::string> args;
+        std::string line;
+    } cases[] = {
+        {{"--keys", script, "--dump-state", dump},
+         "biosrt-demo: options --keys and --dump-state name one file, " + q(script)},
+        {{"--headless", "--screen-png", dir.file("d/tiles.png"), "--dump-state", dump + "/"},
+         "biosrt-demo: options --screen-png and --dump-state name one file, " +
+             q(dump + "/tiles.png")},
+        {{"--record", dir.file("d/layer1.png"), "--dump-state", dump},
+         "biosrt-demo: options --record and --dump-state name one file, " +
+             q(dump + "/layer1.png")},
+        {{"--record", key_file},
+         "biosrt-demo: option --record and the default key file name one file, " + q(key_file)},
+        {{"--headless", "--dump-state", dir.file("blocked")},
+         "biosrt-demo: cannot write " + q(dir.file("blocked/tiles.png")) + ": Is a directory"},
+        {{"--headless", "--dump-state", dir.file("linked")},
+         "biosrt-demo: cannot write " + q(dir.file("linked/state.json")) +
+             ": No such file or directory (a symbolic link to nothing)"},
+        {{"--headless", "--dump-state", dir.file("dangling")},
+         "biosrt-demo: cannot write " + q(dir.file("dangling")) +
+             ": No such file or directory (a symbolic link to nothing)"},
+        {{"--headless", "--screen-raw", socket_path},
+         "biosrt-demo: cannot write " + q(socket_path) + ": No such device or address"},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = run_biosrt(c.args, read_keys_forever);
+        EXPECT_EQ(run.status, 2) << c.line;
+        EXPECT_EQ(run.err, c.line + "\n");
+        EXPECT_FALSE(seen.started) << c.line;
+    }
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::close(listener);
+    EXPECT_EQ(read_file(script), "1 press d\n");
+    EXPECT_EQ(read_file(key_file), "# mine\n");
+}
+
+TEST_F(BiosrtRunTest, ARunInsideARunIsRefusedAndTheFirstGoesOn) {
+    const std::string script = dir.write("keys.txt", "1 press d\n");
+    const RunResult run = run_biosrt({"--keys", script}, run_inside_a_run);
+    EXPECT_EQ(nested_status, 2);
+    EXPECT_EQ(run.err, "inner: biosrt_run called during a run: refused, the run goes on\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(seen.keys, (std::vector<uint16_t>{BUTTON_A_RIGHT, BUTTON_A_RIGHT}))
+        << "the first run's services still answer";
 }
 
 TEST_F(BiosrtRunTest, HelpAndVersionPrintAndStartNothing) {

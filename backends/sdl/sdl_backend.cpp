@@ -21,6 +21,7 @@
 #include "backends/sdl/render_driver.hpp"
 #include "backends/sdl/screenshot_file.hpp"
 #include "backends/sdl/sdl_scancodes.hpp"
+#include "pc/echo_quote.hpp"
 #include "pc/end_signals.hpp"
 #include "pc/terminal_keys.hpp"
 
@@ -152,6 +153,21 @@ SdlBackend::SdlBackend(const WindowOptions& options)
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         gamepads_ = std::make_unique<Gamepads>(options_.pad_map);
     }
+}
+
+std::string SdlBackend::end_recording() {
+    if (!recorder_) {
+        return {};
+    }
+    recorder_->finish(retraces_);
+    int error = recorder_->error();
+    recorder_.reset();
+    errno = 0;
+    record_file_.close();
+    if (error == 0 && record_file_.fail()) {
+        error = errno != 0 ? errno : EIO;
+    }
+    return error == 0 ? std::string() : std::strerror(error);
 }
 
 SdlBackend::~SdlBackend() {
@@ -693,17 +709,19 @@ void SdlBackend::take_screenshot() {
         const int error = errno;
         std::error_code ignored;
         std::cerr << options_.program << ": cannot create a screenshot file in "
-                  << std::filesystem::current_path(ignored).string() << ": " << std::strerror(error)
+                  << path_quote(std::filesystem::current_path(ignored).string()) << ": "
+                  << std::strerror(error)
                   << '\n';
         return;
     }
     if (!options_.write_png(name->c_str(), *tick_screen_, *tick_colours_)) {
         std::error_code ignored;
         std::filesystem::remove(*name, ignored);
-        std::cerr << options_.program << ": cannot write the screenshot " << *name << '\n';
+        std::cerr << options_.program << ": cannot write the screenshot " << path_quote(*name)
+                  << '\n';
         return;
     }
-    std::cerr << options_.program << ": screenshot " << *name << '\n';
+    std::cerr << options_.program << ": screenshot " << path_quote(*name) << '\n';
 }
 
 void SdlBackend::set_state_view_source(StateViewSource* view_source) {

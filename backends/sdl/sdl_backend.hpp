@@ -55,6 +55,7 @@ class SdlBackend final : public WindowBackend {
     // F7's state viewer window shows it and F8 dumps it.
     void set_state_view_source(StateViewSource* view_source) override;
     void follow_keyboard(const Keyboard& keyboard) override { keyboard_ = &keyboard; }
+    std::string end_recording() override;
 
   private:
     friend WindowBackendResult create_sdl_backend(const WindowOptions& options);

@@ -279,10 +279,11 @@ enum {
 
 /* Parses the host options in argv (see --help), creates the runtime and the backend and calls
  * client_start. Returns 0 when the program has ended by any way out (an end signal such as
- * Ctrl+C included); 1 when a screen or state dump it was asked for could not be written, or
- * when a window was wanted and none could be opened; 2 after printing one line on stderr for
- * a bad option, value, key script, key file or pad map, or an output that cannot be written,
- * before anything starts. */
+ * Ctrl+C included); 1 when a screen or state dump or the key recording it was asked for could
+ * not be written, or when a window was wanted and none could be opened; 2 after printing one
+ * line on stderr for a bad option, value, key script, key file or pad map, or an output that
+ * cannot be written, before anything starts. Called again from inside a run, it refuses: one line on stderr and
+ * 2, the run under way untouched (its services keep answering). */
 int biosrt_run(int argc, char** argv, void (*client_start)(void));
 
 /* ==== Calls by group and function number ==== */
@@ -494,9 +495,12 @@ BIOSRT_NORETURN void fatal_stop(const char* text);
 void debug_print(uint16_t column, uint16_t row, const char* text, uint16_t foreground,
                  uint16_t background);
 /* Replaces the file file_name with the length bytes of block, nothing else in it. The bytes
- * go to a new file beside it first, so a failed save leaves the earlier file or none, never a
- * short one; a symbolic link is followed. Returns FILE_DONE, FILE_NOT_OPENED (the file cannot
- * be created or replaced: nothing changed) or FILE_TRANSFER_FAILED. */
+ * go to a new file beside it first, so a failed save leaves the earlier file or none; a
+ * symbolic link is followed. Where the file cannot be replaced and is written in place instead
+ * (a device or FIFO, a file with other hard links, one in a folder the program may not write,
+ * one whose owner or extended attributes the program cannot give a new file), a failure
+ * part-way leaves it short, as any plain write would. Returns FILE_DONE, FILE_NOT_OPENED (the
+ * file cannot be created or replaced: nothing changed) or FILE_TRANSFER_FAILED. */
 uint16_t save_memory(const char* file_name, const void* block, uint16_t length);
 /* Reads the first length bytes of the file into block. A shorter file fills block as far as
  * it goes and returns FILE_TRANSFER_FAILED; a missing one returns FILE_NOT_OPENED. */

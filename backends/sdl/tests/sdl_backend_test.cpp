@@ -341,6 +341,26 @@ TEST_F(SdlBackendTest, UnwritableRecordingIsReported) {
     EXPECT_EQ(result.failure, WindowBackendResult::Failure::record_file);
 }
 
+TEST_F(SdlBackendTest, ARecordingThatCannotBeWrittenSaysWhyAtItsEnd) {
+    WindowOptions options;
+    options.record_path = "/dev/full";
+    auto backend = open(options);
+    ASSERT_NE(backend, nullptr);
+    backend->set_graphics_mode(true);
+    backend->wait_retrace();
+    push_key(SDL_SCANCODE_E, true);
+    std::vector<uint8_t> codes;
+    backend->take_scan_codes(codes);
+    EXPECT_EQ(backend->end_recording(), "No space left on device");
+    EXPECT_EQ(backend->end_recording(), "") << "ended once";
+
+    options.record_path = record_path_.string();
+    auto fine = open(options);
+    ASSERT_NE(fine, nullptr);
+    EXPECT_EQ(fine->end_recording(), "");
+    EXPECT_EQ(recording(), "# run ended at tick 0\n");
+}
+
 TEST_F(SdlBackendTest, NoDisplayMeansNoBackend) {
     unsetenv("SDL_VIDEODRIVER");
     const char* display = std::getenv("DISPLAY");
