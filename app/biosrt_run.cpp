@@ -30,7 +30,7 @@
 namespace biosrt {
 namespace {
 
-constexpr int kUsageError = 2;
+constexpr int kUsageError = BIOSRT_RUN_USAGE_ERROR;
 
 std::string program_name(int argc, char** argv) {
     if (argc < 1 || argv[0] == nullptr) {
@@ -121,9 +121,9 @@ bool write_standard_output(const void* bytes, std::size_t length) {
 bool write_dump(const std::string& path, const std::vector<uint8_t>& bytes,
                 const std::string& program) {
     errno = 0;
-    const bool written = path == "-" ? !bytes.empty() &&
-                                           write_standard_output(bytes.data(), bytes.size())
-                                     : save_encoded(path.c_str(), bytes);
+    const bool written = path == "-"
+                             ? !bytes.empty() && write_standard_output(bytes.data(), bytes.size())
+                             : save_encoded(path.c_str(), bytes);
     if (!written) {
         const int error = errno != 0 ? errno : ENOMEM;
         std::cerr << program << ": cannot write "
@@ -137,7 +137,7 @@ bool write_dump(const std::string& path, const std::vector<uint8_t>& bytes,
 // pipe): then that is the program's failure, status 1.
 int print(const std::string& text, const std::string& program) {
     if (write_standard_output(text.data(), text.size())) {
-        return 0;
+        return BIOSRT_RUN_INFO_PRINTED;
     }
     std::cerr << program << ": cannot write the standard output: " << std::strerror(errno) << '\n';
     return 1;
@@ -148,7 +148,7 @@ constexpr const char* kDefaultDumpRoot = "biosrt-state";
 
 struct EntryTableBinding {
     EntryTableBinding(Runtime& runtime, const ProgramSegmentPrefix& prefix) {
-        bind_entry_table(&runtime, &prefix);
+        bind_entry_table(&runtime, &prefix, true);
     }
     ~EntryTableBinding() { bind_entry_table(nullptr); }
     EntryTableBinding(const EntryTableBinding&) = delete;
@@ -230,6 +230,7 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     }
 
     int exit_code = 0;
+    const char* started_without = nullptr;
     {
         // Unbound however the client leaves, so no entry can reach this runtime after it.
         const EntryTableBinding binding(runtime, prefix);
@@ -239,10 +240,19 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
             exit_path(runtime);
         } catch (const ProgramEnd& end) {
             exit_code = end.exit_code;
+        } catch (const StartMissing& missing) {
+            started_without = missing.entry;
         }
     }
     if (window_backend != nullptr) {
         window_backend->set_state_view_source(nullptr);
+    }
+    if (started_without != nullptr) {
+        // Without the start there is no keyboard, no Esc and no border: the run would go on
+        // looking half alive, so it ends at the first service call, before any dump.
+        std::cerr << program << ": " << started_without
+                  << " was called before start_runtime, which the start-up code must call first\n";
+        return BIOSRT_RUN_CLIENT_ERROR;
     }
 
     // A dump the user asked for and did not get must not pass for success.
