@@ -294,8 +294,6 @@ void SdlBackend::set_graphics_mode(bool graphics) {
 }
 
 void SdlBackend::present(const HostScreen& screen, const HostColourTable& colours) {
-    tick_screen_ = &screen;
-    tick_colours_ = &colours;
     // While fast-forwarding, the state viewer too shows only the ticks the window shows.
     if (!play_.shows_picture(RetraceClock::Clock::now(), retrace_.period())) {
         return;
@@ -685,7 +683,7 @@ void SdlBackend::show_pause_state() {
 }
 
 void SdlBackend::take_screenshot() {
-    if (tick_screen_ == nullptr || options_.write_png == nullptr) {
+    if (!have_last_ || options_.write_png == nullptr) {
         return;
     }
     const std::optional<std::string> name = create_screenshot_file(std::time(nullptr));
@@ -697,7 +695,7 @@ void SdlBackend::take_screenshot() {
                   << '\n';
         return;
     }
-    if (!options_.write_png(name->c_str(), *tick_screen_, *tick_colours_)) {
+    if (!options_.write_png(name->c_str(), last_screen_, last_colours_)) {
         std::error_code ignored;
         std::filesystem::remove(*name, ignored);
         std::cerr << options_.program << ": cannot write the screenshot " << *name << '\n';

@@ -146,7 +146,9 @@ class SdlBackend final : public Backend {
     bool shown_ = false;
     bool redraw_ = false;  // the window needs its picture again outside a tick
     std::array<uint32_t, 256> lookup_{};
-    HostScreen last_screen_{};  // what the window shows, to skip drawing it again
+    // What the window shows: kept to skip drawing it again, and what F12 writes (the screen
+    // itself may hold more by then, such as debug text drawn after the tick).
+    HostScreen last_screen_{};
     HostColourTable last_colours_{};
     bool have_last_ = false;
 
@@ -158,9 +160,6 @@ class SdlBackend final : public Backend {
     bool shown_paused_ = false;           // what the title and the mark say
     std::unique_ptr<Gamepads> gamepads_;  // none when SDL's controller support did not start
     const Keyboard* keyboard_ = nullptr;
-    // The HostScreen and colours of the last tick, what F12 writes.
-    const HostScreen* tick_screen_ = nullptr;
-    const HostColourTable* tick_colours_ = nullptr;
 
     std::ofstream record_file_;
     std::optional<KeyRecorder> recorder_;
