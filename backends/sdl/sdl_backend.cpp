@@ -21,6 +21,7 @@
 #include "backends/sdl/render_driver.hpp"
 #include "backends/sdl/screenshot_file.hpp"
 #include "backends/sdl/sdl_scancodes.hpp"
+#include "backends/sdl/window_manager.hpp"
 #include "pc/end_signals.hpp"
 #include "pc/terminal_keys.hpp"
 
@@ -215,8 +216,15 @@ bool SdlBackend::open_window(std::string& error) {
     }
     SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
     SDL_StopTextInput();
+    no_window_manager_ = lacks_window_manager(window_);
+    covering_monitor_ = false;
+    if (options_.fullscreen && no_window_manager_) {
+        // Taken back before the window shows: without a window manager it covers the monitor
+        // itself.
+        SDL_SetWindowFullscreen(window_, 0);
+    }
     if (options_.fullscreen) {
-        SDL_ShowCursor(SDL_DISABLE);
+        set_fullscreen(true);
     }
     shown_ = false;
     return true;
@@ -764,9 +772,32 @@ void SdlBackend::toggle_fullscreen() {
     if (window_ == nullptr) {
         return;
     }
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
+    const bool fullscreen =
+        covering_monitor_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    set_fullscreen(!fullscreen);
+}
+
+void SdlBackend::set_fullscreen(bool fullscreen) {
+    if (!no_window_manager_) {
+        SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    } else if (fullscreen != covering_monitor_) {
+        // Nothing carries out SDL's fullscreen request here, and SDL would take the window
+        // for the monitor's size while it keeps its own: the window itself covers the monitor
+        // instead, so the size SDL draws for is the size it has.
+        SDL_Rect monitor;
+        if (fullscreen && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &monitor) == 0) {
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            SDL_SetWindowPosition(window_, monitor.x, monitor.y);
+            SDL_SetWindowSize(window_, monitor.w, monitor.h);
+            covering_monitor_ = true;
+        } else if (!fullscreen) {
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+            covering_monitor_ = false;
+        }
+    }
+    SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
     redraw_ = true;
 }
 

@@ -118,6 +118,7 @@ class SdlBackend final : public Backend {
     void show_pause_state();
     void take_screenshot();
     void toggle_fullscreen();
+    void set_fullscreen(bool fullscreen);
     bool fit_intermediate(int factor_x, int factor_y);
     // The picture at `target` in the window's pixels, for the software renderer; false when
     // they are not in a 32-bit format. whole_again: all of it, not only what changed.
@@ -144,6 +145,13 @@ class SdlBackend final : public Backend {
     bool picture_stale_ = false;  // the last screen is not yet in picture_
     PictureArea stale_area_;      // host pixels changed since the window's were last filled
     bool shown_ = false;
+    // Without a window manager, fullscreen is the window moved and sized over its monitor;
+    // windowed_ is where it goes back to.
+    bool no_window_manager_ = false;
+    bool covering_monitor_ = false;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;
     bool redraw_ = false;  // the window needs its picture again outside a tick
     std::array<uint32_t, 256> lookup_{};
     // What the window shows: kept to skip drawing it again, and what F12 writes (the screen
