@@ -457,7 +457,8 @@ case:
 Exit status: 0 for every way out of the program; 2 for a bad option or value,
 an unreadable or malformed key script, key file or pad map, or an output that
 cannot be written, found before the program starts; 1 when no window can be
-opened, or when an output could not be written at the end.
+opened, or when an output could not be written at the end; 3 when the program
+called a service before starting the runtime.
 )";
     return out;
 }

@@ -523,7 +523,7 @@ BIOSRT_NORETURN void fatal_stop(const char* text);
  * text grid of the current layout (DEBUG_TEXT_*), in a 6 x 6 font; characters past the last
  * column are dropped (and not read), a cell outside the grid draws nothing, and layouts 2 and 3
  * draw nothing. Character codes are taken AND 7Fh; small letters show as capitals.
- * foreground and background (low bytes) are host colour numbers (HOST_COLOUR_*). The text
+ * foreground and background (low bytes) are host colour indexes (HOST_INDEX_*). The text
  * stays until the next set_layout, disp_set_orientation or runtime start. */
 void debug_print(uint16_t column, uint16_t row, const char* text, uint16_t foreground,
                  uint16_t background);
