@@ -32,7 +32,7 @@
 namespace biosrt {
 namespace {
 
-constexpr int kUsageError = 2;
+constexpr int kUsageError = BIOSRT_RUN_USAGE_ERROR;
 
 std::string program_name(int argc, char** argv) {
     if (argc < 1 || argv[0] == nullptr) {
@@ -140,7 +140,7 @@ bool write_dump(const std::string& path, const std::vector<uint8_t>& bytes,
 // pipe): then that is the program's failure, status 1.
 int print(const std::string& text, const std::string& program) {
     if (write_standard_output(text.data(), text.size())) {
-        return 0;
+        return BIOSRT_RUN_INFO_PRINTED;
     }
     std::cerr << program << ": cannot write the standard output: " << std::strerror(errno) << '\n';
     return 1;
@@ -168,7 +168,7 @@ constexpr const char* kDefaultDumpRoot = "biosrt-state";
 
 struct EntryTableBinding {
     EntryTableBinding(Runtime& runtime, const ProgramSegmentPrefix& prefix) {
-        bind_entry_table(&runtime, &prefix);
+        bind_entry_table(&runtime, &prefix, true);
     }
     ~EntryTableBinding() { bind_entry_table(nullptr); }
     EntryTableBinding(const EntryTableBinding&) = delete;
@@ -231,7 +231,8 @@ ChosenBackend choose_headless(const HostOptions& options, KeyScript script) {
     return {std::move(headless), nullptr, 0};
 }
 
-// The client's start-up code on a runtime of its own, until a way out ends it; its exit code.
+// The client's start-up code on a runtime of its own, until a way out ends it; its exit code,
+// or BIOSRT_RUN_CLIENT_ERROR when it called an entry before the runtime start.
 int run_client(Runtime& runtime, const HostOptions& options, const std::string& program,
                WindowBackend* window, void (*client_start)(), const CallTrace*& call_trace,
                const TraceFile& trace) {
@@ -251,6 +252,7 @@ int run_client(Runtime& runtime, const HostOptions& options, const std::string& 
         window->set_state_view_source(&view_source);
     }
     int exit_code = 0;
+    const char* started_without = nullptr;
     {
         // Unbound however the client leaves, so no entry can reach this runtime after it.
         const EntryTableBinding binding(runtime, prefix);
@@ -260,10 +262,19 @@ int run_client(Runtime& runtime, const HostOptions& options, const std::string& 
             exit_path(runtime);
         } catch (const ProgramEnd& end) {
             exit_code = end.exit_code;
+        } catch (const StartMissing& missing) {
+            started_without = missing.entry;
         }
     }
     if (window != nullptr) {
         window->set_state_view_source(nullptr);
+    }
+    if (started_without != nullptr) {
+        // Without the start there is no keyboard, no Esc and no border: the run would go on
+        // looking half alive, so it ends at the first service call, before any dump.
+        std::cerr << program << ": " << started_without
+                  << " was called before start_runtime, which the start-up code must call first\n";
+        return BIOSRT_RUN_CLIENT_ERROR;
     }
     return exit_code;
 }
@@ -358,6 +369,9 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
                       << ": " << failed << '\n';
             recorded = false;
         }
+    }
+    if (exit_code == BIOSRT_RUN_CLIENT_ERROR) {
+        return exit_code;
     }
     const bool reported = write_run_reports(options, pc, runtime, program, trace, call_trace);
     return write_end_dumps(options, pc, runtime, program) && reported && recorded ? exit_code

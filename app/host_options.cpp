@@ -543,7 +543,8 @@ Exit status: 0 for every way out of the program; 2 for a bad option or value,
 an unreadable or malformed key script, key file or pad map, or an output that
 cannot be written, found before the program starts; 1 when no window can be
 opened, when an output could not be written at the end, or at --warn=error's
-first warning.
+first warning; 3 when the program called a service before starting the
+runtime.
 )";
     return out;
 }

@@ -34,6 +34,8 @@ struct Seen {
     uint32_t ticks = 0;
     std::array<uint8_t, 256> prefix{};
     std::string remove_before_end;
+    std::string score_file;  // read and written back before the runtime start
+    bool score_kept = false;
 };
 Seen seen;
 
@@ -221,14 +223,14 @@ TEST_F(BiosrtRunTest, ARunInsideARunIsRefusedAndTheFirstGoesOn) {
 TEST_F(BiosrtRunTest, HelpAndVersionPrintAndStartNothing) {
     for (const char* word : {"--help", "-h"}) {
         const RunResult help = run_biosrt({word, "--headless"}, read_keys_forever);
-        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.status, BIOSRT_RUN_INFO_PRINTED);
         EXPECT_EQ(help.out.rfind("Usage: biosrt-demo [OPTION]...", 0), 0u);
         EXPECT_EQ(help.err, "");
     }
     EXPECT_EQ(run_biosrt({"-V"}, read_keys_forever).out.rfind("biosrt-demo (biosrt ", 0), 0u);
 
     const RunResult version = run_biosrt({"--version"}, read_keys_forever);
-    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.status, BIOSRT_RUN_INFO_PRINTED);
     EXPECT_EQ(version.out.rfind("biosrt-demo (biosrt ", 0), 0u);
     EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1);
     EXPECT_FALSE(seen.started);
@@ -283,6 +285,70 @@ TEST_F(BiosrtRunTest, FramesEndsAfterTheNthTickWhateverTheRuntimeFlags) {
     run = run_biosrt({"--keys", esc, "--frames", "50"}, read_keys_forever);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(seen.keys, (std::vector<uint16_t>{0, 0}));
+}
+
+// Clients that forget the runtime start and call one entry first.
+void draw_before_the_start(void) {
+    disp_set_control(CONTROL_LAYER1);
+}
+void wait_before_the_start(void) {
+    sys_wait_frames(1);
+}
+void read_keys_before_the_start(void) {
+    seen.keys.push_back(key_read());
+}
+void print_before_the_start(void) {
+    debug_print(0, 0, "hi", 15, 0);
+}
+void dispatch_before_the_start(void) {
+    ServiceRegisters regs{};
+    regs.ax = SYS_WAIT_FRAMES << 8;
+    regs.cx = 1;
+    dispatch_system(&regs, nullptr);
+}
+void stop_before_the_start(void) {
+    stop_runtime();
+}
+
+TEST_F(BiosrtRunTest, AnEntryCalledBeforeTheRuntimeStartEndsTheRunWithOneLine) {
+    const std::string png = dir.file("screen.png");
+    const struct {
+        void (*client)(void);
+        const char* entry;
+    } cases[] = {
+        {draw_before_the_start, "disp_set_control"},    {wait_before_the_start, "sys_wait_frames"},
+        {read_keys_before_the_start, "key_read"},       {print_before_the_start, "debug_print"},
+        {dispatch_before_the_start, "dispatch_system"}, {stop_before_the_start, "stop_runtime"},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = run_biosrt({"--headless", "--screen-png", png}, c.client);
+        EXPECT_EQ(run.status, BIOSRT_RUN_CLIENT_ERROR) << c.entry;
+        EXPECT_EQ(run.err, std::string("biosrt-demo: ") + c.entry +
+                               " was called before start_runtime, which the start-up code must "
+                               "call first\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(seen.keys.empty()) << c.entry;
+        // Not a way out: the dump of a run that never ran is not written.
+        EXPECT_FALSE(std::filesystem::exists(png)) << c.entry;
+    }
+}
+
+// What a start-up code may do before the start: read its start words, a file, or leave.
+void load_then_leave_before_the_start(void) {
+    std::memcpy(seen.prefix.data(), biosrt_program_segment_prefix(), seen.prefix.size());
+    uint8_t byte = 0;
+    seen.score_kept = load_memory(seen.score_file.c_str(), &byte, 1) == FILE_DONE &&
+                      save_memory(seen.score_file.c_str(), &byte, 1) == FILE_DONE;
+    exit_program();
+}
+
+TEST_F(BiosrtRunTest, TheStartWordsTheMemoryFilesAndTheWaysOutNeedNoStart) {
+    seen.score_file = dir.write("score.bin", "x");
+    const RunResult run = run_biosrt({"--headless", "ab"}, load_then_leave_before_the_start);
+    EXPECT_EQ(run.status, BIOSRT_RUN_ENDED);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(seen.score_kept);
+    EXPECT_EQ(seen.prefix[0x80], 3);
 }
 
 void read_the_clock(void) {
