@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <csignal>
+#include <cstdint>
 
 namespace biosrt {
 namespace {
@@ -19,16 +20,17 @@ void (*volatile before_abrupt_end)() = nullptr;
 
 // Senders such as `timeout` signal the process and then its process group, so one request
 // arrives twice within microseconds; a wrapper may pass on the terminal's Ctrl+C as well.
-constexpr long kGraceNanoseconds = 1'000'000'000;
+// In 64 bits, which a long is not everywhere (wasm32, 32-bit PCs): 3 s overflow 32.
+constexpr int64_t kGraceNanoseconds = 1'000'000'000;
 
-long nanoseconds_since(const timespec& then) {
+int64_t nanoseconds_since(const timespec& then) {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
-    const long seconds = static_cast<long>(now.tv_sec - then.tv_sec);
+    const auto seconds = static_cast<int64_t>(now.tv_sec - then.tv_sec);
     if (seconds > 2) {
         return 3 * kGraceNanoseconds;
     }
-    return seconds * 1'000'000'000L + (now.tv_nsec - then.tv_nsec);
+    return seconds * 1'000'000'000 + (now.tv_nsec - then.tv_nsec);
 }
 
 extern "C" void on_end_signal(int number, siginfo_t* info, void*) {

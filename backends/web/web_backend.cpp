@@ -30,8 +30,13 @@ WebBackend::WebBackend(const WindowOptions& options, KeyScript script)
 }
 
 WebBackend::~WebBackend() {
+    end_recording();
+}
+
+std::string WebBackend::end_recording() {
     recorder_.finish(static_cast<uint32_t>(retraces_));
     hand_recording_to_page();
+    return {};
 }
 
 void WebBackend::hand_recording_to_page() {

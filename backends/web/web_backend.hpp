@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "backends/headless/headless_backend.hpp"
@@ -42,6 +43,8 @@ class WebBackend final : public WindowBackend {
     // A page has no state viewer.
     void set_state_view_source(StateViewSource*) override {}
     void follow_keyboard(const Keyboard& keyboard) override { keyboard_ = &keyboard; }
+    // The page's recording ends with the line naming the run's last tick; nothing can fail.
+    std::string end_recording() override;
 
   private:
     // Draws the last picture presented if the canvas does not show it yet, then waits for

@@ -2,17 +2,24 @@
 # nothing of SDL or libpng comes in. Every program linked with it is a page (NAME.html, .js
 # and .wasm), driven by its address's options.
 
-# The window's choice is the page's (app/web/). A page writes no PNG files and no state
-# dumps: its options that would are refused (app/web/page_arguments.cpp), so neither the
-# encoder nor the state document and its views are linked, and the page's versions of their
-# entry points (app/web/, extras/web/) say they cannot.
+# The window's choice is the page's (app/web/). A page writes no PNG files: its options that
+# would are refused (app/web/page_arguments.cpp), so no encoder is linked, and the page's
+# stand-in for the PNG writer (extras/web/) says it cannot.
 get_target_property(_biosrt_sources biosrt SOURCES)
-list(FILTER _biosrt_sources EXCLUDE REGEX
-  "/(app/window_choice|app/state_dump|extras/png_file|extras/state_json)\\.cpp$")
+list(FILTER _biosrt_sources EXCLUDE REGEX "/(app/window_choice|extras/png_file)\\.cpp$")
 file(GLOB BIOSRT_WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/backends/web/*.cpp
   ${PROJECT_SOURCE_DIR}/app/web/*.cpp ${PROJECT_SOURCE_DIR}/extras/web/*.cpp)
 set_property(TARGET biosrt PROPERTY SOURCES ${_biosrt_sources} ${BIOSRT_WEB_SOURCES})
 unset(_biosrt_sources)
+
+# The state document's writer is header-only; Debian's header lies outside emscripten's
+# sysroot, beside the host's own C headers, so only its folder is made visible.
+find_path(BIOSRT_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH
+  REQUIRED)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/json-include)
+file(CREATE_LINK ${BIOSRT_JSON_INCLUDE}/nlohmann ${CMAKE_BINARY_DIR}/json-include/nlohmann
+  SYMBOLIC)
+target_include_directories(biosrt SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/json-include)
 
 # The ways out throw through the client's own frames, C ones too, so everything is built and
 # linked with exceptions (emscripten's default ignores them). SIMD makes the ticks several
