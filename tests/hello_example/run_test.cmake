@@ -19,8 +19,10 @@ string(REGEX MATCHALL "\\]\\([^):]+\\)" links "${readme}")
 if(NOT links)
   message(FATAL_ERROR "found no links in the installed README; files kept in ${work}")
 endif()
-foreach(link IN LISTS links)
-  string(REGEX REPLACE "^\\]\\((.*)\\)$" "\\1" target "${link}")
+# Each link's target alone: a "]" in a CMake list would keep the ";" after it from parting.
+string(REPLACE "](" "" links "${links}")
+string(REPLACE ")" "" links "${links}")
+foreach(target IN LISTS links)
   if(NOT EXISTS "${prefix}/share/doc/biosrt/${target}")
     message(FATAL_ERROR "the installed README links ${target}, which is not installed beside "
       "it; files kept in ${work}")
