@@ -6,12 +6,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "app/host_options.hpp"
 #include "app/key_script.hpp"
 #include "app/output_paths.hpp"
+#include "app/screen_checks.hpp"
 #include "app/screen_dump.hpp"
 #include "app/standard_streams.hpp"
 #include "app/state_dump.hpp"
@@ -22,6 +24,7 @@
 #include "pc/echo_quote.hpp"
 #include "pc/end_signals.hpp"
 #include "pc/virtual_pc.hpp"
+#include "render/screen_output.hpp"
 #include "runtime/program_end.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/runtime_control.hpp"
@@ -55,7 +58,8 @@ ProgramSegmentPrefix make_prefix(const std::vector<std::string>& arguments) {
 }
 
 // Read in pieces, so a script from a pipe works and no input is ever held whole.
-std::optional<KeyScript> load_key_script(const std::string& path, const std::string& program) {
+std::optional<KeyScriptResult> load_key_script(const std::string& path,
+                                               const std::string& program) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     KeyScriptParser parser;
     bool read_failed = file == nullptr;
@@ -80,7 +84,7 @@ std::optional<KeyScript> load_key_script(const std::string& path, const std::str
         std::cerr << program << ": " << echo_quote(path) << ':' << parsed.error << '\n';
         return std::nullopt;
     }
-    return std::move(parsed.script);
+    return parsed;
 }
 
 // Two options on one file, or an output the final write could not make: one line, before the
@@ -121,9 +125,9 @@ bool write_standard_output(const void* bytes, std::size_t length) {
 bool write_dump(const std::string& path, const std::vector<uint8_t>& bytes,
                 const std::string& program) {
     errno = 0;
-    const bool written = path == "-" ? !bytes.empty() &&
-                                           write_standard_output(bytes.data(), bytes.size())
-                                     : save_encoded(path.c_str(), bytes);
+    const bool written = path == "-"
+                             ? !bytes.empty() && write_standard_output(bytes.data(), bytes.size())
+                             : save_encoded(path.c_str(), bytes);
     if (!written) {
         const int error = errno != 0 ? errno : ENOMEM;
         std::cerr << program << ": cannot write "
@@ -159,7 +163,7 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     if (!files_usable(options, program)) {
         return kUsageError;
     }
-    KeyScript script;
+    KeyScriptResult script;
     if (!options.keys_path.empty()) {
         auto loaded = load_key_script(options.keys_path, program);
         if (!loaded) {
@@ -167,6 +171,11 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
         }
         script = std::move(*loaded);
     }
+    // The command line's clock goes over the script's.
+    const std::optional<HostDateTime> start_clock = options.clock ? options.clock : script.clock;
+    ScreenChecks checks(std::move(script.tick_events),
+                        std::filesystem::path(options.keys_path).parent_path().string(),
+                        options.update_expected, program, std::cerr);
     const bool window_wanted = !options.headless && options.keys_path.empty();
     SdlOptions window_options = options.window;
     if (window_wanted) {
@@ -183,6 +192,7 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
 
     std::unique_ptr<Backend> backend;
     SdlBackend* window_backend = nullptr;
+    HeadlessBackend* headless_backend = nullptr;
     if (window_wanted) {
         SdlBackendResult window = create_sdl_backend(window_options);
         if (window.failure == SdlBackendResult::Failure::record_file) {
@@ -206,21 +216,41 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
         // standard error then.
         const bool dump_on_stdout =
             std::any_of(options.files.begin(), options.files.end(), writes_standard_output);
-        auto headless = std::make_unique<HeadlessBackend>(std::move(script),
+        auto headless = std::make_unique<HeadlessBackend>(std::move(script.script),
                                                           dump_on_stdout ? std::cerr : std::cout);
         if (options.realtime) {
             headless->set_retrace_rate(options.window.refresh_hz);
+        } else {
+            headless_backend = headless.get();
         }
         backend = std::move(headless);
     }
 
-    const HostClock clock = options.clock ? HostClock(*options.clock, true) : HostClock();
+    HostClock clock;
+    if (start_clock && headless_backend != nullptr) {
+        // Unpaced, a set clock moves on with the ticks run, so that a run reads the same
+        // times, and starts with the same TickCount, whenever and however fast it runs.
+        const double hz = options.window.refresh_hz;
+        clock = HostClock(*start_clock, [headless_backend, hz] {
+            return static_cast<int64_t>(static_cast<double>(headless_backend->retraces()) * 100 /
+                                        hz);
+        });
+    } else if (start_clock) {
+        clock = HostClock(*start_clock, true);
+    }
     VirtualPc pc(*backend, clock);
     Runtime runtime(pc);
     if (window_backend != nullptr) {
         window_backend->follow_keyboard(runtime.keyboard);
     }
     runtime.frame_limit = options.frames;
+    if (const auto end = checks.end_tick(); end && (!options.frames || *end < *options.frames)) {
+        runtime.frame_limit = end;
+    }
+    runtime.after_tick = [&checks](const Runtime& r) {
+        checks.after_tick(r.ticks_completed, r.pc.screen, r.pc.colours,
+                          get_output_layout(r.screen_output));
+    };
     const ProgramSegmentPrefix prefix = make_prefix(options.program_arguments);
     RuntimeViewSource view_source(
         runtime, options.dump_palette,
@@ -264,7 +294,11 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
             dumped = false;
         }
     }
-    return dumped ? exit_code : 1;
+    const int checked = checks.finish(runtime.ticks_completed);
+    if (!dumped) {
+        return 1;
+    }
+    return checked != 0 ? checked : exit_code;
 }
 
 }  // namespace

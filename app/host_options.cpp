@@ -67,6 +67,10 @@ constexpr HostOption kOptions[] = {
      .expected = "a file name",
      .file = FileUse::read,
      .take = [](HostOptions& o, std::string_view v) { return take_path(o.keys_path, v); }},
+    {.name = "--update-expected",
+     .help = "the key script's expect events write the pictures they\n"
+             "would compare with (and say so), instead of comparing",
+     .take = [](HostOptions& o, std::string_view) { return o.update_expected = true; }},
     {.name = "--realtime",
      .help = "headless: pace the frame ticks at the refresh rate",
      .take = [](HostOptions& o, std::string_view) { return o.realtime = true; }},
@@ -446,9 +450,15 @@ INPUT is named as SDL names it (a, b, x, y, back, start, dpup, leftshoulder,
 ..., leftx-, lefty+, righttrigger), a BUTTON as 1, 2, 3, a_up, a_right,
 a_down, a_left, b_up, b_right, b_down, b_left, quit or none.
 
-A key script has one event a line, "TICK press|release KEY"; '#' starts a
-comment. TICK counts frame ticks from 1; the key reaches the keyboard just
-before that tick reads it. Events of one tick act in file order. KEY, in any
+A key script has one event a line, "TICK EVENT"; '#' starts a comment. TICK
+counts frame ticks from 1; events of one tick act in file order. With "TICK
+press KEY" and "TICK release KEY" the key reaches the keyboard just before that
+tick reads it. After the tick: "TICK snap FILE" writes the screen as
+--screen-png does; "TICK expect FILE" compares the screen with that PNG ("TICK
+expect FILE picture": the console picture of the layout alone) and on a
+difference writes NAME.actual.png and NAME.diff.png beside it; "TICK end" ends
+as --frames does. 1 clock "YYYY-MM-DD HH:MM[:SS[.CC]]" starts the clock
+(--clock goes over it). FILEs are relative to the script's folder. KEY, in any
 case:
   a-z 0-9 f1-f12 esc space enter tab backspace lshift rshift lctrl rctrl lalt
   ralt up down left right minus equals comma period slash semicolon quote
@@ -457,7 +467,9 @@ case:
 Exit status: 0 for every way out of the program; 2 for a bad option or value,
 an unreadable or malformed key script, key file or pad map, or an output that
 cannot be written, found before the program starts; 1 when no window can be
-opened, or when an output could not be written at the end.
+opened, or when an output could not be written at the end or by a snap; else 3
+when an expect did not pass. A headless run with a set clock reads the clock as
+the ticks run, so the same script and clock give the same screens and state.
 )";
     return out;
 }

@@ -33,6 +33,7 @@ struct HostOptions {
     bool realtime = false;           // headless: pace the retrace at the refresh rate
     std::optional<uint64_t> frames;  // end after this many frame ticks
     std::string keys_path;           // key script for the headless backend
+    bool update_expected = false;    // the script's expects write their pictures
     std::string screen_raw_path;
     std::string screen_png_path;
     std::string dump_state_path;        // folder of the state dump at the end

@@ -132,7 +132,8 @@ bool KeyScriptParser::add_event(uint32_t tick, std::string_view event, std::stri
         }
         const auto codes = key_event_codes(arguments[0], event == words::press);
         if (!codes) {
-            return fail("unknown key " + echo_quote(arguments[0]) + " (--help lists the key names)");
+            return fail("unknown key " + echo_quote(arguments[0]) +
+                        " (--help lists the key names)");
         }
         if (result_.script.size() + result_.tick_events.size() == max_events_) {
             return fail("more than " + std::to_string(max_events_) +
@@ -154,12 +155,13 @@ bool KeyScriptParser::add_event(uint32_t tick, std::string_view event, std::stri
                 ? parse_clock(rest.substr(1, rest.size() - 2))
                 : std::nullopt;
         if (!clock) {
-            return fail("expected 1 clock \"YYYY-MM-DD HH:MM[:SS[.CC]]\", a time from 1980 to 2099");
+            return fail(
+                "expected 1 clock \"YYYY-MM-DD HH:MM[:SS[.CC]]\", a time from 1980 to 2099");
         }
         result_.clock = clock;
         return true;
     }
-    TickEvent tick_event{tick, TickAction::end, {}, line_number_};
+    TickEvent tick_event{tick, TickAction::end, {}};
     if (event == words::snap) {
         if (arguments.size() != 1) {
             return fail("expected \"TICK snap FILE\"");
@@ -176,8 +178,9 @@ bool KeyScriptParser::add_event(uint32_t tick, std::string_view event, std::stri
             return fail("expected \"TICK end\"");
         }
     } else {
-        return fail((event.empty() ? std::string("no event") : echo_quote(event) + " is not an event") +
-                    " (press, release, snap, expect, end or clock)");
+        return fail(
+            (event.empty() ? std::string("no event") : echo_quote(event) + " is not an event") +
+            " (press, release, snap, expect, end or clock)");
     }
     if (!arguments.empty()) {
         tick_event.file = arguments[0];

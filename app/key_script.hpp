@@ -27,7 +27,6 @@ struct TickEvent {
     uint32_t tick = 1;
     TickAction action = TickAction::end;
     std::string file;  // as the script names it; empty for end
-    std::size_t line = 0;  // the script line, for the messages about it
 };
 
 // A script holds at most this many events (at eight bytes an event, 128 MiB), and a line at

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,6 +38,9 @@ struct Runtime {
     // A host option: the exit path follows the tick that completes this many ticks.
     std::optional<uint64_t> frame_limit;
     uint64_t ticks_completed = 0;
+    // The host's look at each completed tick, before the tick's ways out: the screen is then
+    // what a dump at the end would hold.
+    std::function<void(const Runtime&)> after_tick;
 
     ServiceGroup display_group{"display", display_slots()};
     ServiceGroup key_group{"key", key_slots()};

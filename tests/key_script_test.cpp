@@ -161,7 +161,7 @@ TEST(KeyScriptTest, LinesAndEventsAreBounded) {
     EXPECT_EQ(sizeof(ScriptEvent), 8u);
 }
 
-TEST(KeyScriptTest, TickEventsKeepTheirFileTheirLineAndTheOrderOfTheirTick) {
+TEST(KeyScriptTest, TickEventsKeepTheirFileAndTheOrderOfTheirTick) {
     const KeyScriptResult parsed = parse_key_script(
         "1 clock \"2024-02-29 23:59:58.50\"  # a leap day\n"
         "1 press d\n"
@@ -179,13 +179,12 @@ TEST(KeyScriptTest, TickEventsKeepTheirFileTheirLineAndTheOrderOfTheirTick) {
         uint32_t tick;
         TickAction action;
         const char* file;
-        std::size_t line;
     } expected[] = {
-        {20, TickAction::snap, "start.png", 4},
-        {20, TickAction::expect, "start.png", 7},
-        {40, TickAction::expect_picture, "shots/walk.png", 3},
-        {40, TickAction::snap, "after.png", 5},
-        {40, TickAction::end, "", 6},
+        {20, TickAction::snap, "start.png"},
+        {20, TickAction::expect, "start.png"},
+        {40, TickAction::expect_picture, "shots/walk.png"},
+        {40, TickAction::snap, "after.png"},
+        {40, TickAction::end, ""},
     };
     ASSERT_EQ(parsed.tick_events.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -193,7 +192,6 @@ TEST(KeyScriptTest, TickEventsKeepTheirFileTheirLineAndTheOrderOfTheirTick) {
         EXPECT_EQ(parsed.tick_events[i].tick, expected[i].tick);
         EXPECT_EQ(parsed.tick_events[i].action, expected[i].action);
         EXPECT_EQ(parsed.tick_events[i].file, expected[i].file);
-        EXPECT_EQ(parsed.tick_events[i].line, expected[i].line);
     }
     EXPECT_FALSE(parse_key_script("5 end").clock.has_value());
 }
@@ -251,7 +249,8 @@ TEST(KeyScriptTest, ErrorsNameTheLineAndTheProblem) {
         {"5 end now", "1: expected \"TICK end\""},
         {"0 end", "1: tick \"0\""},
         // The clock is read once, before the first tick.
-        {"2 clock \"2024-06-01 12:00\"", "1: a clock event belongs to tick 1, where the run starts"},
+        {"2 clock \"2024-06-01 12:00\"",
+         "1: a clock event belongs to tick 1, where the run starts"},
         {"1 clock \"2024-06-01 12:00\"\n1 clock \"2024-06-01 12:00\"", "2: a second clock event"},
         {"1 clock 2024-06-01 12:00", kClockForm},
         {"1 clock \"2024-06-01\"", kClockForm},
