@@ -67,6 +67,10 @@ bool write_png(const char* path, const RgbImage& image) {
 
 PngRead read_png(std::string_view bytes, int width, int height) {
     PngRead read;
+    if (bytes.empty()) {
+        read.error = "an empty file";
+        return read;
+    }
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     // libpng's simplified reader keeps its own state and returns instead of jumping.
