@@ -133,7 +133,7 @@ TEST(ScreenDumpTest, APngReadsBackAtTheSizeAskedForOnlyWhateverItsKind) {
     } cases[] = {
         {bytes, 224, "the picture is 320 x 200, not 224 x 200"},
         {"", 320, "an empty file"},
-        {"GIF89a", 320, "unreadable as PNG (Not a PNG file)"},
+        {"GIF89a and more bytes", 320, "unreadable as PNG (Not a PNG file)"},
         {bytes.substr(0, bytes.size() / 2), 320, "a damaged PNG (read beyond end of data)"},
     };
     for (const auto& c : cases) {
