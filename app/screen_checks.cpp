@@ -125,14 +125,18 @@ void ScreenChecks::snap(const TickEvent& event, const RgbImage& image) {
 
 void ScreenChecks::expect(const TickEvent& event, const RgbImage& image) {
     const std::string path = path_of(event);
-    if (update_expected_) {
-        if (write(path, image)) {
-            messages_ << program_ << ": wrote " << echo_quote(path) << '\n';
-        }
-        return;
+    const bool passed = update_expected_ ? write(path, image) : passes(event, path, image);
+    if (update_expected_ && passed) {
+        messages_ << program_ << ": wrote " << echo_quote(path) << '\n';
     }
-    if (!passes(event, path, image)) {
+    if (!update_expected_ && !passed) {
         expect_failed_ = true;
+    }
+    if (passed) {
+        // The pictures of an earlier failure would tell of a difference that is gone.
+        std::error_code ignored;
+        std::filesystem::remove(beside(path, "actual"), ignored);
+        std::filesystem::remove(beside(path, "diff"), ignored);
     }
 }
 

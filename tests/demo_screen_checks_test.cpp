@@ -107,6 +107,12 @@ TEST_F(ScreenChecksRunTest, ExpectsPassFailWithTheirPicturesAndPassAgainOnceUpda
                                      ", " + std::to_string(difference.y - 28) + "): ";
     EXPECT_NE(failed.err.find(picture_line), std::string::npos) << failed.err;
     EXPECT_EQ(std::count(failed.err.begin(), failed.err.end(), '\n'), 2);
+
+    // Updated, the pictures pass again, and those of the failure go.
+    EXPECT_EQ(run(script, {"--update-expected"}).status, 0);
+    EXPECT_FALSE(std::filesystem::exists(in_t("walk.actual.png")));
+    EXPECT_FALSE(std::filesystem::exists(in_t("walk_picture.diff.png")));
+    EXPECT_EQ(run(script).status, 0);
 }
 
 TEST_F(ScreenChecksRunTest, AnExpectedPictureThatCannotBeUsedFailsTheRunWithOneLine) {
