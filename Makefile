@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 
 # What building and running the demo needs; what the tests and benchmarks add; what the
 # fuzzer adds. x11-utils tells `make run` whether a display answers.
-RUN_PACKAGES := cmake ninja-build g++ libpng-dev libsdl2-dev nlohmann-json3-dev x11-utils
+RUN_PACKAGES := cmake ninja-build g++ libpng-dev libgif-dev libsdl2-dev nlohmann-json3-dev x11-utils
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev pkg-config libx11-dev xvfb xauth \
                  xdotool x11-apps groff-base python3
 FUZZ_PACKAGES := clang libclang-rt-14-dev

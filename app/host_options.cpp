@@ -71,6 +71,32 @@ constexpr HostOption kOptions[] = {
      .help = "the key script's expect events write the pictures they\n"
              "would compare with (and say so), instead of comparing",
      .take = [](HostOptions& o, std::string_view) { return o.update_expected = true; }},
+    {.name = "--gif",
+     .value_name = "FILE",
+     .help = "record the run as a GIF from its first tick to its end",
+     .expected = "a file name",
+     .file = FileUse::write,
+     .take = [](HostOptions& o, std::string_view v) { return take_path(o.gif_path, v); }},
+    {.name = "--gif-area",
+     .value_name = "AREA",
+     .help = "what GIFs show: picture, the console picture of the\n"
+             "layout alone (default), or screen, all 320 x 200",
+     .expected = "picture or screen",
+     .take =
+         [](HostOptions& o, std::string_view v) {
+             o.gif.area = v == "screen" ? GifArea::screen : GifArea::picture;
+             return v == "screen" || v == "picture";
+         }},
+    {.name = "--gif-scale",
+     .value_name = "N",
+     .help = "GIF pixels as N x N blocks, 1 to 8 (default 1)",
+     .expected = "a whole number from 1 to 8",
+     .take =
+         [](HostOptions& o, std::string_view v) {
+             const auto n = parse_decimal(v);
+             o.gif.scale = n && *n >= 1 && *n <= 8 ? static_cast<int>(*n) : 1;
+             return n && *n >= 1 && *n <= 8;
+         }},
     {.name = "--realtime",
      .help = "headless: pace the frame ticks at the refresh rate",
      .take = [](HostOptions& o, std::string_view) { return o.realtime = true; }},
@@ -457,9 +483,10 @@ tick reads it. After the tick: "TICK snap FILE" writes the screen as
 --screen-png does; "TICK expect FILE" compares the screen with that PNG ("TICK
 expect FILE picture": the console picture of the layout alone) and on a
 difference writes NAME.actual.png and NAME.diff.png beside it; "TICK end" ends
-as --frames does. 1 clock "YYYY-MM-DD HH:MM[:SS[.CC]]" starts the clock
-(--clock goes over it). FILEs are relative to the script's folder. KEY, in any
-case:
+as --frames does; "TICK gif FILE" records a GIF as --gif does, until "TICK
+gif-stop", the next gif or the end. 1 clock "YYYY-MM-DD HH:MM[:SS[.CC]]" starts
+the clock (--clock goes over it). FILEs are relative to the script's folder.
+KEY, in any case:
   a-z 0-9 f1-f12 esc space enter tab backspace lshift rshift lctrl rctrl lalt
   ralt up down left right minus equals comma period slash semicolon quote
   lbracket rbracket backslash backquote, or 0xNN for a raw make code

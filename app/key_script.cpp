@@ -173,14 +173,20 @@ bool KeyScriptParser::add_event(uint32_t tick, std::string_view event, std::stri
             return fail("expected \"TICK expect FILE\" or \"TICK expect FILE picture\"");
         }
         tick_event.action = arguments.size() == 2 ? TickAction::expect_picture : TickAction::expect;
-    } else if (event == words::end) {
+    } else if (event == words::end || event == words::gif_stop) {
         if (!arguments.empty()) {
-            return fail("expected \"TICK end\"");
+            return fail("expected \"TICK " + std::string(event) + "\"");
         }
+        tick_event.action = event == words::end ? TickAction::end : TickAction::gif_stop;
+    } else if (event == words::gif) {
+        if (arguments.size() != 1) {
+            return fail("expected \"TICK gif FILE\"");
+        }
+        tick_event.action = TickAction::gif;
     } else {
         return fail(
             (event.empty() ? std::string("no event") : echo_quote(event) + " is not an event") +
-            " (press, release, snap, expect, end or clock)");
+            " (press, release, snap, expect, end, clock, gif or gif-stop)");
     }
     if (!arguments.empty()) {
         tick_event.file = arguments[0];
@@ -191,7 +197,7 @@ bool KeyScriptParser::add_event(uint32_t tick, std::string_view event, std::stri
     }
     if (result_.tick_events.size() == kMaxTickEvents) {
         return fail("more than " + std::to_string(kMaxTickEvents) +
-                    " snap, expect and end events, the most a key script may hold");
+                    " events that are not keys, the most a key script may hold");
     }
     result_.tick_events.push_back(std::move(tick_event));
     return true;

@@ -21,19 +21,21 @@ enum class TickAction : uint8_t {
     expect,          // compare the screen with a PNG
     expect_picture,  // compare the console picture of the current layout with a PNG
     end,             // end through the exit path, as --frames does
+    gif,             // start recording a GIF, from this tick's picture on
+    gif_stop,        // end the GIF being recorded, before this tick's picture
 };
 
 struct TickEvent {
     uint32_t tick = 1;
     TickAction action = TickAction::end;
-    std::string file;  // as the script names it; empty for end
+    std::string file;  // as the script names it; empty for end and gif-stop
 };
 
 // A script holds at most this many events (at eight bytes an event, 128 MiB), and a line at
 // most this many bytes before its line end, so that no input can grow the program without end.
 inline constexpr std::size_t kMaxScriptEvents = std::size_t{1} << 24;
 inline constexpr std::size_t kMaxScriptLine = 1024;
-// Events that name a file are kept with their names, so a script holds fewer of them.
+// Events that are not keys are kept with the names of their files, so a script holds fewer.
 inline constexpr std::size_t kMaxTickEvents = std::size_t{1} << 16;
 // The highest tick a script can name: the ticks of a run counted in 32 bits.
 inline constexpr uint64_t kMaxScriptTick = 0xFFFFFFFFu;

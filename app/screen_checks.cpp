@@ -64,12 +64,18 @@ RgbImage difference_picture(const RgbImage& expected, const RgbImage& actual) {
 }
 
 ScreenChecks::ScreenChecks(std::vector<TickEvent> events, std::string folder, bool update_expected,
-                           std::string program, std::ostream& messages)
+                           std::string program, std::ostream& messages, GifSettings gif_settings,
+                           const std::string& gif)
     : events_(std::move(events)),
       folder_(std::move(folder)),
       update_expected_(update_expected),
       program_(std::move(program)),
-      messages_(messages) {}
+      messages_(messages),
+      gif_(gif_settings) {
+    if (!gif.empty()) {
+        gif_.start(gif);
+    }
+}
 
 std::optional<uint64_t> ScreenChecks::end_tick() const {
     for (const TickEvent& event : events_) {
@@ -96,17 +102,33 @@ void ScreenChecks::after_tick(uint64_t tick, const HostScreen& screen,
                 break;
             case TickAction::end:
                 break;  // the frame limit ends the run
+            case TickAction::gif:
+                gif_stopped(gif_.start(path_of(event)));
+                break;
+            case TickAction::gif_stop:
+                gif_stopped(gif_.stop());
+                break;
         }
+    }
+    gif_.add(screen, colours, layout);
+}
+
+void ScreenChecks::gif_stopped(const std::string& problem) {
+    if (!problem.empty()) {
+        messages_ << program_ << ": " << problem << '\n';
+        write_failed_ = true;
     }
 }
 
 int ScreenChecks::finish(uint64_t ticks_run) {
+    gif_stopped(gif_.stop());
     for (; next_ < events_.size(); ++next_) {
         const TickEvent& event = events_[next_];
-        if (event.action == TickAction::end) {
+        if (event.action == TickAction::end || event.action == TickAction::gif_stop) {
             continue;
         }
-        const bool written = event.action == TickAction::snap || update_expected_;
+        const bool written =
+            event.action == TickAction::snap || event.action == TickAction::gif || update_expected_;
         say(event, echo_quote(path_of(event)) + (written ? " not written" : " not compared") +
                        ": the run ended after tick " + std::to_string(ticks_run));
         (written ? write_failed_ : expect_failed_) = true;

@@ -1,5 +1,6 @@
-// The key script's snap, expect and end events, met by a run tick by tick: snaps written,
-// expects compared (or written, to update them), and the status the run ends with.
+// The key script's events that are not keys, met by a run tick by tick: snaps written,
+// expects compared (or written, to update them), GIFs recorded, and the status the run ends
+// with.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/gif_capture.hpp"
 #include "app/key_script.hpp"
 #include "pc/backend.hpp"
 #include "pc/rgb_image.hpp"
@@ -35,8 +37,10 @@ RgbImage difference_picture(const RgbImage& expected, const RgbImage& actual);
 class ScreenChecks {
   public:
     // `folder` is where the script lies: the files its events name are relative to it.
+    // `gif`, when not empty, is recorded from the first tick on, as a gif event at tick 1.
     ScreenChecks(std::vector<TickEvent> events, std::string folder, bool update_expected,
-                 std::string program, std::ostream& messages);
+                 std::string program, std::ostream& messages, GifSettings gif_settings = {},
+                 const std::string& gif = {});
 
     // The tick of the first end event, if any.
     std::optional<uint64_t> end_tick() const;
@@ -45,9 +49,9 @@ class ScreenChecks {
     void after_tick(uint64_t tick, const HostScreen& screen, const HostColourTable& colours,
                     uint16_t layout);
 
-    // Tells of each event after the last tick run, which the run never met; then the status
-    // the events give: 0, 1 when a file could not be written, else kExpectFailed when an
-    // expect did not pass.
+    // Saves the GIF being recorded; tells of each event after the last tick run, which the
+    // run never met; then the status the events give: 0, 1 when a file could not be written,
+    // else kExpectFailed when an expect did not pass.
     int finish(uint64_t ticks_run);
 
   private:
@@ -58,6 +62,7 @@ class ScreenChecks {
     bool passes(const TickEvent& event, const std::string& path, const RgbImage& image);
     bool write(const std::string& path, const RgbImage& image);
     void say(const TickEvent& event, const std::string& text);
+    void gif_stopped(const std::string& problem);
 
     std::vector<TickEvent> events_;
     std::size_t next_ = 0;
@@ -67,6 +72,7 @@ class ScreenChecks {
     std::ostream& messages_;
     bool write_failed_ = false;
     bool expect_failed_ = false;
+    GifCapture gif_;
 };
 
 }  // namespace biosrt

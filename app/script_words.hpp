@@ -13,5 +13,7 @@ inline constexpr std::string_view expect = "expect";
 inline constexpr std::string_view picture = "picture";  // expect's one option
 inline constexpr std::string_view end = "end";
 inline constexpr std::string_view clock = "clock";
+inline constexpr std::string_view gif = "gif";
+inline constexpr std::string_view gif_stop = "gif-stop";
 
 }  // namespace biosrt::script_words

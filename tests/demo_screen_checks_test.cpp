@@ -184,5 +184,34 @@ TEST_F(ScreenChecksRunTest, TheSameScriptAndClockGiveTheSameStateAndTheClockEven
               std::string::npos);
 }
 
+TEST_F(ScreenChecksRunTest, GifsRecordTheRunOrTheStretchesTheScriptMarks) {
+    // Walking, the picture changes every tick: frames of 2 or 3 hundredths.
+    const RunResult whole = run("1 press d\n71 end\n", {"--gif", dir.file("run.gif")});
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_EQ(whole.err, "");
+    const std::string run_gif = read_file(dir.file("run.gif"));
+    ASSERT_GE(run_gif.size(), 13u);
+    EXPECT_EQ(run_gif.substr(0, 6), "GIF89a");
+    EXPECT_EQ(static_cast<uint8_t>(run_gif[6]) | static_cast<uint8_t>(run_gif[7]) << 8, 224);
+
+    const RunResult stretches =
+        run("1 press d\n10 gif a.gif\n20 gif-stop\n30 gif b.gif\n40 gif c.gif\n50 end\n",
+            {"--gif-area", "screen", "--gif-scale", "2"});
+    EXPECT_EQ(stretches.status, 0);
+    EXPECT_EQ(stretches.err, "");
+    for (const char* name : {"a.gif", "b.gif", "c.gif"}) {
+        const std::string gif = read_file(in_t(name));
+        ASSERT_GE(gif.size(), 13u) << name;
+        EXPECT_EQ(static_cast<uint8_t>(gif[6]) | static_cast<uint8_t>(gif[7]) << 8, 640);
+    }
+
+    const RunResult unwritten = run("5 gif nowhere/a.gif\n10 gif-stop\n90 gif late.gif\n20 end\n");
+    EXPECT_EQ(unwritten.status, 1);
+    EXPECT_EQ(unwritten.err, "biosrt-demo: cannot write \"" + in_t("nowhere/a.gif") +
+                                 "\": No such file or directory\nbiosrt-demo: tick 90: \"" +
+                                 in_t("late.gif") +
+                                 "\" not written: the run ended after tick 20\n");
+}
+
 }  // namespace
 }  // namespace biosrt

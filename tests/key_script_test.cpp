@@ -169,7 +169,9 @@ TEST(KeyScriptTest, TickEventsKeepTheirFileAndTheOrderOfTheirTick) {
         "20 snap start.png\n"
         "40 snap after.png # then the end\n"
         "40 end\n"
-        "20 expect start.png\n");
+        "20 expect start.png\n"
+        "10 gif walk.gif\n"
+        "30 gif-stop\n");
     ASSERT_EQ(parsed.error, "");
     ASSERT_TRUE(parsed.clock.has_value());
     EXPECT_EQ(clock_text(*parsed.clock), "2024-02-29 23:59:58.50");
@@ -180,8 +182,10 @@ TEST(KeyScriptTest, TickEventsKeepTheirFileAndTheOrderOfTheirTick) {
         TickAction action;
         const char* file;
     } expected[] = {
+        {10, TickAction::gif, "walk.gif"},
         {20, TickAction::snap, "start.png"},
         {20, TickAction::expect, "start.png"},
+        {30, TickAction::gif_stop, ""},
         {40, TickAction::expect_picture, "shots/walk.png"},
         {40, TickAction::snap, "after.png"},
         {40, TickAction::end, ""},
@@ -205,7 +209,7 @@ TEST(KeyScriptTest, EventsThatAreNotKeysAreBoundedToo) {
     }
     EXPECT_EQ(parse_key_script(many).error,
               std::to_string(kMaxTickEvents + 1) + ": more than " + std::to_string(kMaxTickEvents) +
-                  " snap, expect and end events, the most a key script may hold");
+                  " events that are not keys, the most a key script may hold");
 }
 
 struct BadScript {
@@ -225,11 +229,13 @@ TEST(KeyScriptTest, ErrorsNameTheLineAndTheProblem) {
         {"4294967296 press d", "1: tick \"4294967296\""},
         {"99999999999999999999 press d", "1: tick \"99999999999999999999\""},
         {"1 press d\n2 hold d",
-         "2: \"hold\" is not an event (press, release, snap, expect, end or clock)"},
-        {"1 Press d", "1: \"Press\" is not an event (press, release, snap, expect, end or clock)"},
+         "2: \"hold\" is not an event (press, release, snap, expect, end, clock, gif or gif-stop)"},
+        {"1 Press d",
+         "1: \"Press\" is not an event (press, release, snap, expect, end, clock, gif or "
+         "gif-stop)"},
         {"1 press", "1: expected \"TICK press|release KEY\""},
-        {"1", "1: no event (press, release, snap, expect, end or clock)"},
-        {"1 # press d", "1: no event (press, release, snap, expect, end or clock)"},
+        {"1", "1: no event (press, release, snap, expect, end, clock, gif or gif-stop)"},
+        {"1 # press d", "1: no event (press, release, snap, expect, end, clock, gif or gif-stop)"},
         {"1 press d e", "1: expected \"TICK press|release KEY\""},
         {"\n\n1 press f13", "3: unknown key \"f13\" (--help lists the key names)"},
         // Echoed words come quoted, with control characters escaped and cut short.
@@ -247,6 +253,9 @@ TEST(KeyScriptTest, ErrorsNameTheLineAndTheProblem) {
         {"5 expect a.png picture x",
          "1: expected \"TICK expect FILE\" or \"TICK expect FILE picture\""},
         {"5 end now", "1: expected \"TICK end\""},
+        {"5 gif", "1: expected \"TICK gif FILE\""},
+        {"5 gif a.gif b.gif", "1: expected \"TICK gif FILE\""},
+        {"5 gif-stop a.gif", "1: expected \"TICK gif-stop\""},
         {"0 end", "1: tick \"0\""},
         // The clock is read once, before the first tick.
         {"2 clock \"2024-06-01 12:00\"",
