@@ -208,6 +208,12 @@ bool GifRecorder::State::write_image(const Frame& frame, const std::vector<Rgb>&
             return false;
         }
     }
+    if (local == nullptr && gif->Image.ColorMap != nullptr) {
+        // giflib 5.2 forgets, without freeing it, the table of the frame before when a frame
+        // has none of its own.
+        GifFreeMapObject(gif->Image.ColorMap);
+        gif->Image.ColorMap = nullptr;
+    }
     const int scale = settings.scale;
     const int columns = (right - left + 1) * scale;
     const bool described = EGifPutImageDesc(gif, left * scale, top * scale, columns,
