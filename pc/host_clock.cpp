@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <optional>
 
 namespace biosrt {
 namespace {
@@ -57,11 +58,14 @@ uint8_t weekday_of(uint16_t year, uint8_t month, uint8_t day) {
 
 HostClock::HostClock(const HostDateTime& start, bool advancing) : start_(start) {
     if (advancing) {
-        elapsed_ = [started_at = std::chrono::steady_clock::now()] {
-            return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            std::chrono::steady_clock::now() - started_at)
-                                            .count() /
-                                        10);
+        elapsed_ = [started_at = std::optional<std::chrono::steady_clock::time_point>()]() mutable {
+            const auto now = std::chrono::steady_clock::now();
+            if (!started_at) {
+                started_at = now;
+            }
+            return static_cast<int64_t>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(now - *started_at).count() /
+                10);
         };
     }
 }

@@ -27,7 +27,9 @@ class HostClock {
   public:
     // The local time of the machine.
     HostClock() = default;
-    // Starts at `start`; with `advancing` it moves on with real time, else it stands still.
+    // Starts at `start`; with `advancing` it moves on with real time from its first reading
+    // (so the runtime start reads `start` itself, however long a window took to open), else
+    // it stands still.
     HostClock(const HostDateTime& start, bool advancing);
     // Starts at `start` and moves on as `elapsed` tells, at every reading.
     HostClock(const HostDateTime& start, ElapsedTime elapsed);
