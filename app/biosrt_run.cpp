@@ -173,11 +173,15 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     }
     // The command line's clock goes over the script's.
     const std::optional<HostDateTime> start_clock = options.clock ? options.clock : script.clock;
-    GifSettings gif = options.gif;
-    gif.refresh_hz = options.window.refresh_hz;
+    GifSettings gif_settings = options.gif;
+    gif_settings.refresh_hz = options.window.refresh_hz;
+    GifCapture gif(gif_settings);
+    if (!options.gif_path.empty()) {
+        gif.start(options.gif_path);
+    }
     ScreenChecks checks(std::move(script.tick_events),
                         std::filesystem::path(options.keys_path).parent_path().string(),
-                        options.update_expected, program, std::cerr, gif, options.gif_path);
+                        options.update_expected, program, std::cerr, gif);
     const bool window_wanted = !options.headless && options.keys_path.empty();
     SdlOptions window_options = options.window;
     if (window_wanted) {

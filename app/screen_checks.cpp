@@ -64,18 +64,13 @@ RgbImage difference_picture(const RgbImage& expected, const RgbImage& actual) {
 }
 
 ScreenChecks::ScreenChecks(std::vector<TickEvent> events, std::string folder, bool update_expected,
-                           std::string program, std::ostream& messages, GifSettings gif_settings,
-                           const std::string& gif)
+                           std::string program, std::ostream& messages, GifCapture& gif)
     : events_(std::move(events)),
       folder_(std::move(folder)),
       update_expected_(update_expected),
       program_(std::move(program)),
       messages_(messages),
-      gif_(gif_settings) {
-    if (!gif.empty()) {
-        gif_.start(gif);
-    }
-}
+      gif_(gif) {}
 
 std::optional<uint64_t> ScreenChecks::end_tick() const {
     for (const TickEvent& event : events_) {

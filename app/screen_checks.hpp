@@ -37,10 +37,10 @@ RgbImage difference_picture(const RgbImage& expected, const RgbImage& actual);
 class ScreenChecks {
   public:
     // `folder` is where the script lies: the files its events name are relative to it.
-    // `gif`, when not empty, is recorded from the first tick on, as a gif event at tick 1.
+    // `gif` records the GIFs of the gif events, and is fed every tick's picture while it
+    // records, whoever started it.
     ScreenChecks(std::vector<TickEvent> events, std::string folder, bool update_expected,
-                 std::string program, std::ostream& messages, GifSettings gif_settings = {},
-                 const std::string& gif = {});
+                 std::string program, std::ostream& messages, GifCapture& gif);
 
     // The tick of the first end event, if any.
     std::optional<uint64_t> end_tick() const;
@@ -72,7 +72,7 @@ class ScreenChecks {
     std::ostream& messages_;
     bool write_failed_ = false;
     bool expect_failed_ = false;
-    GifCapture gif_;
+    GifCapture& gif_;
 };
 
 }  // namespace biosrt
