@@ -139,7 +139,9 @@ constexpr HostOption kOptions[] = {
     {.name = "--clock",
      .value_name = "\"YYYY-MM-DD HH:MM[:SS[.CC]]\"",
      .help = "start the host clock at this time (1980 to 2099); it\n"
-             "runs on in real time (default: the local time)",
+             "runs on in real time, or with the frame ticks in a\n"
+             "headless run without --realtime (default: the local\n"
+             "time)",
      .expected = "a date and time \"YYYY-MM-DD HH:MM[:SS[.CC]]\" from 1980 to 2099",
      .take =
          [](HostOptions& o, std::string_view v) {
