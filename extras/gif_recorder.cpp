@@ -39,6 +39,15 @@ std::vector<Rgb> rgb_of(const Frame& frame) {
     return rgb;
 }
 
+// Whether two frames show the same: the same indexes in the same colours, or, in colours that
+// differ, the same colour at every pixel.
+bool looks_alike(const Frame& a, const Frame& b) {
+    if (a.colours == b.colours) {
+        return a.pixels == b.pixels;
+    }
+    return rgb_of(a) == rgb_of(b);
+}
+
 int append_bytes(GifFileType* gif, const GifByteType* data, int length) {
     auto* bytes = static_cast<std::vector<uint8_t>*>(gif->UserData);
     try {
@@ -58,7 +67,7 @@ struct GifRecorder::State {
     void time_frame(Frame frame, uint64_t delay);
     bool write(const TimedFrame& timed);
     bool open(const Frame& first);
-    bool write_image(const Frame& frame, const std::vector<Rgb>& rgb, uint64_t delay, bool whole);
+    bool write_image(const Frame& frame, uint64_t delay, bool whole);
 
     GifSettings settings;
     int width = 0;  // the size of the pictures, before scaling; set by the first
@@ -72,7 +81,9 @@ struct GifRecorder::State {
     GifFileType* gif = nullptr;
     bool failed = false;
     HostColourTable global{};
-    std::vector<Rgb> canvas;  // what the GIF shows after the frames written
+    // The last frame written. The GIF shows it whole: a frame in other colours than the one
+    // before is written whole, so every pixel shown is in the colours of the last.
+    Frame shown;
     std::size_t frames = 0;
     uint64_t hundredths = 0;
 };
@@ -110,7 +121,7 @@ Frame GifRecorder::State::take(const HostScreen& screen, const HostColourTable& 
 }
 
 void GifRecorder::State::time_frame(Frame frame, uint64_t delay) {
-    if (held && rgb_of(held->frame) == rgb_of(frame)) {
+    if (held && looks_alike(held->frame, frame)) {
         held->delay += delay;
         return;
     }
@@ -151,12 +162,11 @@ bool GifRecorder::State::write(const TimedFrame& timed) {
     if (gif == nullptr && !open(timed.frame)) {
         return false;
     }
-    const std::vector<Rgb> rgb = rgb_of(timed.frame);
     uint64_t delay = timed.delay;
     bool whole = frames == 0;
     while (delay > 0) {
         const uint64_t part = std::min(delay, kMaxGifDelay);
-        if (!write_image(timed.frame, rgb, part, whole)) {
+        if (!write_image(timed.frame, part, whole)) {
             return false;
         }
         delay -= part;
@@ -165,14 +175,19 @@ bool GifRecorder::State::write(const TimedFrame& timed) {
     return true;
 }
 
-bool GifRecorder::State::write_image(const Frame& frame, const std::vector<Rgb>& rgb,
-                                     uint64_t delay, bool whole) {
-    // The rectangle of the pixels whose colour changed; one pixel when none did.
+bool GifRecorder::State::write_image(const Frame& frame, uint64_t delay, bool whole) {
+    // The rectangle of the pixels that changed; one pixel when none did.
+    whole = whole || frame.colours != shown.colours;
     int left = width, top = height, right = -1, bottom = -1;
     for (int y = 0; y < height; ++y) {
+        const uint8_t* row = &frame.pixels[static_cast<std::size_t>(y) * width];
+        const uint8_t* before =
+            whole ? nullptr : &shown.pixels[static_cast<std::size_t>(y) * width];
+        if (!whole && std::memcmp(row, before, static_cast<std::size_t>(width)) == 0) {
+            continue;
+        }
         for (int x = 0; x < width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * width + x;
-            if (whole || rgb[i] != canvas[i]) {
+            if (whole || row[x] != before[x]) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -183,7 +198,7 @@ bool GifRecorder::State::write_image(const Frame& frame, const std::vector<Rgb>&
     if (right < 0) {
         left = top = right = bottom = 0;
     }
-    canvas = rgb;
+    shown = frame;
 
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
