@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -207,14 +206,6 @@ KeyScriptResult parse_key_script(std::string_view text, std::size_t max_events) 
     KeyScriptParser parser(max_events);
     parser.add(text);
     return parser.finish();
-}
-
-std::string clock_text(const HostDateTime& time) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%02u", unsigned{time.year},
-                  unsigned{time.month}, unsigned{time.day}, unsigned{time.hour},
-                  unsigned{time.minute}, unsigned{time.second}, unsigned{time.hundredths});
-    return text;
 }
 
 }  // namespace biosrt

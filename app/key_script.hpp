@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/script_words.hpp"
+#include "input/script_words.hpp"
 #include "backends/headless/headless_backend.hpp"
 #include "pc/host_clock.hpp"
 #include "pc/key_names.hpp"
@@ -70,8 +70,5 @@ class KeyScriptParser {
 };
 
 KeyScriptResult parse_key_script(std::string_view text, std::size_t max_events = kMaxScriptEvents);
-
-// A date and time as a clock event and --clock write it: "YYYY-MM-DD HH:MM:SS.CC".
-std::string clock_text(const HostDateTime& time);
 
 }  // namespace biosrt

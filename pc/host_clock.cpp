@@ -2,6 +2,7 @@
 #include "pc/host_clock.hpp"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <optional>
 
@@ -54,6 +55,14 @@ uint8_t weekday_of(uint16_t year, uint8_t month, uint8_t day) {
     const int64_t days = days_from_civil(year, month, day);
     // 1970-01-01 was a Thursday.
     return static_cast<uint8_t>(((days % 7) + 11) % 7);
+}
+
+std::string clock_text(const HostDateTime& time) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%02u", unsigned{time.year},
+                  unsigned{time.month}, unsigned{time.day}, unsigned{time.hour},
+                  unsigned{time.minute}, unsigned{time.second}, unsigned{time.hundredths});
+    return text;
 }
 
 HostClock::HostClock(const HostDateTime& start, bool advancing) : start_(start) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace biosrt {
 
@@ -41,6 +42,9 @@ class HostClock {
     std::optional<HostDateTime> start_;
     ElapsedTime elapsed_;  // empty: the clock stands still
 };
+
+// A date and time as key scripts and --clock write it: "YYYY-MM-DD HH:MM:SS.CC".
+std::string clock_text(const HostDateTime& time);
 
 // The weekday of a calendar date, 0 = Sunday.
 uint8_t weekday_of(uint16_t year, uint8_t month, uint8_t day);
