@@ -22,8 +22,12 @@ std::string GifCapture::stop() {
     if (recorder_ == nullptr) {
         return {};
     }
+    const bool pictures = recorder_->pictures_added() > 0;
     const std::vector<uint8_t> bytes = recorder_->finish();
     recorder_.reset();
+    if (!pictures) {
+        return "no tick ran while recording " + echo_quote(path_) + ", so it was not written";
+    }
     errno = 0;
     if (save_encoded(path_.c_str(), bytes)) {
         return {};

@@ -85,7 +85,6 @@ struct GifRecorder::State {
     // before is written whole, so every pixel shown is in the colours of the last.
     Frame shown;
     std::size_t frames = 0;
-    uint64_t hundredths = 0;
 };
 
 Frame GifRecorder::State::take(const HostScreen& screen, const HostColourTable& colours,
@@ -250,7 +249,6 @@ bool GifRecorder::State::write_image(const Frame& frame, uint64_t delay, bool wh
         }
     }
     ++frames;
-    hundredths += delay;
     return true;
 }
 
@@ -310,12 +308,8 @@ std::vector<uint8_t> GifRecorder::finish() {
     return std::move(s.bytes);
 }
 
-std::size_t GifRecorder::frames_written() const {
-    return state_->frames;
-}
-
-uint64_t GifRecorder::hundredths_written() const {
-    return state_->hundredths;
+uint64_t GifRecorder::pictures_added() const {
+    return state_->ticks;
 }
 
 }  // namespace biosrt

@@ -41,9 +41,8 @@ class GifRecorder {
     // or nothing was added.
     std::vector<uint8_t> finish();
 
-    // How many frames the GIF holds so far, and how many hundredths they last.
-    std::size_t frames_written() const;
-    uint64_t hundredths_written() const;
+    // How many pictures were added.
+    uint64_t pictures_added() const;
 
   private:
     struct State;
