@@ -10,6 +10,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/gif_capture.hpp"
 #include "app/host_options.hpp"
 #include "app/key_script.hpp"
 #include "app/output_paths.hpp"
@@ -17,9 +18,9 @@
 #include "app/screen_dump.hpp"
 #include "app/standard_streams.hpp"
 #include "app/state_dump.hpp"
+#include "app/window_choice.hpp"
 #include "app/window_files.hpp"
 #include "backends/headless/headless_backend.hpp"
-#include "backends/sdl/sdl_backend.hpp"
 #include "extras/file_save.hpp"
 #include "pc/echo_quote.hpp"
 #include "pc/end_signals.hpp"
@@ -159,95 +160,87 @@ struct EntryTableBinding {
     EntryTableBinding& operator=(const EntryTableBinding&) = delete;
 };
 
-int run(const HostOptions& options, const std::string& program, void (*client_start)()) {
-    if (!files_usable(options, program)) {
-        return kUsageError;
-    }
-    KeyScriptResult script;
-    if (!options.keys_path.empty()) {
-        auto loaded = load_key_script(options.keys_path, program);
-        if (!loaded) {
-            return kUsageError;
-        }
-        script = std::move(*loaded);
-    }
-    // The command line's clock goes over the script's.
-    const std::optional<HostDateTime> start_clock = options.clock ? options.clock : script.clock;
-    GifSettings gif_settings = options.gif;
-    gif_settings.refresh_hz = options.window.refresh_hz;
-    GifCapture gif(gif_settings);
-    if (!options.gif_path.empty()) {
-        gif.start(options.gif_path);
-    }
-    ScreenChecks checks(std::move(script.tick_events),
-                        std::filesystem::path(options.keys_path).parent_path().string(),
-                        options.update_expected, program, std::cerr, gif);
-    const bool window_wanted = !options.headless && options.keys_path.empty();
-    SdlOptions window_options = options.window;
-    if (window_wanted) {
-        window_options.title = options.title.empty() ? program : options.title;
-        window_options.program = program;
-        window_options.write_png = write_screen_png;
-        if (const std::string error = load_window_files(options, window_options); !error.empty()) {
-            std::cerr << program << ": " << error << '\n';
-            return kUsageError;
-        }
-    }
-    // From here on an end signal ends the run through the exit path, window or not.
-    const EndSignals end_signals;
-
+// The backend the options ask for, or the exit status that ends the program before it starts.
+struct ChosenBackend {
     std::unique_ptr<Backend> backend;
-    SdlBackend* window_backend = nullptr;
-    HeadlessBackend* headless_backend = nullptr;
-    if (window_wanted) {
-        SdlBackendResult window = create_sdl_backend(window_options);
-        if (window.failure == SdlBackendResult::Failure::record_file) {
-            std::cerr << program << ": cannot write " << echo_quote(options.window.record_path)
-                      << ": " << window.message << '\n';
-            return kUsageError;
-        }
-        if (window.failure == SdlBackendResult::Failure::no_such_display) {
-            std::cerr << program << ": " << window.message << '\n';
-            return kUsageError;
-        }
-        if (window.backend == nullptr) {
-            std::cerr << program << ": cannot open a window: " << window.message
-                      << " (--headless runs without one)\n";
-            return 1;
-        }
-        window_backend = window.backend.get();
-        backend = std::move(window.backend);
-    } else {
-        // A dump on the standard output keeps it to itself; the stops' text goes to the
-        // standard error then.
-        const bool dump_on_stdout =
-            std::any_of(options.files.begin(), options.files.end(), writes_standard_output);
-        auto headless = std::make_unique<HeadlessBackend>(std::move(script.script),
-                                                          dump_on_stdout ? std::cerr : std::cout);
-        if (options.realtime) {
-            headless->set_retrace_rate(options.window.refresh_hz);
-        } else {
-            headless_backend = headless.get();
-        }
-        backend = std::move(headless);
-    }
+    WindowBackend* window = nullptr;           // the same backend when it is a window
+    const HeadlessBackend* unpaced = nullptr;  // the same backend when headless and unpaced
+    int failure_status = 0;
+};
 
-    HostClock clock;
-    if (start_clock && headless_backend != nullptr) {
-        // Unpaced, a set clock moves on with the ticks run, so that a run reads the same
-        // times, and starts with the same TickCount, whenever and however fast it runs.
-        const double hz = options.window.refresh_hz;
-        clock = HostClock(*start_clock, [headless_backend, hz] {
-            return static_cast<int64_t>(static_cast<double>(headless_backend->retraces()) * 100 /
-                                        hz);
-        });
-    } else if (start_clock) {
-        clock = HostClock(*start_clock, true);
+// The window's options with the key file and the pad map read in; nothing when one of them
+// is unreadable or malformed, which is said in one line.
+std::optional<WindowOptions> window_options_for(const HostOptions& options,
+                                                const std::string& program) {
+    WindowOptions window_options = options.window;
+    window_options.title = options.title.empty() ? program : options.title;
+    window_options.program = program;
+    window_options.write_png = write_screen_png;
+    if (const std::string error = load_window_files(options, window_options); !error.empty()) {
+        std::cerr << program << ": " << error << '\n';
+        return std::nullopt;
     }
-    VirtualPc pc(*backend, clock);
-    Runtime runtime(pc);
-    if (window_backend != nullptr) {
-        window_backend->follow_keyboard(runtime.keyboard);
+    return window_options;
+}
+
+ChosenBackend choose_window(const WindowOptions& window_options, const HostOptions& options,
+                            const std::string& program) {
+    WindowBackendResult opened = open_window_backend(window_options);
+    if (opened.failure == WindowBackendResult::Failure::record_file) {
+        std::cerr << program << ": cannot write " << echo_quote(options.window.record_path) << ": "
+                  << opened.message << '\n';
+        return {nullptr, nullptr, nullptr, kUsageError};
+    }
+    if (opened.failure == WindowBackendResult::Failure::no_such_display) {
+        std::cerr << program << ": " << opened.message << '\n';
+        return {nullptr, nullptr, nullptr, kUsageError};
+    }
+    if (opened.backend == nullptr) {
+        std::cerr << program << ": cannot open a window: " << opened.message
+                  << " (--headless runs without one)\n";
+        return {nullptr, nullptr, nullptr, 1};
+    }
+    WindowBackend* window = opened.backend.get();
+    return {std::move(opened.backend), window, nullptr, 0};
+}
+
+ChosenBackend choose_headless(const HostOptions& options, KeyScript script) {
+    // A dump on the standard output keeps it to itself; the stops' text goes to the standard
+    // error then.
+    const bool dump_on_stdout =
+        std::any_of(options.files.begin(), options.files.end(), writes_standard_output);
+    auto headless = std::make_unique<HeadlessBackend>(std::move(script),
+                                                      dump_on_stdout ? std::cerr : std::cout);
+    if (options.realtime) {
+        headless->set_retrace_rate(options.window.refresh_hz);
+        return {std::move(headless), nullptr, nullptr, 0};
+    }
+    const HeadlessBackend* unpaced = headless.get();
+    return {std::move(headless), nullptr, unpaced, 0};
+}
+
+// The host clock: the local time, or the start set, running on with real time from its first
+// reading or, unpaced, with the ticks run, so that a run reads the same times, and starts
+// with the same TickCount, whenever and however fast it runs.
+HostClock host_clock(const std::optional<HostDateTime>& start, const HeadlessBackend* unpaced,
+                     double refresh_hz) {
+    if (!start) {
+        return {};
+    }
+    if (unpaced == nullptr) {
+        return {*start, true};
+    }
+    return {*start, [unpaced, refresh_hz] {
+                return static_cast<int64_t>(static_cast<double>(unpaced->retraces()) * 100 /
+                                            refresh_hz);
+            }};
+}
+
+// The client's start-up code on a runtime of its own, until a way out ends it; its exit code.
+int run_client(Runtime& runtime, const HostOptions& options, const std::string& program,
+               WindowBackend* window, ScreenChecks& checks, void (*client_start)()) {
+    if (window != nullptr) {
+        window->follow_keyboard(runtime.keyboard);
     }
     runtime.frame_limit = options.frames;
     if (const auto end = checks.end_tick(); end && (!options.frames || *end < *options.frames)) {
@@ -261,10 +254,9 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     RuntimeViewSource view_source(
         runtime, options.dump_palette,
         options.dump_state_path.empty() ? kDefaultDumpRoot : options.dump_state_path, program);
-    if (window_backend != nullptr) {
-        window_backend->set_state_view_source(&view_source);
+    if (window != nullptr) {
+        window->set_state_view_source(&view_source);
     }
-
     int exit_code = 0;
     {
         // Unbound however the client leaves, so no entry can reach this runtime after it.
@@ -277,11 +269,15 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
             exit_code = end.exit_code;
         }
     }
-    if (window_backend != nullptr) {
-        window_backend->set_state_view_source(nullptr);
+    if (window != nullptr) {
+        window->set_state_view_source(nullptr);
     }
+    return exit_code;
+}
 
-    // A dump the user asked for and did not get must not pass for success.
+// The dumps the options ask for at the end; false when one of them could not be written.
+bool write_end_dumps(const HostOptions& options, const VirtualPc& pc, const Runtime& runtime,
+                     const std::string& program) {
     bool dumped = true;
     if (!options.screen_raw_path.empty()) {
         dumped &=
@@ -300,6 +296,52 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
             dumped = false;
         }
     }
+    return dumped;
+}
+
+int run(const HostOptions& options, const std::string& program, void (*client_start)()) {
+    if (!files_usable(options, program)) {
+        return kUsageError;
+    }
+    KeyScriptResult script;
+    if (!options.keys_path.empty()) {
+        auto loaded = load_key_script(options.keys_path, program);
+        if (!loaded) {
+            return kUsageError;
+        }
+        script = std::move(*loaded);
+    }
+    std::optional<WindowOptions> window_options;
+    if (!options.headless && options.keys_path.empty()) {
+        window_options = window_options_for(options, program);
+        if (!window_options) {
+            return kUsageError;
+        }
+    }
+    GifSettings gif_settings = options.gif;
+    gif_settings.refresh_hz = options.window.refresh_hz;
+    GifCapture gif(gif_settings);
+    if (!options.gif_path.empty()) {
+        gif.start(options.gif_path);
+    }
+    ScreenChecks checks(std::move(script.tick_events),
+                        std::filesystem::path(options.keys_path).parent_path().string(),
+                        options.update_expected, program, std::cerr, gif);
+    // From here on an end signal ends the run through the exit path, window or not.
+    const EndSignals end_signals;
+    ChosenBackend chosen = window_options ? choose_window(*window_options, options, program)
+                                          : choose_headless(options, std::move(script.script));
+    if (chosen.backend == nullptr) {
+        return chosen.failure_status;
+    }
+    // The command line's clock goes over the script's.
+    const std::optional<HostDateTime> start = options.clock ? options.clock : script.clock;
+    VirtualPc pc(*chosen.backend, host_clock(start, chosen.unpaced, options.window.refresh_hz));
+    Runtime runtime(pc);
+    const int exit_code =
+        run_client(runtime, options, program, chosen.window, checks, client_start);
+    // A dump the user asked for and did not get must not pass for success.
+    const bool dumped = write_end_dumps(options, pc, runtime, program);
     const int checked = checks.finish(runtime.ticks_completed);
     if (!dumped) {
         return 1;
