@@ -311,11 +311,19 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
         }
         script = std::move(*loaded);
     }
+    // The command line's clock goes over the script's.
+    std::optional<HostDateTime> start = options.clock ? options.clock : script.clock;
     std::optional<WindowOptions> window_options;
     if (!options.headless && options.keys_path.empty()) {
         window_options = window_options_for(options, program);
         if (!window_options) {
             return kUsageError;
+        }
+        if (!window_options->record_path.empty()) {
+            // A recording starts with the clock the run starts with, so it replays alone.
+            start = start ? start : HostClock().now();
+            window_options->record_clock = start;
+            window_options->record_frames = options.frames;
         }
     }
     GifSettings gif_settings = options.gif;
@@ -334,8 +342,6 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     if (chosen.backend == nullptr) {
         return chosen.failure_status;
     }
-    // The command line's clock goes over the script's.
-    const std::optional<HostDateTime> start = options.clock ? options.clock : script.clock;
     VirtualPc pc(*chosen.backend, host_clock(start, chosen.unpaced, options.window.refresh_hz));
     Runtime runtime(pc);
     const int exit_code =

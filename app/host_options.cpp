@@ -200,7 +200,8 @@ constexpr HostOption kOptions[] = {
     {.name = "--record",
      .value_name = "FILE",
      .help = "record the session's key events as a key script (what\n"
-             "reached the program, not the window's keys)",
+             "reached the program, not the window's keys), with its\n"
+             "clock and its end, so that --keys FILE replays it alone",
      .expected = "a file name",
      .file = FileUse::write,
      .window = true,

@@ -3,13 +3,16 @@
 // has its gamepads follow the program's keyboard. The program picks one in app/window_choice.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "input/key_remap.hpp"
 #include "input/keyboard.hpp"
 #include "input/pad_map.hpp"
 #include "pc/backend.hpp"
+#include "pc/host_clock.hpp"
 #include "pc/state_view_source.hpp"
 
 namespace biosrt {
@@ -23,6 +26,10 @@ struct WindowOptions {
     double refresh_hz = kDefaultRefreshHz;
     bool vsync = false;       // flips wait for the display, and the ticks follow its refresh rate
     std::string record_path;  // empty: no recording
+    // The clock the run starts with and its frame limit, which a recording begins with so
+    // that it replays alone.
+    std::optional<HostDateTime> record_clock;
+    std::optional<uint64_t> record_frames;
     std::string title = "biosrt";
     int display = 0;  // the monitor the window opens on, from 0
     bool pause_on_focus_loss = false;

@@ -279,7 +279,7 @@ void key_recorder_round_trip(const FuzzCall& call) {
         recorder.record(tick, call.content[i + 1]);
         recorded.emplace_back(std::max<uint32_t>(tick, 1), call.content[i + 1]);
     }
-    recorder.finish(tick);
+    recorder.finish(tick, (call.ax & 1) != 0);
     const KeyScriptResult parsed = parse_key_script(script.str());
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "%s\n%s\n", script.str().c_str(), parsed.error.c_str());

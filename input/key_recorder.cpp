@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "input/script_words.hpp"
 #include "input/set1_key.hpp"
 #include "pc/key_names.hpp"
 
@@ -15,13 +16,23 @@ bool is_break(uint8_t code) {
     return (code & kSet1BreakBit) != 0 && code != kSet1ExtendedPrefix && code != kSet1PausePrefix;
 }
 
-const char* action_of(uint8_t code) {
-    return is_break(code) ? "release" : "press";
+std::string_view action_of(uint8_t code) {
+    return is_break(code) ? script_words::release : script_words::press;
 }
 
 }  // namespace
 
-KeyRecorder::KeyRecorder(std::ostream& out) : out_(out) {}
+KeyRecorder::KeyRecorder(std::ostream& out, std::optional<HostDateTime> clock,
+                         std::optional<uint64_t> frames)
+    : out_(out) {
+    if (clock) {
+        out_ << "1 " << script_words::clock << " \"" << clock_text(*clock) << "\"\n";
+    }
+    if (frames) {
+        out_ << *frames << ' ' << script_words::end << "  # the run's frame limit\n";
+    }
+    out_ << std::flush;
+}
 
 void KeyRecorder::record(uint32_t tick, uint8_t code) {
     // Script ticks count from 1: a byte that came before the first tick goes to the first.
@@ -53,12 +64,18 @@ void KeyRecorder::record(uint32_t tick, uint8_t code) {
     write_raw(tick, code);
 }
 
-void KeyRecorder::finish(uint32_t tick) {
+void KeyRecorder::finish(uint32_t tick, bool ended_from_outside) {
     flush_prefix();
     if (finished_) {
         return;
     }
-    out_ << "# run ended at tick " << tick << '\n' << std::flush;
+    // Script ticks count from 1 and fit 32 bits: a run ended before its first tick ends at
+    // the first, and the last tick has none after it.
+    const uint32_t end = std::max<uint32_t>(
+        ended_from_outside || tick == UINT32_MAX ? tick : tick + 1, 1);
+    out_ << end << ' ' << script_words::end
+         << (ended_from_outside ? "  # ended from outside" : "  # the program ended itself") << '\n'
+         << std::flush;
     finished_ = true;
 }
 

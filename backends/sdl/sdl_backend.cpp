@@ -137,7 +137,8 @@ WindowBackendResult create_sdl_backend(const WindowOptions& options) {
             result.message = std::strerror(errno != 0 ? errno : EIO);
             return result;
         }
-        backend->recorder_.emplace(backend->record_file_);
+        backend->recorder_.emplace(backend->record_file_, options.record_clock,
+                                   options.record_frames);
     }
     result.backend = std::move(backend);
     return result;
@@ -157,7 +158,7 @@ SdlBackend::SdlBackend(const WindowOptions& options)
 SdlBackend::~SdlBackend() {
     viewer_.reset();
     if (recorder_) {
-        recorder_->finish(retraces_);
+        recorder_->finish(retraces_, end_requested_ || end_signal_received());
     }
     gamepads_.reset();
     close_window();
@@ -276,7 +277,7 @@ void SdlBackend::set_graphics_mode(bool graphics) {
     if (!graphics) {
         close_viewer();
         if (recorder_) {
-            recorder_->finish(retraces_);
+            recorder_->finish(retraces_, end_requested_ || end_signal_received());
         }
         close_window();
         return;
