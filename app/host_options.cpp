@@ -201,7 +201,7 @@ constexpr HostOption kOptions[] = {
      .value_name = "FILE",
      .help = "record the session's key events as a key script (what\n"
              "reached the program, not the window's keys), with its\n"
-             "clock and its end, so that --keys FILE replays it alone",
+             "clock and end: --keys FILE replays it alone",
      .expected = "a file name",
      .file = FileUse::write,
      .window = true,

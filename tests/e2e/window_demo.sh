@@ -68,9 +68,9 @@ if [ "$1" -ne 0 ]; then
 fi
 
 last=$(tail -n 1 "$WORK/session.keys")
-ticks=${last#\# run ended at tick }
-[ "$ticks" != "$last" ] || fail "the recording does not end with its run's last tick: $last"
-"$DEMO" --headless --keys "$WORK/session.keys" --frames "$ticks" \
+ticks=${last% end  \# ended from outside}
+[ "$ticks" != "$last" ] || fail "the recording does not end with the tick the window closed at: $last"
+"$DEMO" --headless --keys "$WORK/session.keys" \
     --screen-raw "$WORK/replay.raw" >"$WORK/replay.out" 2>"$WORK/replay.err" ||
     fail "the replay failed: $(cat "$WORK/replay.err")"
 cmp -s "$WORK/end.raw" "$WORK/replay.raw" ||

@@ -109,7 +109,7 @@ TEST_F(SdlBackendTest, KeysReachTheTickThatReadsThemAndAreRecorded) {
               "3 press up\n"
               "3 press 0xE0\n"
               "3 press 0x47\n"
-              "# run ended at tick 3\n");
+              "4 end  # the program ended itself\n");
 }
 
 // What F12 was given, as --screen-png would write it.
@@ -165,7 +165,7 @@ TEST_F(SdlBackendTest, TheWindowsKeysNeverReachTheProgramAndMappedKeysArriveAsTh
     EXPECT_EQ(recording(),
               "2 press d\n"
               "3 release d\n"
-              "# run ended at tick 3\n");
+              "4 end  # the program ended itself\n");
 }
 
 TEST_F(SdlBackendTest, APadPressesTheKeysOfTheProgramsKeyMapAndIsRecordedLikeAKeyboard) {
@@ -213,7 +213,7 @@ TEST_F(SdlBackendTest, APadPressesTheKeysOfTheProgramsKeyMapAndIsRecordedLikeAKe
               "3 press 0x4B\n"
               "3 release d\n"
               "4 release 0xCB\n"
-              "# run ended at tick 4\n");
+              "5 end  # the program ended itself\n");
     SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
 }
 
@@ -251,7 +251,7 @@ TEST_F(SdlBackendTest, TextModeClosesTheWindowAndEndsTheRecording) {
     backend->wait_retrace();
     backend->present(screen, HostColourTable{});
     backend->set_graphics_mode(false);
-    EXPECT_EQ(recording(), "# run ended at tick 1\n");
+    EXPECT_EQ(recording(), "2 end  # the program ended itself\n");
     // Presenting without a window does nothing, and with standard input not a terminal
     // no key can come.
     backend->present(screen, HostColourTable{});
