@@ -18,6 +18,7 @@
 #include "app/screen_dump.hpp"
 #include "app/standard_streams.hpp"
 #include "app/state_dump.hpp"
+#include "app/window_capture.hpp"
 #include "app/window_choice.hpp"
 #include "app/window_files.hpp"
 #include "backends/headless/headless_backend.hpp"
@@ -238,7 +239,8 @@ HostClock host_clock(const std::optional<HostDateTime>& start, const HeadlessBac
 
 // The client's start-up code on a runtime of its own, until a way out ends it; its exit code.
 int run_client(Runtime& runtime, const HostOptions& options, const std::string& program,
-               WindowBackend* window, ScreenChecks& checks, void (*client_start)()) {
+               WindowBackend* window, ScreenChecks& checks, GifCapture& gif,
+               void (*client_start)()) {
     if (window != nullptr) {
         window->follow_keyboard(runtime.keyboard);
     }
@@ -254,8 +256,10 @@ int run_client(Runtime& runtime, const HostOptions& options, const std::string& 
     RuntimeViewSource view_source(
         runtime, options.dump_palette,
         options.dump_state_path.empty() ? kDefaultDumpRoot : options.dump_state_path, program);
+    WindowCapture capture(gif, program);
     if (window != nullptr) {
         window->set_state_view_source(&view_source);
+        window->set_capture_control(&capture);
     }
     int exit_code = 0;
     {
@@ -271,6 +275,11 @@ int run_client(Runtime& runtime, const HostOptions& options, const std::string& 
     }
     if (window != nullptr) {
         window->set_state_view_source(nullptr);
+        window->set_capture_control(nullptr);
+        // A capture the window started, or --gif's, ends with the run and says so.
+        if (const std::string stopped = capture.stop_capture(); !stopped.empty()) {
+            std::cerr << stopped << '\n';
+        }
     }
     return exit_code;
 }
@@ -345,7 +354,7 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     VirtualPc pc(*chosen.backend, host_clock(start, chosen.unpaced, options.window.refresh_hz));
     Runtime runtime(pc);
     const int exit_code =
-        run_client(runtime, options, program, chosen.window, checks, client_start);
+        run_client(runtime, options, program, chosen.window, checks, gif, client_start);
     // A dump the user asked for and did not get must not pass for success.
     const bool dumped = write_end_dumps(options, pc, runtime, program);
     const int checked = checks.finish(runtime.ticks_completed);

@@ -454,6 +454,9 @@ void SdlBackend::draw() {
     if (shown_paused_) {
         draw_pause_mark(renderer_, target);
     }
+    if (capture_ != nullptr && capture_->capturing()) {
+        draw_recording_mark(renderer_, target);
+    }
     SDL_RenderPresent(renderer_);
     redraw_ = false;
 }
@@ -663,6 +666,9 @@ void SdlBackend::handle_key(const SDL_KeyboardEvent& key) {
         case HostAction::screenshot:
             take_screenshot();
             break;
+        case HostAction::capture:
+            toggle_capture();
+            break;
         case HostAction::fast_forward_on:
             play_.fast_forward(true);
             break;
@@ -679,10 +685,35 @@ const KeyMap& SdlBackend::active_key_map() const {
 void SdlBackend::show_pause_state() {
     shown_paused_ = play_.paused();
     if (window_ != nullptr) {
-        const std::string title = shown_paused_ ? options_.title + " (PAUSED)" : options_.title;
+        const bool capturing = capture_ != nullptr && capture_->capturing();
+        const std::string title =
+            options_.title + (shown_paused_ ? " (PAUSED)" : "") + (capturing ? " (RECORDING)" : "");
         SDL_SetWindowTitle(window_, title.c_str());
     }
     redraw_ = true;
+}
+
+void SdlBackend::toggle_capture() {
+    if (capture_ == nullptr) {
+        return;
+    }
+    if (capture_->capturing()) {
+        std::cerr << capture_->stop_capture() << '\n';
+    } else if (const auto name = create_screenshot_file(std::time(nullptr), "gif"); name) {
+        std::cerr << capture_->start_capture(*name) << '\n';
+    } else {
+        const int error = errno;
+        std::error_code ignored;
+        std::cerr << options_.program << ": cannot create a GIF file in "
+                  << std::filesystem::current_path(ignored).string() << ": " << std::strerror(error)
+                  << '\n';
+        return;
+    }
+    show_pause_state();
+}
+
+void SdlBackend::set_capture_control(CaptureControl* capture) {
+    capture_ = capture;
 }
 
 void SdlBackend::take_screenshot() {

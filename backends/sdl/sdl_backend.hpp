@@ -54,6 +54,7 @@ class SdlBackend final : public WindowBackend {
 
     // F7's state viewer window shows it and F8 dumps it.
     void set_state_view_source(StateViewSource* view_source) override;
+    void set_capture_control(CaptureControl* capture) override;
     void follow_keyboard(const Keyboard& keyboard) override { keyboard_ = &keyboard; }
 
   private:
@@ -84,6 +85,7 @@ class SdlBackend final : public WindowBackend {
     const KeyMap& active_key_map() const;
     void show_pause_state();
     void take_screenshot();
+    void toggle_capture();
     void toggle_fullscreen();
     bool fit_intermediate(int factor_x, int factor_y);
     // The picture at `target` in the window's pixels, for the software renderer; false when
@@ -133,6 +135,7 @@ class SdlBackend final : public WindowBackend {
     std::optional<KeyRecorder> recorder_;
 
     StateViewSource* view_source_ = nullptr;
+    CaptureControl* capture_ = nullptr;
     std::unique_ptr<StateViewerWindow> viewer_;  // only while it is open
     // Which of the two windows has the keyboard: either counts as the program's focus.
     bool window_focused_ = false;

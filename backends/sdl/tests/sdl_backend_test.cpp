@@ -168,6 +168,51 @@ TEST_F(SdlBackendTest, TheWindowsKeysNeverReachTheProgramAndMappedKeysArriveAsTh
               "4 end  # the program ended itself\n");
 }
 
+// What F6 asked of the capture it works.
+class FakeCapture final : public CaptureControl {
+  public:
+    bool capturing() const override { return !path.empty(); }
+    std::string start_capture(const std::string& name) override {
+        path = name;
+        return "started " + name;
+    }
+    std::string stop_capture() override {
+        const std::string stopped = "stopped " + path;
+        path.clear();
+        return stopped;
+    }
+    std::string path;
+};
+
+TEST_F(SdlBackendTest, F6StartsAGifInANewFileOfTheCurrentFolderAndStopsIt) {
+    testing::TempDir shots;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(shots.file(""));
+    FakeCapture capture;
+    std::string started;
+    {
+        auto backend = open();
+        ASSERT_NE(backend, nullptr);
+        backend->set_graphics_mode(true);
+        backend->set_capture_control(&capture);
+        tap(SDL_SCANCODE_F6);
+        std::vector<uint8_t> codes;
+        backend->wait_retrace();
+        backend->take_scan_codes(codes);
+        started = capture.path;
+        tap(SDL_SCANCODE_F6);
+        backend->wait_retrace();
+        backend->take_scan_codes(codes);
+        EXPECT_TRUE(codes.empty()) << "F6 never reaches the program";
+        backend->set_capture_control(nullptr);
+    }
+    std::filesystem::current_path(before);
+    EXPECT_EQ(started.substr(0, 7), "biosrt-");
+    EXPECT_EQ(started.substr(started.size() - 4), ".gif");
+    EXPECT_TRUE(std::filesystem::exists(shots.file(started))) << "the name is taken at once";
+    EXPECT_FALSE(capture.capturing());
+}
+
 TEST_F(SdlBackendTest, APadPressesTheKeysOfTheProgramsKeyMapAndIsRecordedLikeAKeyboard) {
     WindowOptions options;
     options.record_path = record_path_.string();
