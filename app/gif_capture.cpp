@@ -26,12 +26,14 @@ std::string GifCapture::stop() {
     const std::vector<uint8_t> bytes = recorder_->finish();
     recorder_.reset();
     if (!pictures) {
+        failed_ = true;
         return "no tick ran while recording " + echo_quote(path_) + ", so it was not written";
     }
     errno = 0;
     if (save_encoded(path_.c_str(), bytes)) {
         return {};
     }
+    failed_ = true;
     const int error = errno != 0 ? errno : ENOMEM;
     return "cannot write " + echo_quote(path_) + ": " + std::strerror(error);
 }

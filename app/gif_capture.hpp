@@ -22,6 +22,8 @@ class GifCapture {
     // of why not.
     std::string stop();
     bool recording() const { return recorder_ != nullptr; }
+    // Whether a recording could not be saved, which fails the run.
+    bool failed() const { return failed_; }
     const std::string& path() const { return path_; }
 
     void add(const HostScreen& screen, const HostColourTable& colours, uint16_t layout);
@@ -30,6 +32,7 @@ class GifCapture {
     GifSettings settings_;
     std::unique_ptr<GifRecorder> recorder_;
     std::string path_;
+    bool failed_ = false;
 };
 
 }  // namespace biosrt

@@ -111,12 +111,12 @@ void ScreenChecks::after_tick(uint64_t tick, const HostScreen& screen,
 void ScreenChecks::gif_stopped(const std::string& problem) {
     if (!problem.empty()) {
         messages_ << program_ << ": " << problem << '\n';
-        write_failed_ = true;
     }
 }
 
 int ScreenChecks::finish(uint64_t ticks_run) {
     gif_stopped(gif_.stop());
+    write_failed_ = write_failed_ || gif_.failed();
     for (; next_ < events_.size(); ++next_) {
         const TickEvent& event = events_[next_];
         if (event.action == TickAction::end || event.action == TickAction::gif_stop) {
