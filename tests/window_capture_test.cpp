@@ -29,6 +29,7 @@ TEST(WindowCaptureTest, StartsStopsAndSaysSo) {
     EXPECT_EQ(capture.stop_capture(), "hello: GIF written to \"" + path + "\"");
     EXPECT_FALSE(capture.capturing());
     EXPECT_EQ(read_file(path).substr(0, 6), "GIF89a");
+    EXPECT_FALSE(gif.failed());
 
     // Stopped before a tick ran, a capture leaves no file, not even the empty one that held
     // its name.
@@ -37,6 +38,7 @@ TEST(WindowCaptureTest, StartsStopsAndSaysSo) {
     EXPECT_EQ(capture.stop_capture(),
               "hello: no tick ran while recording \"" + empty + "\", so it was not written");
     EXPECT_FALSE(std::filesystem::exists(empty));
+    EXPECT_TRUE(gif.failed()) << "a GIF asked for and not written fails the run";
 
     // One that --gif started is written before the next begins.
     gif.start(dir.file("nowhere/b.gif"));
