@@ -411,8 +411,9 @@ void run_command_line(FuzzRun& run, const FuzzCall& call) {
         status = ::biosrt_run(static_cast<int>(arguments.size()), argv.data(), fuzz_client);
     }
     client_screenshot = nullptr;
-    if (status < 0 || status > 2) {
-        fail("biosrt_run ended with a status other than 0, 1 or 2", call);
+    // 3: the key script's expects did not pass.
+    if (status < 0 || status > 3) {
+        fail("biosrt_run ended with a status other than 0, 1, 2 or 3", call);
     }
 }
 
