@@ -12,7 +12,9 @@
 #include "render/frame_buffer.hpp"
 #include "render/layer_planes.hpp"
 #include "render/screen_output.hpp"
+#include "runtime/call_watch.hpp"
 #include "runtime/service_registers.hpp"
+#include "runtime/tick_stats.hpp"
 
 namespace biosrt {
 
@@ -50,6 +52,11 @@ struct Runtime {
     // The host's look at each completed tick, before the tick's ways out: the screen is then
     // what a dump at the end would hold.
     std::function<void(const Runtime&)> after_tick;
+
+    // A trace or warnings, when the run asked for them; null otherwise.
+    std::unique_ptr<CallWatch> watch;
+    // The tick phases' times, for --stats; null otherwise.
+    std::unique_ptr<TickStats> tick_stats;
 
     ServiceGroup display_group{"display", ServiceGroupId::display};
     ServiceGroup key_group{"key", ServiceGroupId::key};
