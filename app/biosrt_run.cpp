@@ -412,7 +412,8 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     if (!dumped || !reported) {
         return 1;
     }
-    return checked != 0 ? checked : exit_code;
+    // A snap not written or an expect that did not pass fails a run that went well otherwise.
+    return exit_code != 0 ? exit_code : checked;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// A key script's snap, expect and end events on the demo, run as its main runs it: snaps as
-// the end dump sees the screen, expects that pass, fail with their pictures and lines, or
-// write their pictures; the files they name and cannot use; the clock a script starts with.
+// A key script's events that are not keys, on the demo run as its main runs it: snaps as the
+// end dump sees the screen, expects that pass, fail with their pictures and lines, or write
+// their pictures; the files they name and cannot use; the clock a script starts with; GIFs;
+// the status when the run failed otherwise.
+#include <biosrt/biosrt.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -164,6 +166,22 @@ TEST_F(ScreenChecksRunTest, ASnapThatCannotBeWrittenMakesTheStatus1AndTheRunGoes
                   "biosrt-demo: tick 90: \"" +
                   in_t("late.png") + "\" not written: the run ended after tick 20\n");
     EXPECT_TRUE(std::filesystem::exists(dir.file("end.png")));
+}
+
+void warns_at_once(void) {
+    biosrt_start_runtime(0, 0);
+    disp_set_sprite_tile(128, 1);
+    for (;;) {
+        sys_wait_frames(1);
+    }
+}
+
+TEST_F(ScreenChecksRunTest, ARunThatFailedOtherwiseKeepsItsStatusOverAnExpectItNeverMet) {
+    const RunResult stopped = run_biosrt(
+        {"--keys", dir.write("t/keys.txt", "5 expect five.png\n"), "--warn=error"}, warns_at_once);
+    EXPECT_EQ(stopped.status, 1);
+    EXPECT_NE(stopped.err.find("\" not compared: the run ended after tick 0\n"), std::string::npos)
+        << stopped.err;
 }
 
 TEST_F(ScreenChecksRunTest, TheSameScriptAndClockGiveTheSameStateAndTheClockEventSetsIt) {
