@@ -226,7 +226,7 @@ bool SdlBackend::open_window(std::string& error) {
 bool SdlBackend::create_window_and_renderer(SDL_Point size, Uint32 flags, int driver,
                                             std::string& error) {
     const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(options_.display));
-    window_ = SDL_CreateWindow(options_.title.c_str(), centred, centred, size.x, size.y, flags);
+    window_ = SDL_CreateWindow(window_title().c_str(), centred, centred, size.x, size.y, flags);
     if (window_ == nullptr) {
         error = SDL_GetError();
         return false;
@@ -685,12 +685,14 @@ const KeyMap& SdlBackend::active_key_map() const {
 void SdlBackend::show_pause_state() {
     shown_paused_ = play_.paused();
     if (window_ != nullptr) {
-        const bool capturing = capture_ != nullptr && capture_->capturing();
-        const std::string title =
-            options_.title + (shown_paused_ ? " (PAUSED)" : "") + (capturing ? " (RECORDING)" : "");
-        SDL_SetWindowTitle(window_, title.c_str());
+        SDL_SetWindowTitle(window_, window_title().c_str());
     }
     redraw_ = true;
+}
+
+std::string SdlBackend::window_title() const {
+    const bool capturing = capture_ != nullptr && capture_->capturing();
+    return options_.title + (shown_paused_ ? " (PAUSED)" : "") + (capturing ? " (RECORDING)" : "");
 }
 
 void SdlBackend::toggle_capture() {
@@ -714,6 +716,8 @@ void SdlBackend::toggle_capture() {
 
 void SdlBackend::set_capture_control(CaptureControl* capture) {
     capture_ = capture;
+    // A recording --gif started shows from the first.
+    show_pause_state();
 }
 
 void SdlBackend::take_screenshot() {

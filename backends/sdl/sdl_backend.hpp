@@ -84,6 +84,8 @@ class SdlBackend final : public WindowBackend {
     void handle_key(const SDL_KeyboardEvent& key);
     const KeyMap& active_key_map() const;
     void show_pause_state();
+    // The title with the marks of pausing and of a GIF being recorded.
+    std::string window_title() const;
     void take_screenshot();
     void toggle_capture();
     void toggle_fullscreen();
