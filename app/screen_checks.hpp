@@ -3,6 +3,8 @@
 // with.
 #pragma once
 
+#include <biosrt/biosrt.h>
+
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -17,7 +19,7 @@
 namespace biosrt {
 
 // The status of a run whose every other way out went well but an expect did not pass.
-inline constexpr int kExpectFailed = 3;
+inline constexpr int kExpectFailed = BIOSRT_RUN_EXPECT_FAILED;
 
 struct PictureDifference {
     std::size_t pixels = 0;  // how many differ

@@ -22,8 +22,8 @@ endif()
 execute_process(COMMAND ${command} RESULT_VARIABLE status)
 if(NOT status STREQUAL "0")
   list(GET command 0 program)
-  if(status STREQUAL "3")
-    message(FATAL_ERROR "${program}: an expect did not pass (status 3); the .actual.png and "
+  if(status STREQUAL "4")
+    message(FATAL_ERROR "${program}: an expect did not pass (status 4); the .actual.png and "
       ".diff.png files beside the expected pictures show how")
   endif()
   message(FATAL_ERROR "${program} ended with status ${status}")

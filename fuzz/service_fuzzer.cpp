@@ -411,9 +411,11 @@ void run_command_line(FuzzRun& run, const FuzzCall& call) {
         status = ::biosrt_run(static_cast<int>(arguments.size()), argv.data(), fuzz_client);
     }
     client_screenshot = nullptr;
-    // 3: the key script's expects did not pass.
-    if (status < 0 || status > 3) {
-        fail("biosrt_run ended with a status other than 0, 1, 2 or 3", call);
+    // The client starts the runtime first, so a client error is never right here; 4: the key
+    // script's expects did not pass.
+    if (status != BIOSRT_RUN_INFO_PRINTED && status != BIOSRT_RUN_EXPECT_FAILED &&
+        (status < 0 || status > 2)) {
+        fail("biosrt_run ended with a status other than 0, 1, 2, 4 or the one after --help", call);
     }
 }
 

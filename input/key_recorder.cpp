@@ -2,7 +2,9 @@
 #include "input/key_recorder.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "input/script_words.hpp"
 #include "input/set1_key.hpp"
@@ -26,12 +28,12 @@ KeyRecorder::KeyRecorder(std::ostream& out, std::optional<HostDateTime> clock,
                          std::optional<uint64_t> frames)
     : out_(out) {
     if (clock) {
-        out_ << "1 " << script_words::clock << " \"" << clock_text(*clock) << "\"\n";
+        put("1 " + std::string(script_words::clock) + " \"" + clock_text(*clock) + '"');
     }
     if (frames) {
-        out_ << *frames << ' ' << script_words::end << "  # the run's frame limit\n";
+        put(std::to_string(*frames) + ' ' + std::string(script_words::end) +
+            "  # the run's frame limit");
     }
-    out_ << std::flush;
 }
 
 void KeyRecorder::record(uint32_t tick, uint8_t code) {
@@ -43,7 +45,7 @@ void KeyRecorder::record(uint32_t tick, uint8_t code) {
         prefix_.reset();
         const char* name = key_name(code & 0x7F, true);
         if (name != nullptr && prefix.tick == tick) {
-            out_ << tick << ' ' << action_of(code) << ' ' << name << '\n' << std::flush;
+            write_line(tick, action_of(code), name);
             return;
         }
         write_raw(prefix.tick, prefix.code);
@@ -58,7 +60,7 @@ void KeyRecorder::record(uint32_t tick, uint8_t code) {
     }
     const char* name = key_name(code & 0x7F, false);
     if (name != nullptr) {
-        out_ << tick << ' ' << action_of(code) << ' ' << name << '\n' << std::flush;
+        write_line(tick, action_of(code), name);
         return;
     }
     write_raw(tick, code);
@@ -73,9 +75,8 @@ void KeyRecorder::finish(uint32_t tick, bool ended_from_outside) {
     // the first, and the last tick has none after it.
     const uint32_t end = std::max<uint32_t>(
         ended_from_outside || tick == UINT32_MAX ? tick : tick + 1, 1);
-    out_ << end << ' ' << script_words::end
-         << (ended_from_outside ? "  # ended from outside" : "  # the program ended itself") << '\n'
-         << std::flush;
+    put(std::to_string(end) + ' ' + std::string(script_words::end) +
+        (ended_from_outside ? "  # ended from outside" : "  # the program ended itself"));
     finished_ = true;
 }
 
@@ -84,7 +85,19 @@ void KeyRecorder::write_raw(uint32_t tick, uint8_t code) {
     // the byte as given or ORs in 80h.
     char hex[5];
     std::snprintf(hex, sizeof hex, "0x%02X", code);
-    out_ << tick << ' ' << action_of(code) << ' ' << hex << '\n' << std::flush;
+    write_line(tick, action_of(code), hex);
+}
+
+void KeyRecorder::write_line(uint32_t tick, std::string_view action, const char* key) {
+    put(std::to_string(tick) + ' ' + std::string(action) + ' ' + key);
+}
+
+void KeyRecorder::put(const std::string& line) {
+    errno = 0;
+    out_ << line << '\n' << std::flush;
+    if (!out_ && error_ == 0) {
+        error_ = errno != 0 ? errno : EIO;
+    }
 }
 
 void KeyRecorder::flush_prefix() {

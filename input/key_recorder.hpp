@@ -4,9 +4,12 @@
 // script replays the session alone.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "pc/host_clock.hpp"
 
@@ -27,6 +30,10 @@ class KeyRecorder {
     // since, so a run ending twice still ends in one such line.
     void finish(uint32_t tick, bool ended_from_outside);
 
+    // 0, or the errno of the first line the stream did not take (a full disk, /dev/full);
+    // the recording goes on being tried, but the script is not whole.
+    int error() const { return error_; }
+
   private:
     struct Pending {
         uint32_t tick;
@@ -34,11 +41,14 @@ class KeyRecorder {
     };
 
     void write_raw(uint32_t tick, uint8_t code);
+    void write_line(uint32_t tick, std::string_view action, const char* key);
+    void put(const std::string& line);
     void flush_prefix();
 
     std::ostream& out_;
     std::optional<Pending> prefix_;  // an E0h held back until the byte behind it is known
     bool finished_ = false;
+    int error_ = 0;
 };
 
 }  // namespace biosrt

@@ -2,7 +2,8 @@
 # A session in a real window, recorded with --record and ended with a tap of Esc (the quit
 # key), replayed headless from the recording alone: both runs end on the same screen and with
 # the same state dump. The session walks the character to the right edge, scrolls the map
-# there, then walks down.
+# there, then walks down. A recording the disk does not take then fails its run with the
+# reason.
 # Usage: record_replay.sh BIOSRT_DEMO X11_PROBE WORK_DIR
 DEMO=$1
 PROBE=$2
@@ -75,3 +76,11 @@ cmp -s "$WORK/window.state/state.json" "$WORK/replay.state/state.json" ||
     fail "the replay's state.json differs from the window run's:" \
         "$(diff "$WORK/window.state/state.json" "$WORK/replay.state/state.json" | head -n 6)"
 note "ok: the recording alone replays headless to the window run's screen and state"
+
+# A recording the disk does not take fails the run, with the reason, once it ends.
+"$DEMO" --record /dev/full --frames 30 >"$WORK/full.out" 2>"$WORK/full.err"
+code=$?
+[ "$code" -eq 1 ] || fail "a recording into /dev/full ended with exit code $code, not 1"
+grep -qx 'biosrt-demo: cannot write "/dev/full": No space left on device' "$WORK/full.err" ||
+    fail "a recording into /dev/full did not say why: $(cat "$WORK/full.err")"
+note "ok: a recording into /dev/full is status 1 with the reason"
