@@ -94,8 +94,10 @@ run: build-demo
 	  $(BUILD)/biosrt-demo $(DEMO_HEADLESS) $(ARGS); \
 	fi
 
+# All benchmarks, then the figures' own ones again on the renderer's baseline copies.
 bench: build
 	$(BUILD)/bench/biosrt-bench
+	BIOSRT_PORTABLE=1 $(BUILD)/bench/biosrt-bench --benchmark_filter='heaviest|memset|walking_layout0'
 
 # The service fuzzer (clang, libFuzzer, ASan, UBSan) for FUZZ_SECONDS in one process. New
 # inputs go to $(FUZZ_BUILD)/corpus, findings to $(FUZZ_BUILD)/findings; fuzz/corpus seeds it.

@@ -62,7 +62,7 @@ template <bool Layer2, bool Marked, typename Bytes>
 // Layer 1 writes the colour byte where the plane is opaque; layer 2 only where the mask bit is
 // clear, and marks what it draws with the layer-2 bit. With marks, each pixel takes the
 // layer-2 window's mask bit before the blend and the sprite window's after it.
-// Inlined into each clone of draw_layer, so that it is vectorised for that clone's target.
+// Inlined into each copy of DrawLayer, so that it is vectorised for that copy's target.
 template <PixelForm Form, bool Layer2, bool Marked>
 [[gnu::always_inline]] inline void blend_line(const LayerPlanes::Row& row, int start,
                                               uint8_t* __restrict line_start,
@@ -119,43 +119,53 @@ template <PixelForm Form, bool Layer2, bool Marked>
 
 // Without window marks `layer2_marks` and `sprite_marks` are null.
 template <PixelForm Form, bool Layer2, bool Marked>
-BIOSRT_VECTOR_CLONES void draw_layer(const DisplayState& display, LayerPlanes& planes,
-                                     FrameBuffer& frame_buffer, const MarkRows<Form>* layer2_marks,
-                                     const MarkRows<Form>* sprite_marks) {
-    const int layer = Layer2 ? 1 : 0;
-    uint16_t x = display.scroll[layer].x;
-    uint16_t y = display.scroll[layer].y;
-    for (int line_number = 0; line_number < kScreenHeight; ++line_number) {
-        const LineOverride& entry = display.line_overrides[line_number];
-        if (entry.active != 0) {
-            const uint16_t new_y = Layer2 ? entry.layer2_y : entry.layer1_y;
-            const uint16_t new_x = Layer2 ? entry.layer2_x : entry.layer1_x;
-            if (new_y != kOverrideUnchanged) {
-                y = new_y;
+struct DrawLayer {
+    [[gnu::always_inline]] static void run(const DisplayState& display, LayerPlanes& planes,
+                                           FrameBuffer& frame_buffer,
+                                           const MarkRows<Form>* layer2_marks,
+                                           const MarkRows<Form>* sprite_marks) {
+        const int layer = Layer2 ? 1 : 0;
+        uint16_t x = display.scroll[layer].x;
+        uint16_t y = display.scroll[layer].y;
+        for (int line_number = 0; line_number < kScreenHeight; ++line_number) {
+            const LineOverride& entry = display.line_overrides[line_number];
+            if (entry.active != 0) {
+                const uint16_t new_y = Layer2 ? entry.layer2_y : entry.layer1_y;
+                const uint16_t new_x = Layer2 ? entry.layer2_x : entry.layer1_x;
+                if (new_y != kOverrideUnchanged) {
+                    y = new_y;
+                }
+                if (new_x != kOverrideUnchanged) {
+                    x = new_x;
+                }
             }
-            if (new_x != kOverrideUnchanged) {
-                x = new_x;
+            const LayerPlanes::Row row = planes.row<Form>(display, layer, y & 0xFF);
+            const int first_column = FrameBuffer::kMargin - (x & 7);
+            uint8_t* line_start =
+                pixel_at<Form>(frame_buffer, first_column, FrameBuffer::kMargin + line_number);
+            if (row.any_opaque) {
+                LineMarks<Form> marks{};
+                if constexpr (Marked) {
+                    marks = {layer2_marks->keep.data() + first_column,
+                             layer2_marks->set_row(line_number) + first_column,
+                             sprite_marks->set_row(line_number) + first_column};
+                }
+                blend_line<Form, Layer2, Marked>(row, x & 0xF8, line_start, marks);
+            } else if constexpr (Marked) {
+                // Nothing drawn: the sprite window's mark replaces the layer-2 window's.
+                mark_line<Form>(*sprite_marks, line_number,
+                                pixel_at<Form>(frame_buffer, 0, FrameBuffer::kMargin + line_number));
             }
+            y = static_cast<uint16_t>(y + 1);
         }
-        const LayerPlanes::Row row = planes.row<Form>(display, layer, y & 0xFF);
-        const int first_column = FrameBuffer::kMargin - (x & 7);
-        uint8_t* line_start =
-            pixel_at<Form>(frame_buffer, first_column, FrameBuffer::kMargin + line_number);
-        if (row.any_opaque) {
-            LineMarks<Form> marks{};
-            if constexpr (Marked) {
-                marks = {layer2_marks->keep.data() + first_column,
-                         layer2_marks->set_row(line_number) + first_column,
-                         sprite_marks->set_row(line_number) + first_column};
-            }
-            blend_line<Form, Layer2, Marked>(row, x & 0xF8, line_start, marks);
-        } else if constexpr (Marked) {
-            // Nothing drawn: the sprite window's mark replaces the layer-2 window's.
-            mark_line<Form>(*sprite_marks, line_number,
-                            pixel_at<Form>(frame_buffer, 0, FrameBuffer::kMargin + line_number));
-        }
-        y = static_cast<uint16_t>(y + 1);
     }
+};
+
+template <PixelForm Form, bool Layer2, bool Marked>
+void draw_layer(const DisplayState& display, LayerPlanes& planes, FrameBuffer& frame_buffer,
+                const MarkRows<Form>* layer2_marks, const MarkRows<Form>* sprite_marks) {
+    run_kernel<DrawLayer<Form, Layer2, Marked>>(display, planes, frame_buffer, layer2_marks,
+                                                sprite_marks);
 }
 
 }  // namespace
