@@ -54,4 +54,9 @@ void fill_background(const DisplayState& display, FrameBuffer& frame_buffer) {
     }
 }
 
+bool background_mask_clear(const DisplayState& display) {
+    // Mode 1's values and the 4bpp flag byte 0 hold no mask bit; kMonoBackground does.
+    return display.colour_mode >= 1 && display.colour_mode <= 3;
+}
+
 }  // namespace biosrt
