@@ -38,9 +38,16 @@ struct LineMarks {
 };
 
 using EightBytes = uint8_t __attribute__((vector_size(8)));
+using LineBytes = uint8_t __attribute__((vector_size(32)));
 
-// The 2bpp blend of one pixel (Bytes uint8_t) or of eight (EightBytes), in operations that
-// mean the same for both.
+// Every function here that takes or returns a LineBytes is inlined into its kernel, so no
+// such vector crosses a call and the ABI of passing them does not matter. (The compiler warns
+// at the end of the file, where it instantiates them, so the whole file goes without.)
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+
+// The 2bpp blend of a vector of pixels (LineBytes, EightBytes), in operations that mean the
+// same for one byte and for each byte of a vector.
 template <bool Layer2, bool Marked, typename Bytes>
 [[gnu::always_inline]] inline Bytes blend_bytes(Bytes p, Bytes colour, Bytes draw, Bytes keep,
                                                 Bytes before, Bytes after) {
@@ -74,25 +81,28 @@ template <PixelForm Form, bool Layer2, bool Marked>
     const Pixel* __restrict before = marks.before;
     const Pixel* __restrict after = marks.after;
     if constexpr (Form == PixelForm::k2bpp) {
-        // The first 224 pixels in the loop the compiler vectorises, the last 8 as one 8-byte
-        // vector instead of eight single bytes.
+        // The first 224 pixels as seven 32-byte vectors (one register each in the AVX2 copy,
+        // two in the baseline one), the last 8 as one 8-byte vector: a fixed number of whole
+        // vectors, with no loop to line up the stores or take the rest a byte at a time.
         constexpr int kVectorPixels = kLinePixels / 32 * 32;
-        for (int i = 0; i < kVectorPixels; ++i) {
-            const bool marked = Marked;  // keep, before and after are null without marks
-            line_start[i] = blend_bytes<Layer2, Marked, uint8_t>(
-                line_start[i], colours[i], opaque[i], marked ? keep[i] : 0,
-                marked ? before[i] : 0, marked ? after[i] : 0);
-        }
-        const auto load = [](const uint8_t* bytes) {
-            EightBytes v{};
-            if (bytes != nullptr) {
-                std::memcpy(&v, bytes + kVectorPixels, sizeof v);
-            }
-            return v;
+        const auto blend_at = [&]<typename Bytes>(int i) [[gnu::always_inline]] {
+            // keep, before and after are null without marks
+            const auto load = [i](const uint8_t* bytes) [[gnu::always_inline]] {
+                Bytes v{};
+                if (bytes != nullptr) {
+                    std::memcpy(&v, bytes + i, sizeof v);
+                }
+                return v;
+            };
+            const Bytes p = blend_bytes<Layer2, Marked, Bytes>(
+                load(line_start), load(colours), load(opaque), load(keep), load(before),
+                load(after));
+            std::memcpy(line_start + i, &p, sizeof p);
         };
-        const EightBytes tail = blend_bytes<Layer2, Marked, EightBytes>(
-            load(line_start), load(colours), load(opaque), load(keep), load(before), load(after));
-        std::memcpy(line_start + kVectorPixels, &tail, sizeof tail);
+        for (int i = 0; i < kVectorPixels; i += 32) {
+            blend_at.template operator()<LineBytes>(i);
+        }
+        blend_at.template operator()<EightBytes>(kVectorPixels);
     } else {
         // Each pixel as one 16-bit number, colour byte | flag byte << 8.
         for (int i = 0; i < kLinePixels; ++i) {
