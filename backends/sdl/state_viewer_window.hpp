@@ -10,6 +10,7 @@
 
 #include "pc/state_view_source.hpp"
 
+struct SDL_Rect;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -44,7 +45,11 @@ class StateViewerWindow {
     };
 
     void lay_out();
+    // Brings the view's part of the canvas up to date; gives the box that changed (empty: none).
+    SDL_Rect paint(int view);
     void show();  // the canvas texture into the window
+    // The changed boxes of the canvas straight into the window; false where it cannot.
+    bool show_parts();
     void show_hover(int x, int y);
 
     StateViewSource& view_source_;
@@ -56,7 +61,9 @@ class StateViewerWindow {
     std::array<Placed, kStateViewCount> places_{};
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint32_t> pixels_;  // one view's part of the canvas on its way, ARGB
+    std::vector<uint32_t> canvas_pixels_;  // the canvas as the texture holds it, ARGB
+    StateViewImages shown_;                 // each view as the canvas shows it
+    std::vector<SDL_Rect> dirty_;           // the boxes of the canvas this redraw changed
     bool whole_ = true;             // every view's part of the canvas is to be updated
     bool drawn_ = false;            // the window shows the canvas as it is
     int mouse_x_ = -1;
