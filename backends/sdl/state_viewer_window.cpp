@@ -6,8 +6,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstddef>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 #include "backends/sdl/render_driver.hpp"
 
@@ -19,6 +22,37 @@ constexpr uint32_t kCanvasBackground = 0xFF101010;
 
 // Rows of colours are compared as they lie in memory.
 static_assert(sizeof(Rgb) == 3);
+
+// The pixels [first, end) of two rows of `w` colours that hold every difference between them,
+// compared eight bytes at a time; first == end where the rows are the same.
+std::pair<int, int> differing_span(const Rgb* row, const Rgb* last, int w) {
+    const auto* a = reinterpret_cast<const unsigned char*>(row);
+    const auto* b = reinterpret_cast<const unsigned char*>(last);
+    const auto same8 = [a, b](std::size_t at) {
+        uint64_t x;
+        uint64_t y;
+        std::memcpy(&x, a + at, sizeof x);
+        std::memcpy(&y, b + at, sizeof y);
+        return x == y;
+    };
+    const std::size_t bytes = sizeof(Rgb) * static_cast<std::size_t>(std::max(w, 0));
+    std::size_t first = 0;
+    while (first + 8 <= bytes && same8(first)) {
+        first += 8;
+    }
+    while (first < bytes && a[first] == b[first]) {
+        ++first;
+    }
+    std::size_t end = bytes;
+    while (end >= first + 8 && same8(end - 8)) {
+        end -= 8;
+    }
+    while (end > first && a[end - 1] == b[end - 1]) {
+        --end;
+    }
+    return {static_cast<int>(first / sizeof(Rgb)),
+            static_cast<int>((end + sizeof(Rgb) - 1) / sizeof(Rgb))};
+}
 
 uint32_t argb(const Rgb& colour) {
     return 0xFF000000u | uint32_t{colour.red} << 16 | uint32_t{colour.green} << 8 | colour.blue;
@@ -183,16 +217,11 @@ SDL_Rect StateViewerWindow::paint(int view) {
         int first = 0;
         int end = w;
         if (!all) {
-            if (std::memcmp(row, last_row, sizeof(Rgb) * static_cast<std::size_t>(w)) == 0) {
-                continue;
-            }
-            while (row[first] == last_row[first]) {
-                ++first;
-            }
-            while (row[end - 1] == last_row[end - 1]) {
-                --end;
-            }
+            std::tie(first, end) = differing_span(row, last_row, w);
             std::copy(row + first, row + end, last_row + first);
+        }
+        if (first == end) {
+            continue;
         }
         uint32_t* canvas_row = &canvas_pixels_[static_cast<std::size_t>(at.y + y) * width_ + at.x];
         for (int x = first; x < end; ++x) {
