@@ -217,6 +217,9 @@ SDL_Rect StateViewerWindow::paint(int view) {
         int first = 0;
         int end = w;
         if (!all) {
+            if (std::memcmp(row, last_row, sizeof(Rgb) * static_cast<std::size_t>(w)) == 0) {
+                continue;  // most rows: the C library compares them fastest
+            }
             std::tie(first, end) = differing_span(row, last_row, w);
             std::copy(row + first, row + end, last_row + first);
         }
