@@ -37,7 +37,7 @@ struct LineMarks {
     const Pixel* after;   // the sprite window's, which the line keeps
 };
 
-using EightBytes = uint8_t __attribute__((vector_size(8)));
+using SixteenBytes = uint8_t __attribute__((vector_size(16)));
 using LineBytes = uint8_t __attribute__((vector_size(32)));
 
 // Every function here that takes or returns a LineBytes is inlined into its kernel, so no
@@ -46,8 +46,7 @@ using LineBytes = uint8_t __attribute__((vector_size(32)));
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 
-// The 2bpp blend of a vector of pixels (LineBytes, EightBytes), in operations that mean the
-// same for one byte and for each byte of a vector.
+// The 2bpp blend of a vector of pixels (LineBytes, SixteenBytes).
 template <bool Layer2, bool Marked, typename Bytes>
 [[gnu::always_inline]] inline Bytes blend_bytes(Bytes p, Bytes colour, Bytes draw, Bytes keep,
                                                 Bytes before, Bytes after) {
@@ -82,27 +81,29 @@ template <PixelForm Form, bool Layer2, bool Marked>
     const Pixel* __restrict after = marks.after;
     if constexpr (Form == PixelForm::k2bpp) {
         // The first 224 pixels as seven 32-byte vectors (one register each in the AVX2 copy,
-        // two in the baseline one), the last 8 as one 8-byte vector: a fixed number of whole
-        // vectors, with no loop to line up the stores or take the rest a byte at a time.
+        // two in the baseline one), the last 8 in the low half of a 16-byte one: a fixed
+        // number of whole vectors, with no loop to line up the stores or take the rest a byte
+        // at a time. (The compiler takes a shift of an 8-byte vector apart into bytes.)
         constexpr int kVectorPixels = kLinePixels / 32 * 32;
-        const auto blend_at = [&]<typename Bytes>(int i) [[gnu::always_inline]] {
+        const auto blend_at = [&]<typename Bytes, int Pixels>(int i) [[gnu::always_inline]] {
             // keep, before and after are null without marks
             const auto load = [i](const uint8_t* bytes) [[gnu::always_inline]] {
                 Bytes v{};
                 if (bytes != nullptr) {
-                    std::memcpy(&v, bytes + i, sizeof v);
+                    std::memcpy(&v, bytes + i, Pixels);
                 }
                 return v;
             };
             const Bytes p = blend_bytes<Layer2, Marked, Bytes>(
                 load(line_start), load(colours), load(opaque), load(keep), load(before),
                 load(after));
-            std::memcpy(line_start + i, &p, sizeof p);
+            std::memcpy(line_start + i, &p, Pixels);
         };
         for (int i = 0; i < kVectorPixels; i += 32) {
-            blend_at.template operator()<LineBytes>(i);
+            blend_at.template operator()<LineBytes, 32>(i);
         }
-        blend_at.template operator()<EightBytes>(kVectorPixels);
+        static_assert(kLinePixels - kVectorPixels == 8);
+        blend_at.template operator()<SixteenBytes, 8>(kVectorPixels);
     } else {
         // Each pixel as one 16-bit number, colour byte | flag byte << 8.
         for (int i = 0; i < kLinePixels; ++i) {
