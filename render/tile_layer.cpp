@@ -136,6 +136,7 @@ struct DrawLayer {
                                            const MarkRows<Form>* layer2_marks,
                                            const MarkRows<Form>* sprite_marks) {
         const int layer = Layer2 ? 1 : 0;
+        planes.follow<Form>(display, layer);
         uint16_t x = display.scroll[layer].x;
         uint16_t y = display.scroll[layer].y;
         for (int line_number = 0; line_number < kScreenHeight; ++line_number) {
