@@ -7,8 +7,9 @@
 # --scale 1). With MEASURE_HOLD=KEY (e.g. d) that key is held through the measurement, so the
 # picture changes every frame. With MEASURE_VIEWER=1, F7 opens the state viewer first and it
 # stays open through the measurement. With MEASURE_FAST_FORWARD=1, Tab is held instead and
-# the figure is the ticks a second of fast-forward: MEASURE_TICKS (1,000,000) ticks timed from
-# the press to the demo's end, the few ticks before the press left out of nothing.
+# the figure is the ticks a second of fast-forward: a run of MEASURE_TICKS (1,000,000) ticks
+# timed from the press to its end (the hundred or so ticks before the press count as
+# fast-forwarded, a small part of the figure).
 # Usage: measure_window.sh BIOSRT_DEMO [DEMO_OPTIONS...]
 DEMO=$1
 PROBE=unused
