@@ -5,6 +5,7 @@
 // both sides. Rows with no opaque pixel are skipped.
 #include "render/tile_layer.hpp"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -35,6 +36,8 @@ struct LineMarks {
     const Pixel* keep;    // the same for every window: the margin is never marked
     const Pixel* before;  // the layer-2 window's, which decide where layer 2 draws
     const Pixel* after;   // the sprite window's, which the line keeps
+    // 2bpp: 0xFF where `before` leaves the mask bit clear (every margin column), else 0.
+    const uint8_t* allow;
 };
 
 using SixteenBytes = uint8_t __attribute__((vector_size(16)));
@@ -65,6 +68,20 @@ template <bool Layer2, bool Marked, typename Bytes>
     return p;
 }
 
+// The marked layer-2 blend of visible pixels only. There `keep` clears the mask bit and
+// nothing else, so the mask bit the blend tests is `before`'s, given as `allow`, and the one
+// it leaves is `after`'s: the pixel's own mask bit and keep play no part. The same bytes as
+// blend_bytes there, in half its operations.
+template <typename Bytes>
+[[gnu::always_inline]] inline Bytes blend_visible_bytes(Bytes p, Bytes colour, Bytes opaque,
+                                                        Bytes allow, Bytes after) {
+    constexpr auto kClearMask = static_cast<uint8_t>(~kMaskBit);
+    const Bytes draw = Bytes(opaque & allow);
+    const Bytes written = Bytes(colour | kLayer2Bit);
+    p = Bytes((written & draw) | (p & Bytes(~draw)));
+    return Bytes((p & kClearMask) | after);
+}
+
 // Layer 1 writes the colour byte where the plane is opaque; layer 2 only where the mask bit is
 // clear, and marks what it draws with the layer-2 bit. With marks, each pixel takes the
 // layer-2 window's mask bit before the blend and the sprite window's after it.
@@ -85,8 +102,9 @@ template <PixelForm Form, bool Layer2, bool Marked>
         // number of whole vectors, with no loop to line up the stores or take the rest a byte
         // at a time. (The compiler takes a shift of an 8-byte vector apart into bytes.)
         constexpr int kVectorPixels = kLinePixels / 32 * 32;
-        const auto blend_at = [&]<typename Bytes, int Pixels>(int i) [[gnu::always_inline]] {
-            // keep, before and after are null without marks
+        const auto blend_at = [&]<typename Bytes, int Pixels, bool Visible = false>(int i)
+                                  [[gnu::always_inline]] {
+            // keep, before, after and allow are null without marks
             const auto load = [i](const uint8_t* bytes) [[gnu::always_inline]] {
                 Bytes v{};
                 if (bytes != nullptr) {
@@ -94,15 +112,31 @@ template <PixelForm Form, bool Layer2, bool Marked>
                 }
                 return v;
             };
-            const Bytes p = blend_bytes<Layer2, Marked, Bytes>(
-                load(line_start), load(colours), load(opaque), load(keep), load(before),
-                load(after));
+            Bytes p;
+            if constexpr (Visible) {
+                p = blend_visible_bytes<Bytes>(load(line_start), load(colours), load(opaque),
+                                               load(marks.allow), load(after));
+            } else {
+                p = blend_bytes<Layer2, Marked, Bytes>(load(line_start), load(colours),
+                                                       load(opaque), load(keep), load(before),
+                                                       load(after));
+            }
             std::memcpy(line_start + i, &p, Pixels);
         };
-        for (int i = 0; i < kVectorPixels; i += 32) {
-            blend_at.template operator()<LineBytes, 32>(i);
-        }
         static_assert(kLinePixels - kVectorPixels == 8);
+        if constexpr (Marked) {
+            // The line starts 1-8 columns into the left margin and ends as far short of the
+            // right one's end, so pixels 8-223 are all visible: the first 32 and the last 8
+            // take the whole blend, the 192 between the visible one.
+            blend_at.template operator()<LineBytes, 32>(0);
+            for (int i = 32; i < kVectorPixels; i += 32) {
+                blend_at.template operator()<LineBytes, 32, true>(i);
+            }
+        } else {
+            for (int i = 0; i < kVectorPixels; i += 32) {
+                blend_at.template operator()<LineBytes, 32>(i);
+            }
+        }
         blend_at.template operator()<SixteenBytes, 8>(kVectorPixels);
     } else {
         // Each pixel as one 16-bit number, colour byte | flag byte << 8.
@@ -137,6 +171,19 @@ struct DrawLayer {
                                            const MarkRows<Form>* sprite_marks) {
         const int layer = Layer2 ? 1 : 0;
         planes.follow<Form>(display, layer);
+        // The layer-2 window's marks as where layer 2 may draw, for lines through the window
+        // and beside it.
+        std::array<uint8_t, MarkRows<Form>::kColumns> allow_through{};
+        std::array<uint8_t, MarkRows<Form>::kColumns> allow_beside{};
+        if constexpr (Marked && Form == PixelForm::k2bpp) {
+            for (int column = 0; column < MarkRows<Form>::kColumns; ++column) {
+                const auto allow = [](uint8_t set) -> uint8_t {
+                    return (set & kMaskBit) != 0 ? 0 : 0xFF;
+                };
+                allow_through[column] = allow(layer2_marks->through[column]);
+                allow_beside[column] = allow(layer2_marks->beside[column]);
+            }
+        }
         uint16_t x = display.scroll[layer].x;
         uint16_t y = display.scroll[layer].y;
         for (int line_number = 0; line_number < kScreenHeight; ++line_number) {
@@ -158,9 +205,12 @@ struct DrawLayer {
             if (row.any_opaque) {
                 LineMarks<Form> marks{};
                 if constexpr (Marked) {
+                    const bool through = layer2_marks->set_row(line_number) ==
+                                         layer2_marks->through.data();
                     marks = {layer2_marks->keep.data() + first_column,
                              layer2_marks->set_row(line_number) + first_column,
-                             sprite_marks->set_row(line_number) + first_column};
+                             sprite_marks->set_row(line_number) + first_column,
+                             (through ? allow_through : allow_beside).data() + first_column};
                 }
                 blend_line<Form, Layer2, Marked>(row, x & 0xF8, line_start, marks);
             } else if constexpr (Marked) {
