@@ -36,7 +36,7 @@ struct LineMarks {
     const Pixel* keep;    // the same for every window: the margin is never marked
     const Pixel* before;  // the layer-2 window's, which decide where layer 2 draws
     const Pixel* after;   // the sprite window's, which the line keeps
-    // 2bpp: 0xFF where `before` leaves the mask bit clear (every margin column), else 0.
+    // 0xFF where `before` leaves the mask bit clear (every margin column), else 0.
     const uint8_t* allow;
 };
 
@@ -140,24 +140,46 @@ template <PixelForm Form, bool Layer2, bool Marked>
         blend_at.template operator()<SixteenBytes, 8>(kVectorPixels);
     } else {
         // Each pixel as one 16-bit number, colour byte | flag byte << 8.
-        for (int i = 0; i < kLinePixels; ++i) {
-            uint16_t p;
-            std::memcpy(&p, line_start + 2 * i, sizeof p);
-            if constexpr (Marked) {
-                p = static_cast<uint16_t>((p & keep[i]) | before[i]);
+        const auto blend_pixels = [&](int begin, int end) [[gnu::always_inline]] {
+            for (int i = begin; i < end; ++i) {
+                uint16_t p;
+                std::memcpy(&p, line_start + 2 * i, sizeof p);
+                if constexpr (Marked) {
+                    p = static_cast<uint16_t>((p & keep[i]) | before[i]);
+                }
+                uint16_t draw = opaque[i];
+                uint16_t written = colours[i];
+                if constexpr (Layer2) {
+                    draw &= (p & kMaskBit << 8) != 0 ? 0 : 0xFF;
+                    written = static_cast<uint16_t>(written | kLayer2Bit << 8);
+                    draw = static_cast<uint16_t>(draw | (draw & kLayer2Bit) << 8);
+                }
+                p = static_cast<uint16_t>((written & draw) | (p & ~draw));
+                if constexpr (Marked) {
+                    p = static_cast<uint16_t>((p & keep[i]) | after[i]);
+                }
+                std::memcpy(line_start + 2 * i, &p, sizeof p);
             }
-            uint16_t draw = opaque[i];
-            uint16_t written = colours[i];
-            if constexpr (Layer2) {
-                draw &= (p & kMaskBit << 8) != 0 ? 0 : 0xFF;
-                written = static_cast<uint16_t>(written | kLayer2Bit << 8);
+        };
+        if constexpr (Marked) {
+            // As in 2bpp: pixels 8-223 are visible, and there the blend tests `allow` and
+            // leaves after's mask bit, with no keep row and no test of the pixel.
+            constexpr auto kClearMask = static_cast<uint16_t>(~(kMaskBit << 8));
+            const uint8_t* __restrict allow = marks.allow;
+            blend_pixels(0, 8);
+            for (int i = 8; i < kLinePixels - 8; ++i) {
+                uint16_t p;
+                std::memcpy(&p, line_start + 2 * i, sizeof p);
+                uint16_t draw = opaque[i] & allow[i];
                 draw = static_cast<uint16_t>(draw | (draw & kLayer2Bit) << 8);
+                const auto written = static_cast<uint16_t>(colours[i] | kLayer2Bit << 8);
+                p = static_cast<uint16_t>((written & draw) | (p & ~draw));
+                p = static_cast<uint16_t>((p & kClearMask) | after[i]);
+                std::memcpy(line_start + 2 * i, &p, sizeof p);
             }
-            p = static_cast<uint16_t>((written & draw) | (p & ~draw));
-            if constexpr (Marked) {
-                p = static_cast<uint16_t>((p & keep[i]) | after[i]);
-            }
-            std::memcpy(line_start + 2 * i, &p, sizeof p);
+            blend_pixels(kLinePixels - 8, kLinePixels);
+        } else {
+            blend_pixels(0, kLinePixels);
         }
     }
 }
@@ -175,10 +197,10 @@ struct DrawLayer {
         // and beside it.
         std::array<uint8_t, MarkRows<Form>::kColumns> allow_through{};
         std::array<uint8_t, MarkRows<Form>::kColumns> allow_beside{};
-        if constexpr (Marked && Form == PixelForm::k2bpp) {
+        if constexpr (Marked) {
             for (int column = 0; column < MarkRows<Form>::kColumns; ++column) {
-                const auto allow = [](uint8_t set) -> uint8_t {
-                    return (set & kMaskBit) != 0 ? 0 : 0xFF;
+                const auto allow = [](typename MarkRows<Form>::Pixel set) -> uint8_t {
+                    return (PixelLayout<Form>::marks(set) & kMaskBit) != 0 ? 0 : 0xFF;
                 };
                 allow_through[column] = allow(layer2_marks->through[column]);
                 allow_beside[column] = allow(layer2_marks->beside[column]);
