@@ -15,9 +15,9 @@
 #include "app/screen_dump.hpp"
 #include "app/standard_streams.hpp"
 #include "app/state_dump.hpp"
+#include "app/window_choice.hpp"
 #include "app/window_files.hpp"
 #include "backends/headless/headless_backend.hpp"
-#include "backends/sdl/sdl_backend.hpp"
 #include "extras/file_save.hpp"
 #include "pc/echo_quote.hpp"
 #include "pc/end_signals.hpp"
@@ -121,9 +121,9 @@ bool write_standard_output(const void* bytes, std::size_t length) {
 bool write_dump(const std::string& path, const std::vector<uint8_t>& bytes,
                 const std::string& program) {
     errno = 0;
-    const bool written = path == "-" ? !bytes.empty() &&
-                                           write_standard_output(bytes.data(), bytes.size())
-                                     : save_encoded(path.c_str(), bytes);
+    const bool written = path == "-"
+                             ? !bytes.empty() && write_standard_output(bytes.data(), bytes.size())
+                             : save_encoded(path.c_str(), bytes);
     if (!written) {
         const int error = errno != 0 ? errno : ENOMEM;
         std::cerr << program << ": cannot write "
@@ -155,80 +155,76 @@ struct EntryTableBinding {
     EntryTableBinding& operator=(const EntryTableBinding&) = delete;
 };
 
-int run(const HostOptions& options, const std::string& program, void (*client_start)()) {
-    if (!files_usable(options, program)) {
-        return kUsageError;
-    }
-    KeyScript script;
-    if (!options.keys_path.empty()) {
-        auto loaded = load_key_script(options.keys_path, program);
-        if (!loaded) {
-            return kUsageError;
-        }
-        script = std::move(*loaded);
-    }
-    const bool window_wanted = !options.headless && options.keys_path.empty();
-    SdlOptions window_options = options.window;
-    if (window_wanted) {
-        window_options.title = options.title.empty() ? program : options.title;
-        window_options.program = program;
-        window_options.write_png = write_screen_png;
-        if (const std::string error = load_window_files(options, window_options); !error.empty()) {
-            std::cerr << program << ": " << error << '\n';
-            return kUsageError;
-        }
-    }
-    // From here on an end signal ends the run through the exit path, window or not.
-    const EndSignals end_signals;
-
+// The backend the options ask for, or the exit status that ends the program before it starts.
+struct ChosenBackend {
     std::unique_ptr<Backend> backend;
-    SdlBackend* window_backend = nullptr;
-    if (window_wanted) {
-        SdlBackendResult window = create_sdl_backend(window_options);
-        if (window.failure == SdlBackendResult::Failure::record_file) {
-            std::cerr << program << ": cannot write " << echo_quote(options.window.record_path)
-                      << ": " << window.message << '\n';
-            return kUsageError;
-        }
-        if (window.failure == SdlBackendResult::Failure::no_such_display) {
-            std::cerr << program << ": " << window.message << '\n';
-            return kUsageError;
-        }
-        if (window.backend == nullptr) {
-            std::cerr << program << ": cannot open a window: " << window.message
-                      << " (--headless runs without one)\n";
-            return 1;
-        }
-        window_backend = window.backend.get();
-        backend = std::move(window.backend);
-    } else {
-        // A dump on the standard output keeps it to itself; the stops' text goes to the
-        // standard error then.
-        const bool dump_on_stdout =
-            std::any_of(options.files.begin(), options.files.end(), writes_standard_output);
-        auto headless = std::make_unique<HeadlessBackend>(std::move(script),
-                                                          dump_on_stdout ? std::cerr : std::cout);
-        if (options.realtime) {
-            headless->set_retrace_rate(options.window.refresh_hz);
-        }
-        backend = std::move(headless);
-    }
+    WindowBackend* window = nullptr;  // the same backend when it is a window
+    int failure_status = 0;
+};
 
-    const HostClock clock = options.clock ? HostClock(*options.clock, true) : HostClock();
-    VirtualPc pc(*backend, clock);
-    Runtime runtime(pc);
-    if (window_backend != nullptr) {
-        window_backend->follow_keyboard(runtime.keyboard);
+// The window's options with the key file and the pad map read in; nothing when one of them
+// is unreadable or malformed, which is said in one line.
+std::optional<WindowOptions> window_options_for(const HostOptions& options,
+                                                const std::string& program) {
+    WindowOptions window_options = options.window;
+    window_options.title = options.title.empty() ? program : options.title;
+    window_options.program = program;
+    window_options.write_png = write_screen_png;
+    if (const std::string error = load_window_files(options, window_options); !error.empty()) {
+        std::cerr << program << ": " << error << '\n';
+        return std::nullopt;
+    }
+    return window_options;
+}
+
+ChosenBackend choose_window(const WindowOptions& window_options, const HostOptions& options,
+                            const std::string& program) {
+    WindowBackendResult opened = open_window_backend(window_options);
+    if (opened.failure == WindowBackendResult::Failure::record_file) {
+        std::cerr << program << ": cannot write " << echo_quote(options.window.record_path) << ": "
+                  << opened.message << '\n';
+        return {nullptr, nullptr, kUsageError};
+    }
+    if (opened.failure == WindowBackendResult::Failure::no_such_display) {
+        std::cerr << program << ": " << opened.message << '\n';
+        return {nullptr, nullptr, kUsageError};
+    }
+    if (opened.backend == nullptr) {
+        std::cerr << program << ": cannot open a window: " << opened.message
+                  << " (--headless runs without one)\n";
+        return {nullptr, nullptr, 1};
+    }
+    WindowBackend* window = opened.backend.get();
+    return {std::move(opened.backend), window, 0};
+}
+
+ChosenBackend choose_headless(const HostOptions& options, KeyScript script) {
+    // A dump on the standard output keeps it to itself; the stops' text goes to the standard
+    // error then.
+    const bool dump_on_stdout =
+        std::any_of(options.files.begin(), options.files.end(), writes_standard_output);
+    auto headless = std::make_unique<HeadlessBackend>(std::move(script),
+                                                      dump_on_stdout ? std::cerr : std::cout);
+    if (options.realtime) {
+        headless->set_retrace_rate(options.window.refresh_hz);
+    }
+    return {std::move(headless), nullptr, 0};
+}
+
+// The client's start-up code on a runtime of its own, until a way out ends it; its exit code.
+int run_client(Runtime& runtime, const HostOptions& options, const std::string& program,
+               WindowBackend* window, void (*client_start)()) {
+    if (window != nullptr) {
+        window->follow_keyboard(runtime.keyboard);
     }
     runtime.frame_limit = options.frames;
     const ProgramSegmentPrefix prefix = make_prefix(options.program_arguments);
     RuntimeViewSource view_source(
         runtime, options.dump_palette,
         options.dump_state_path.empty() ? kDefaultDumpRoot : options.dump_state_path, program);
-    if (window_backend != nullptr) {
-        window_backend->set_state_view_source(&view_source);
+    if (window != nullptr) {
+        window->set_state_view_source(&view_source);
     }
-
     int exit_code = 0;
     {
         // Unbound however the client leaves, so no entry can reach this runtime after it.
@@ -241,11 +237,15 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
             exit_code = end.exit_code;
         }
     }
-    if (window_backend != nullptr) {
-        window_backend->set_state_view_source(nullptr);
+    if (window != nullptr) {
+        window->set_state_view_source(nullptr);
     }
+    return exit_code;
+}
 
-    // A dump the user asked for and did not get must not pass for success.
+// The dumps the options ask for at the end; false when one of them could not be written.
+bool write_end_dumps(const HostOptions& options, const VirtualPc& pc, const Runtime& runtime,
+                     const std::string& program) {
     bool dumped = true;
     if (!options.screen_raw_path.empty()) {
         dumped &=
@@ -264,7 +264,41 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
             dumped = false;
         }
     }
-    return dumped ? exit_code : 1;
+    return dumped;
+}
+
+int run(const HostOptions& options, const std::string& program, void (*client_start)()) {
+    if (!files_usable(options, program)) {
+        return kUsageError;
+    }
+    KeyScript script;
+    if (!options.keys_path.empty()) {
+        auto loaded = load_key_script(options.keys_path, program);
+        if (!loaded) {
+            return kUsageError;
+        }
+        script = std::move(*loaded);
+    }
+    std::optional<WindowOptions> window_options;
+    if (!options.headless && options.keys_path.empty()) {
+        window_options = window_options_for(options, program);
+        if (!window_options) {
+            return kUsageError;
+        }
+    }
+    // From here on an end signal ends the run through the exit path, window or not.
+    const EndSignals end_signals;
+    ChosenBackend chosen = window_options ? choose_window(*window_options, options, program)
+                                          : choose_headless(options, std::move(script));
+    if (chosen.backend == nullptr) {
+        return chosen.failure_status;
+    }
+    const HostClock clock = options.clock ? HostClock(*options.clock, true) : HostClock();
+    VirtualPc pc(*chosen.backend, clock);
+    Runtime runtime(pc);
+    const int exit_code = run_client(runtime, options, program, chosen.window, client_start);
+    // A dump the user asked for and did not get must not pass for success.
+    return write_end_dumps(options, pc, runtime, program) ? exit_code : 1;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <vector>
 
-#include "backends/sdl/window_keys.hpp"
+#include "backends/window_keys.hpp"
 #include "pc/echo_quote.hpp"
 
 namespace biosrt {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "backends/sdl/sdl_backend.hpp"
+#include "backends/window_backend.hpp"
 #include "pc/host_clock.hpp"
 
 namespace biosrt {
@@ -40,7 +40,7 @@ struct HostOptions {
     std::optional<HostDateTime> clock;  // start of the host clock
     bool help = false;
     bool version = false;
-    SdlOptions window;
+    WindowOptions window;
     std::string title;                    // empty: the program's name
     std::optional<std::string> key_file;  // a file or "none"; unset: the default one if any
     std::string pad_map_path;

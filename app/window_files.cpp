@@ -34,7 +34,7 @@ std::string default_key_file_path(const char* xdg_config_home, const char* home)
     return {};
 }
 
-std::string load_window_files(const HostOptions& options, SdlOptions& window) {
+std::string load_window_files(const HostOptions& options, WindowOptions& window) {
     std::string error;
     std::string key_file;
     if (options.key_file) {

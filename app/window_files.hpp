@@ -14,6 +14,6 @@ std::string default_key_file_path(const char* xdg_config_home, const char* home)
 
 // Fills the window's key remap (the key file's lines, then --map-key over them) and pad map.
 // Empty on success, else one line naming the file (and the line) and what is wrong.
-std::string load_window_files(const HostOptions& options, SdlOptions& window);
+std::string load_window_files(const HostOptions& options, WindowOptions& window);
 
 }  // namespace biosrt

@@ -9,7 +9,7 @@
 #include "display/display_state.hpp"
 #include "extras/debug_text.hpp"
 #include "runtime/runtime_control.hpp"
-#include "service/service_registers.hpp"
+#include "runtime/service_registers.hpp"
 
 namespace biosrt::fuzz {
 

@@ -12,7 +12,7 @@
 #include "fuzz_files.hpp"
 #include "pc/virtual_pc.hpp"
 #include "runtime/runtime.hpp"
-#include "service/service_registers.hpp"
+#include "runtime/service_registers.hpp"
 
 namespace biosrt::fuzz {
 

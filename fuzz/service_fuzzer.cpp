@@ -17,7 +17,6 @@
 #include "app/host_options.hpp"
 #include "app/key_script.hpp"
 #include "app/screen_dump.hpp"
-#include "backends/sdl/key_recorder.hpp"
 #include "buffer_sizes.hpp"
 #include "call_memory.hpp"
 #include "display/colour_services.hpp"
@@ -29,12 +28,14 @@
 #include "extras/memory_files.hpp"
 #include "fuzz_run.hpp"
 #include "fuzz_target.hpp"
+#include "input/key_recorder.hpp"
 #include "pc/terminal_keys.hpp"
 #include "render/compose.hpp"
 #include "render/screen_output.hpp"
 #include "runtime/frame_tick.hpp"
 #include "runtime/program_end.hpp"
 #include "runtime/runtime_control.hpp"
+#include "service/service_group.hpp"
 
 namespace biosrt::fuzz {
 namespace {

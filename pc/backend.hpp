@@ -11,6 +11,7 @@ namespace biosrt {
 
 inline constexpr int kHostWidth = 320;
 inline constexpr int kHostHeight = 200;
+inline constexpr double kDefaultRefreshHz = 70.086;  // a VGA's 320 x 200 mode
 
 // 320 x 200 bytes, 320 a row; each byte an index into the host colour table.
 using HostScreen = std::array<uint8_t, kHostWidth * kHostHeight>;

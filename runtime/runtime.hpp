@@ -11,12 +11,21 @@
 #include "render/frame_buffer.hpp"
 #include "render/layer_planes.hpp"
 #include "render/screen_output.hpp"
-#include "service/groups.hpp"
-#include "service/service_group.hpp"
+#include "runtime/service_registers.hpp"
 
 namespace biosrt {
 
 class VirtualPc;
+
+enum class ServiceGroupId { display, key, system, clock };
+
+// A service group's own state, the ServiceRegisters block its calls work in. The slot tables
+// that answer the calls are constant and lie with the services (service/groups.hpp).
+struct ServiceGroup {
+    const char* name;
+    ServiceGroupId id;
+    ServiceRegisters block{};
+};
 
 struct Runtime {
     explicit Runtime(VirtualPc& pc);
@@ -38,10 +47,10 @@ struct Runtime {
     std::optional<uint64_t> frame_limit;
     uint64_t ticks_completed = 0;
 
-    ServiceGroup display_group{"display", display_slots()};
-    ServiceGroup key_group{"key", key_slots()};
-    ServiceGroup system_group{"system", system_slots()};
-    ServiceGroup clock_group{"clock", clock_slots()};
+    ServiceGroup display_group{"display", ServiceGroupId::display};
+    ServiceGroup key_group{"key", ServiceGroupId::key};
+    ServiceGroup system_group{"system", ServiceGroupId::system};
+    ServiceGroup clock_group{"clock", ServiceGroupId::clock};
 };
 
 }  // namespace biosrt

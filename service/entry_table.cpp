@@ -17,6 +17,7 @@
 #include "runtime/frame_tick.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/runtime_control.hpp"
+#include "service/service_group.hpp"
 
 namespace biosrt {
 namespace {

@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "runtime/runtime.hpp"
 #include "service/service_group.hpp"
 
 namespace biosrt {
@@ -16,6 +17,9 @@ std::span<const ServiceSlot> display_slots();
 std::span<const ServiceSlot> key_slots();
 std::span<const ServiceSlot> system_slots();
 std::span<const ServiceSlot> clock_slots();
+
+// The table of the group the runtime knows by `id`.
+std::span<const ServiceSlot> group_slots(ServiceGroupId id);
 
 // The handler of every slot that does nothing.
 void do_nothing(Runtime& runtime, ServiceCall& call);

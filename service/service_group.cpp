@@ -1,7 +1,24 @@
 // The dispatcher shared by the four service groups.
 #include "service/service_group.hpp"
 
+#include "runtime/runtime.hpp"
+#include "service/groups.hpp"
+
 namespace biosrt {
+
+std::span<const ServiceSlot> group_slots(ServiceGroupId id) {
+    switch (id) {
+        case ServiceGroupId::display:
+            return display_slots();
+        case ServiceGroupId::key:
+            return key_slots();
+        case ServiceGroupId::system:
+            return system_slots();
+        case ServiceGroupId::clock:
+            return clock_slots();
+    }
+    return {};
+}
 
 void dispatch(Runtime& runtime, ServiceGroup& group, ServiceRegisters& regs,
               const CallerBuffers& buffers) {
@@ -10,8 +27,9 @@ void dispatch(Runtime& runtime, ServiceGroup& group, ServiceRegisters& regs,
     group.block = regs;
 
     const uint8_t function = group.block.ah();
-    if (function < group.slots.size()) {
-        const ServiceSlot& slot = group.slots[function];
+    const std::span<const ServiceSlot> slots = group_slots(group.id);
+    if (function < slots.size()) {
+        const ServiceSlot& slot = slots[function];
         if (slot.handler != nullptr) {
             ServiceCall call{group.block, buffers};
             slot.handler(runtime, call);

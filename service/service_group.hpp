@@ -1,15 +1,15 @@
-// A service group: named slots of handlers, one ServiceRegisters block, and the dispatcher
-// that every group shares.
+// The slots of a service group's table, and the dispatcher that every group shares.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-#include "service/service_registers.hpp"
+#include "runtime/service_registers.hpp"
 
 namespace biosrt {
 
 struct Runtime;
+struct ServiceGroup;
 
 // What DS:DX, DS:SI and ES:SI address in the caller's memory. A null pointer means the
 // caller gave no buffer there; a service then neither reads nor writes through it.
@@ -33,14 +33,8 @@ struct ServiceSlot {
     ServiceHandler handler;  // nullptr: an empty slot
 };
 
-struct ServiceGroup {
-    const char* name;
-    std::span<const ServiceSlot> slots;
-    ServiceRegisters block{};
-};
-
-// Saves the caller's registers in the group's block, runs the slot's handler and hands back
-// AX, BX, CX, DX, SI and DI from the block; DS and ES keep the caller's values.
+// Saves the caller's registers in the group's block (the runtime's),  runs the slot's handler and
+// hands back AX, BX, CX, DX, SI and DI from the block; DS and ES keep the caller's values.
 void dispatch(Runtime& runtime, ServiceGroup& group, ServiceRegisters& regs,
               const CallerBuffers& buffers = {});
 

@@ -132,10 +132,10 @@ TEST(DispatchTest, CallersDsAndEsSurviveEveryDisplaySlot) {
 
 TEST(DispatchTest, SlotTablesHaveTheirCounts) {
     RuntimeFixture f;
-    EXPECT_EQ(f.runtime.display_group.slots.size(), 35u);
-    EXPECT_EQ(f.runtime.key_group.slots.size(), 6u);
-    EXPECT_EQ(f.runtime.system_group.slots.size(), 22u);
-    EXPECT_EQ(f.runtime.clock_group.slots.size(), 10u);
+    EXPECT_EQ(group_slots(f.runtime.display_group.id).size(), 35u);
+    EXPECT_EQ(group_slots(f.runtime.key_group.id).size(), 6u);
+    EXPECT_EQ(group_slots(f.runtime.system_group.id).size(), 22u);
+    EXPECT_EQ(group_slots(f.runtime.clock_group.id).size(), 10u);
 }
 
 TEST(DispatchTest, BlockHoldsTheLatestCall) {

@@ -26,8 +26,12 @@ inline void append_piece(std::string& name, const Hex& number) {
     name += text.str();
 }
 
+// Appends only: GCC 12 at -O3 warns falsely (-Wrestrict) about a string built as "_" + label.
 inline void append_piece(std::string& name, const std::string& label) {
-    name += (name.empty() ? "" : "_") + label;
+    if (!name.empty()) {
+        name += '_';
+    }
+    name += label;
 }
 
 inline void append_piece(std::string& name, const char* label) {
@@ -38,7 +42,10 @@ inline void append_piece(std::string& name, const char* label) {
 template <typename Number, typename = std::enable_if_t<std::is_arithmetic_v<Number>>>
 void append_piece(std::string& name, Number number) {
     const auto value = +number;  // a uint8_t as a number, not a character
-    name += value < 0 ? "m" + std::to_string(-value) : std::to_string(value);
+    if (value < 0) {
+        name += 'm';
+    }
+    name += std::to_string(value < 0 ? -value : value);
 }
 
 template <typename... Pieces>

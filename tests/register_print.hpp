@@ -4,7 +4,7 @@
 #include <ios>
 #include <ostream>
 
-#include "service/service_registers.hpp"
+#include "runtime/service_registers.hpp"
 
 namespace biosrt {
 

@@ -9,6 +9,7 @@
 #include "pc/backend.hpp"
 #include "pc/virtual_pc.hpp"
 #include "runtime/runtime.hpp"
+#include "service/groups.hpp"
 #include "service/service_group.hpp"
 
 namespace biosrt::testing {

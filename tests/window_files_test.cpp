@@ -38,19 +38,19 @@ TEST(DefaultKeyFileTest, XdgConfigHomeThenHome) {
 TEST_F(WindowFilesTest, TheDefaultKeyFileIsReadUnlessTheUserSaysNone) {
     dir_.write("config/biosrt/keys.conf", "w = e\n");
     HostOptions options;
-    SdlOptions window;
+    WindowOptions window;
     ASSERT_EQ(load_window_files(options, window), "");
     EXPECT_EQ(window.key_remap.translate(kW), kE);
 
     options.key_file = "none";
-    SdlOptions untouched;
+    WindowOptions untouched;
     ASSERT_EQ(load_window_files(options, untouched), "");
     EXPECT_EQ(untouched.key_remap.translate(kW), kW);
 }
 
 TEST_F(WindowFilesTest, NoDefaultKeyFileIsNoError) {
     HostOptions options;
-    SdlOptions window;
+    WindowOptions window;
     EXPECT_EQ(load_window_files(options, window), "");
 }
 
@@ -58,7 +58,7 @@ TEST_F(WindowFilesTest, MapKeyGoesOverTheNamedKeyFile) {
     HostOptions options;
     options.key_file = dir_.write("mine.conf", "w = e\nr = e\n");
     options.map_keys = {{0, "w", "r"}};
-    SdlOptions window;
+    WindowOptions window;
     ASSERT_EQ(load_window_files(options, window), "");
     EXPECT_EQ(window.key_remap.translate(kW), kR);
     EXPECT_EQ(window.key_remap.translate(kR), kE);
@@ -97,7 +97,7 @@ TEST_F(WindowFilesTest, ErrorsNameTheFileAndTheLine) {
         HostOptions options;
         options.key_file = c.key_file;
         options.pad_map_path = c.pad_map;
-        SdlOptions window;
+        WindowOptions window;
         EXPECT_EQ(load_window_files(options, window), c.error);
     }
 }

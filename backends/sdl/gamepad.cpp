@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "backends/sdl/set1_key.hpp"
+#include "input/set1_key.hpp"
 
 namespace biosrt {
 namespace {
@@ -13,6 +13,22 @@ namespace {
 // A stick counts as pushed one way beyond a quarter of its travel, so a worn stick resting
 // a little off centre presses nothing.
 constexpr int kDeadZone = 8192;
+
+// The pad map numbers inputs as SDL does.
+static_assert(kPadButtons == SDL_CONTROLLER_BUTTON_MAX && kPadAxes == SDL_CONTROLLER_AXIS_MAX);
+static_assert(kPadButtonA == SDL_CONTROLLER_BUTTON_A && kPadButtonB == SDL_CONTROLLER_BUTTON_B &&
+              kPadButtonBack == SDL_CONTROLLER_BUTTON_BACK &&
+              kPadButtonStart == SDL_CONTROLLER_BUTTON_START &&
+              kPadButtonDpadUp == SDL_CONTROLLER_BUTTON_DPAD_UP &&
+              kPadButtonDpadDown == SDL_CONTROLLER_BUTTON_DPAD_DOWN &&
+              kPadButtonDpadLeft == SDL_CONTROLLER_BUTTON_DPAD_LEFT &&
+              kPadButtonDpadRight == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+static_assert(kPadAxisLeftX == SDL_CONTROLLER_AXIS_LEFTX &&
+              kPadAxisLeftY == SDL_CONTROLLER_AXIS_LEFTY &&
+              kPadAxisRightX == SDL_CONTROLLER_AXIS_RIGHTX &&
+              kPadAxisRightY == SDL_CONTROLLER_AXIS_RIGHTY &&
+              kPadAxisTriggerLeft == SDL_CONTROLLER_AXIS_TRIGGERLEFT &&
+              kPadAxisTriggerRight == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
 
 }  // namespace
 

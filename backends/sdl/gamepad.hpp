@@ -10,8 +10,8 @@
 
 #include <SDL_gamecontroller.h>
 
-#include "backends/sdl/pad_map.hpp"
 #include "input/keyboard.hpp"
+#include "input/pad_map.hpp"
 
 union SDL_Event;
 

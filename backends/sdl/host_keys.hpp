@@ -6,8 +6,8 @@
 
 #include <bitset>
 
-#include "backends/sdl/set1_key.hpp"
 #include "input/keyboard.hpp"
+#include "input/set1_key.hpp"
 
 namespace biosrt {
 

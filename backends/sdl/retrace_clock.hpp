@@ -4,9 +4,9 @@
 
 #include <chrono>
 
-namespace biosrt {
+#include "pc/backend.hpp"
 
-inline constexpr double kDefaultRefreshHz = 70.086;  // a VGA's 320 x 200 mode
+namespace biosrt {
 
 class RetraceClock {
   public:

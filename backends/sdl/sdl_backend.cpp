@@ -1,11 +1,11 @@
-// SDL2 window, renderer and events behind the Backend interface.
+// SDL2 window, renderer and events behind the WindowBackend interface.
 #include "backends/sdl/sdl_backend.hpp"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -59,7 +59,7 @@ int integer_factor_y(int k, bool square_pixels) {
 }
 
 // The window's size for a scale: the shape times the scale, or whole factors per axis.
-SDL_Point window_size(int scale, const SdlOptions& options) {
+SDL_Point window_size(int scale, const WindowOptions& options) {
     if (options.integer_scale) {
         return {kHostWidth * scale, kHostHeight * integer_factor_y(scale, options.square_pixels)};
     }
@@ -91,9 +91,9 @@ bool gl_renders_in_software(SDL_Renderer* renderer) {
 
 }  // namespace
 
-SdlBackendResult create_sdl_backend(const SdlOptions& options) {
-    SdlBackendResult result;
-    result.failure = SdlBackendResult::Failure::no_display;
+WindowBackendResult create_sdl_backend(const WindowOptions& options) {
+    WindowBackendResult result;
+    result.failure = WindowBackendResult::Failure::no_display;
     if (!display_named()) {
         result.message = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return result;
@@ -116,7 +116,7 @@ SdlBackendResult create_sdl_backend(const SdlOptions& options) {
     }
     const int displays = SDL_GetNumVideoDisplays();
     if (options.display < 0 || options.display >= displays) {
-        result.failure = SdlBackendResult::Failure::no_such_display;
+        result.failure = WindowBackendResult::Failure::no_such_display;
         result.message = "no monitor " + std::to_string(options.display) + ": the display has " +
                          std::to_string(displays) + " (from 0)";
         SDL_Quit();
@@ -128,12 +128,12 @@ SdlBackendResult create_sdl_backend(const SdlOptions& options) {
         result.message = error;
         return result;
     }
-    result.failure = SdlBackendResult::Failure::none;
+    result.failure = WindowBackendResult::Failure::none;
     if (!options.record_path.empty()) {
         errno = 0;
         backend->record_file_.open(options.record_path, std::ios::out | std::ios::trunc);
         if (!backend->record_file_) {
-            result.failure = SdlBackendResult::Failure::record_file;
+            result.failure = WindowBackendResult::Failure::record_file;
             result.message = std::strerror(errno != 0 ? errno : EIO);
             return result;
         }
@@ -143,7 +143,7 @@ SdlBackendResult create_sdl_backend(const SdlOptions& options) {
     return result;
 }
 
-SdlBackend::SdlBackend(const SdlOptions& options)
+SdlBackend::SdlBackend(const WindowOptions& options)
     : options_(options),
       retrace_(options.refresh_hz),
       play_(options.pause_on_focus_loss, options.fast_forward) {

@@ -13,16 +13,13 @@
 #include <vector>
 
 #include "backends/sdl/host_keys.hpp"
-#include "backends/sdl/state_viewer_window.hpp"
-#include "backends/sdl/key_recorder.hpp"
-#include "backends/sdl/key_remap.hpp"
-#include "backends/sdl/pad_map.hpp"
 #include "backends/sdl/picture_scaler.hpp"
 #include "backends/sdl/play_control.hpp"
 #include "backends/sdl/retrace_clock.hpp"
+#include "backends/sdl/state_viewer_window.hpp"
+#include "backends/window_backend.hpp"
+#include "input/key_recorder.hpp"
 #include "input/keyboard.hpp"
-#include "pc/backend.hpp"
-#include "pc/state_view_source.hpp"
 
 struct SDL_Point;
 struct SDL_Rect;
@@ -34,41 +31,14 @@ struct SDL_KeyboardEvent;
 
 namespace biosrt {
 
-struct SdlOptions {
-    int scale = 3;               // window size in multiples of the picture
-    bool square_pixels = false;  // 320 x 200 as 16:10 instead of the old monitor's 4:3
-    bool integer_scale = false;  // whole multiples only, every row and column alike
-    bool fullscreen = false;
-    double refresh_hz = kDefaultRefreshHz;
-    bool vsync = false;       // flips wait for the display, and the ticks follow its refresh rate
-    std::string record_path;  // empty: no recording
-    std::string title = "biosrt";
-    int display = 0;  // the monitor the window opens on, from 0
-    bool pause_on_focus_loss = false;
-    int fast_forward = 0;  // fast-forward's cap in multiples of the refresh; 0: no cap
-    KeyRemap key_remap;
-    PadMap pad_map;
-    // Writes F12's screenshots, as --screen-png writes its dump; none: F12 does nothing.
-    bool (*write_png)(const char* path, const HostScreen&, const HostColourTable&) = nullptr;
-    std::string program = "biosrt";  // in front of the lines the window writes on stderr
-};
-
 class SdlBackend;
 class Gamepads;
 
-struct SdlBackendResult {
-    enum class Failure { none, no_display, record_file, no_such_display };
-
-    std::unique_ptr<SdlBackend> backend;
-    Failure failure = Failure::none;
-    std::string message;  // why: SDL's own words for no_display, strerror's for record_file
-};
-
 // No backend when there is no display to open (the caller may run headless instead), when
 // the recording cannot be written or when the display has no monitor of that number.
-SdlBackendResult create_sdl_backend(const SdlOptions& options);
+WindowBackendResult create_sdl_backend(const WindowOptions& options);
 
-class SdlBackend final : public Backend {
+class SdlBackend final : public WindowBackend {
   public:
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
@@ -82,16 +52,13 @@ class SdlBackend final : public Backend {
     void write_text(std::string_view text) override;
     bool end_requested() override;
 
-    // What F7's state viewer window shows and F8 dumps; nullptr closes the state viewer and makes
-    // both keys do nothing.
-    void set_state_view_source(StateViewSource* view_source);
-    // Gamepads and the fast-forward key follow the KeyMap this keyboard has active; until
-    // then, the horizontal one.
-    void follow_keyboard(const Keyboard& keyboard) { keyboard_ = &keyboard; }
+    // F7's state viewer window shows it and F8 dumps it.
+    void set_state_view_source(StateViewSource* view_source) override;
+    void follow_keyboard(const Keyboard& keyboard) override { keyboard_ = &keyboard; }
 
   private:
-    friend SdlBackendResult create_sdl_backend(const SdlOptions& options);
-    explicit SdlBackend(const SdlOptions& options);
+    friend WindowBackendResult create_sdl_backend(const WindowOptions& options);
+    explicit SdlBackend(const WindowOptions& options);
 
     bool open_window(std::string& error);
     // Renderer `driver` as SDL numbers them, -1 for the first that works.
@@ -127,7 +94,7 @@ class SdlBackend final : public Backend {
     void deliver(std::vector<uint8_t>& codes);
     bool wait_terminal_key(std::vector<uint8_t>& codes);
 
-    SdlOptions options_;
+    WindowOptions options_;
     RetraceClock retrace_;
     uint32_t retraces_ = 0;  // completed waits: the tick a delivered code belongs to
     RetraceClock::Clock::time_point last_pump_{};
@@ -138,7 +105,7 @@ class SdlBackend final : public Backend {
     SDL_Texture* intermediate_ = nullptr;  // the picture scaled by whole factors
     int intermediate_x_ = 0;
     int intermediate_y_ = 0;
-    PictureScaler scaler_;  // software renderer: the picture at the window's size
+    PictureScaler scaler_;        // software renderer: the picture at the window's size
     bool targets_ = false;        // the renderer can draw into a texture
     bool software_ = false;       // SDL's software renderer, which scales in the colour lookup
     bool picture_stale_ = false;  // the last screen is not yet in picture_

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "backends/sdl/set1_key.hpp"
+#include "input/set1_key.hpp"
 
 namespace biosrt {
 

@@ -27,8 +27,8 @@ class SdlBackendTest : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove(record_path_); }
 
-    std::unique_ptr<SdlBackend> open(SdlOptions options = {}) {
-        SdlBackendResult result = create_sdl_backend(options);
+    std::unique_ptr<WindowBackend> open(WindowOptions options = {}) {
+        WindowBackendResult result = create_sdl_backend(options);
         if (result.backend == nullptr) {
             ADD_FAILURE() << "the offscreen display would not open: " << result.message;
         }
@@ -61,7 +61,7 @@ class SdlBackendTest : public ::testing::Test {
 };
 
 TEST_F(SdlBackendTest, KeysReachTheTickThatReadsThemAndAreRecorded) {
-    SdlOptions options;
+    WindowOptions options;
     options.record_path = record_path_.string();
     {
         auto backend = open(options);
@@ -123,7 +123,7 @@ TEST_F(SdlBackendTest, TheWindowsKeysNeverReachTheProgramAndMappedKeysArriveAsTh
     testing::TempDir shots;
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(shots.file(""));
-    SdlOptions options;
+    WindowOptions options;
     options.record_path = record_path_.string();
     options.write_png = write_shot;
     ASSERT_EQ(options.key_remap.assign({0, "w", "d"}), "");
@@ -169,7 +169,7 @@ TEST_F(SdlBackendTest, TheWindowsKeysNeverReachTheProgramAndMappedKeysArriveAsTh
 }
 
 TEST_F(SdlBackendTest, APadPressesTheKeysOfTheProgramsKeyMapAndIsRecordedLikeAKeyboard) {
-    SdlOptions options;
+    WindowOptions options;
     options.record_path = record_path_.string();
     // The dummy display gives its window no keyboard focus, without which SDL drops pad
     // presses.
@@ -181,8 +181,9 @@ TEST_F(SdlBackendTest, APadPressesTheKeysOfTheProgramsKeyMapAndIsRecordedLikeAKe
         backend->follow_keyboard(keyboard);
         backend->set_graphics_mode(true);
         // Plugged in while the program runs, on SDL's virtual joystick.
-        const int device = SDL_JoystickAttachVirtual(
-            SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+        const int device =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
         ASSERT_GE(device, 0) << SDL_GetError();
         SDL_Joystick* pad = SDL_JoystickOpen(device);
         ASSERT_NE(pad, nullptr) << SDL_GetError();
@@ -217,11 +218,11 @@ TEST_F(SdlBackendTest, APadPressesTheKeysOfTheProgramsKeyMapAndIsRecordedLikeAKe
 }
 
 TEST_F(SdlBackendTest, AMonitorTheDisplayLacksIsReported) {
-    SdlOptions options;
+    WindowOptions options;
     options.display = 7;
-    const SdlBackendResult result = create_sdl_backend(options);
+    const WindowBackendResult result = create_sdl_backend(options);
     EXPECT_EQ(result.backend, nullptr);
-    EXPECT_EQ(result.failure, SdlBackendResult::Failure::no_such_display);
+    EXPECT_EQ(result.failure, WindowBackendResult::Failure::no_such_display);
     EXPECT_EQ(result.message, "no monitor 7: the display has 1 (from 0)");
 }
 
@@ -239,7 +240,7 @@ TEST_F(SdlBackendTest, QuitAsksTheProgramToEnd) {
 }
 
 TEST_F(SdlBackendTest, TextModeClosesTheWindowAndEndsTheRecording) {
-    SdlOptions options;
+    WindowOptions options;
     options.record_path = record_path_.string();
     options.integer_scale = true;
     options.square_pixels = true;
@@ -261,11 +262,11 @@ TEST_F(SdlBackendTest, TextModeClosesTheWindowAndEndsTheRecording) {
 }
 
 TEST_F(SdlBackendTest, UnwritableRecordingIsReported) {
-    SdlOptions options;
+    WindowOptions options;
     options.record_path = (record_path_ / "no" / "such" / "folder").string();
-    const SdlBackendResult result = create_sdl_backend(options);
+    const WindowBackendResult result = create_sdl_backend(options);
     EXPECT_EQ(result.backend, nullptr);
-    EXPECT_EQ(result.failure, SdlBackendResult::Failure::record_file);
+    EXPECT_EQ(result.failure, WindowBackendResult::Failure::record_file);
 }
 
 TEST_F(SdlBackendTest, NoDisplayMeansNoBackend) {
@@ -276,9 +277,9 @@ TEST_F(SdlBackendTest, NoDisplayMeansNoBackend) {
     const std::string saved_wayland = wayland != nullptr ? wayland : "";
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    const SdlBackendResult result = create_sdl_backend({});
+    const WindowBackendResult result = create_sdl_backend({});
     EXPECT_EQ(result.backend, nullptr);
-    EXPECT_EQ(result.failure, SdlBackendResult::Failure::no_display);
+    EXPECT_EQ(result.failure, WindowBackendResult::Failure::no_display);
     if (display != nullptr) {
         setenv("DISPLAY", saved_display.c_str(), 1);
     }

@@ -158,20 +158,17 @@ TEST_F(GamepadTest, APadMapChangesTheDefaultAssignment) {
     EXPECT_EQ(button(SDL_CONTROLLER_BUTTON_DPAD_UP, true, kHorizontalKeyMap), Codes{0x12});
 }
 
-TEST(PadMapTest, ErrorsNameTheLineAndTheName) {
-    const struct {
-        const char* text;
-        const char* error;
-    } cases[] = {
-        {"a = 1\nturbo = 2\n", "2: unknown pad input \"turbo\""},
-        {"a = 4\n", "1: unknown console button \"4\""},
-        {"\n\nlefty = a_up\n", "3: unknown pad input \"lefty\""},  // a stick needs its side
-        {"lefttrigger- = 1\n", "1: unknown pad input \"lefttrigger-\""},
-        {"a 1\n", "1: expected \"FROM = TO\""},
-        {"a = 1 2\n", "1: expected \"FROM = TO\""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(parse_pad_map(c.text).error, c.error) << c.text;
+// Pad maps name the inputs without SDL; a newer SDL that renumbers or renames them shows here.
+TEST(PadNamesTest, AreSdlsNamesInSdlsOrder) {
+    for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
+        EXPECT_EQ(kPadButtonNames[button], SDL_GameControllerGetStringForButton(
+                                               static_cast<SDL_GameControllerButton>(button)))
+            << button;
+    }
+    for (int axis = 0; axis < SDL_CONTROLLER_AXIS_MAX; ++axis) {
+        EXPECT_EQ(kPadAxisNames[axis],
+                  SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(axis)))
+            << axis;
     }
 }
 

@@ -6,22 +6,65 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "backends/sdl/assignment_lines.hpp"
+#include "input/assignment_lines.hpp"
 
 namespace biosrt {
 
-// SDL's SDL_CONTROLLER_BUTTON_MAX and SDL_CONTROLLER_AXIS_MAX, which pad_map.cpp checks; kept
-// here without SDL's header, as the window's options hold a PadMap.
-inline constexpr int kPadButtons = 21;
-inline constexpr int kPadAxes = 6;
+// A game controller's buttons and axes as SDL numbers and names them (SDL_GameControllerButton,
+// SDL_GameControllerAxis), so that pad maps read the same names in every backend; the window
+// backend's tests hold these tables to SDL's own.
+inline constexpr std::string_view kPadButtonNames[] = {
+    "a",
+    "b",
+    "x",
+    "y",
+    "back",
+    "guide",
+    "start",
+    "leftstick",
+    "rightstick",
+    "leftshoulder",
+    "rightshoulder",
+    "dpup",
+    "dpdown",
+    "dpleft",
+    "dpright",
+    "misc1",
+    "paddle1",
+    "paddle2",
+    "paddle3",
+    "paddle4",
+    "touchpad",
+};
+inline constexpr std::string_view kPadAxisNames[] = {
+    "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger",
+};
+inline constexpr int kPadButtons = std::size(kPadButtonNames);
+inline constexpr int kPadAxes = std::size(kPadAxisNames);
 inline constexpr int kPadInputs = kPadButtons + 2 * kPadAxes;
 
-// A pad input: a button (SDL_GameControllerButton), or one direction of an axis
-// (SDL_GameControllerAxis).
+// The buttons and axes the default assignment names.
+inline constexpr int kPadButtonA = 0;
+inline constexpr int kPadButtonB = 1;
+inline constexpr int kPadButtonBack = 4;
+inline constexpr int kPadButtonStart = 6;
+inline constexpr int kPadButtonDpadUp = 11;
+inline constexpr int kPadButtonDpadDown = 12;
+inline constexpr int kPadButtonDpadLeft = 13;
+inline constexpr int kPadButtonDpadRight = 14;
+inline constexpr int kPadAxisLeftX = 0;
+inline constexpr int kPadAxisLeftY = 1;
+inline constexpr int kPadAxisRightX = 2;
+inline constexpr int kPadAxisRightY = 3;
+inline constexpr int kPadAxisTriggerLeft = 4;
+inline constexpr int kPadAxisTriggerRight = 5;
+
+// A pad input: a button, or one direction of an axis.
 constexpr int pad_button_input(int button) {
     return button;
 }

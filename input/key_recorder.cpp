@@ -1,10 +1,10 @@
 // Key script lines: named keys where the script has a name for the bytes, 0xNN for the rest.
-#include "backends/sdl/key_recorder.hpp"
+#include "input/key_recorder.hpp"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "backends/sdl/sdl_scancodes.hpp"
+#include "input/set1_key.hpp"
 #include "pc/key_names.hpp"
 
 namespace biosrt {

@@ -1,5 +1,5 @@
 // "FROM = TO" lines: two words around one '='.
-#include "backends/sdl/assignment_lines.hpp"
+#include "input/assignment_lines.hpp"
 
 namespace biosrt {
 namespace {

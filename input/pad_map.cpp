@@ -1,7 +1,5 @@
 // Pad inputs by name, console buttons by name, and the default assignment.
-#include "backends/sdl/pad_map.hpp"
-
-#include <SDL_gamecontroller.h>
+#include "input/pad_map.hpp"
 
 #include <cctype>
 
@@ -9,8 +7,6 @@
 
 namespace biosrt {
 namespace {
-
-static_assert(kPadButtons == SDL_CONTROLLER_BUTTON_MAX && kPadAxes == SDL_CONTROLLER_AXIS_MAX);
 
 // KeyMap positions, counted from 0.
 constexpr uint8_t kAUp = 0, kADown = 1, kARight = 2, kALeft = 3;
@@ -58,56 +54,63 @@ ConsoleButton console_button(std::string_view name) {
     return {};
 }
 
+template <std::size_t N>
+std::optional<int> index_of(const std::string_view (&names)[N], std::string_view name) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (names[i] == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
+
 // A pad input by SDL's button or axis name; an axis takes '-' or '+' behind it, a trigger
 // (which only moves one way) may leave it out.
 std::optional<int> pad_input(std::string_view name) {
     const std::string key = lower(name);
-    const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(key.c_str());
-    if (button != SDL_CONTROLLER_BUTTON_INVALID) {
-        return pad_button_input(button);
+    if (const std::optional<int> button = index_of(kPadButtonNames, key)) {
+        return pad_button_input(*button);
     }
-    std::string axis_name = key;
+    std::string_view axis_name = key;
     bool positive = true;
     const bool signed_name = !key.empty() && (key.back() == '-' || key.back() == '+');
     if (signed_name) {
         positive = key.back() == '+';
-        axis_name.pop_back();
+        axis_name.remove_suffix(1);
     }
-    const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(axis_name.c_str());
-    if (axis == SDL_CONTROLLER_AXIS_INVALID ||
-        axis_name != SDL_GameControllerGetStringForAxis(axis)) {
+    const std::optional<int> axis = index_of(kPadAxisNames, axis_name);
+    if (!axis) {
         return std::nullopt;
     }
-    const bool trigger =
-        axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    const bool trigger = *axis == kPadAxisTriggerLeft || *axis == kPadAxisTriggerRight;
     if (trigger ? !positive : !signed_name) {
         return std::nullopt;
     }
-    return pad_axis_input(axis, positive);
+    return pad_axis_input(*axis, positive);
 }
 
 }  // namespace
 
 PadMap::PadMap() {
     const auto set = [this](int input, uint8_t position) { positions_[input] = position; };
-    set(pad_button_input(SDL_CONTROLLER_BUTTON_DPAD_UP), kAUp);
-    set(pad_button_input(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), kARight);
-    set(pad_button_input(SDL_CONTROLLER_BUTTON_DPAD_DOWN), kADown);
-    set(pad_button_input(SDL_CONTROLLER_BUTTON_DPAD_LEFT), kALeft);
+    set(pad_button_input(kPadButtonDpadUp), kAUp);
+    set(pad_button_input(kPadButtonDpadRight), kARight);
+    set(pad_button_input(kPadButtonDpadDown), kADown);
+    set(pad_button_input(kPadButtonDpadLeft), kALeft);
     // Stick y grows downwards.
-    set(pad_axis_input(SDL_CONTROLLER_AXIS_LEFTY, false), kAUp);
-    set(pad_axis_input(SDL_CONTROLLER_AXIS_LEFTX, true), kARight);
-    set(pad_axis_input(SDL_CONTROLLER_AXIS_LEFTY, true), kADown);
-    set(pad_axis_input(SDL_CONTROLLER_AXIS_LEFTX, false), kALeft);
-    set(pad_axis_input(SDL_CONTROLLER_AXIS_RIGHTY, false), kBUp);
-    set(pad_axis_input(SDL_CONTROLLER_AXIS_RIGHTX, true), kBRight);
-    set(pad_axis_input(SDL_CONTROLLER_AXIS_RIGHTY, true), kBDown);
-    set(pad_axis_input(SDL_CONTROLLER_AXIS_RIGHTX, false), kBLeft);
-    set(pad_button_input(SDL_CONTROLLER_BUTTON_A), kButton1);
-    set(pad_button_input(SDL_CONTROLLER_BUTTON_B), kButton2);
+    set(pad_axis_input(kPadAxisLeftY, false), kAUp);
+    set(pad_axis_input(kPadAxisLeftX, true), kARight);
+    set(pad_axis_input(kPadAxisLeftY, true), kADown);
+    set(pad_axis_input(kPadAxisLeftX, false), kALeft);
+    set(pad_axis_input(kPadAxisRightY, false), kBUp);
+    set(pad_axis_input(kPadAxisRightX, true), kBRight);
+    set(pad_axis_input(kPadAxisRightY, true), kBDown);
+    set(pad_axis_input(kPadAxisRightX, false), kBLeft);
+    set(pad_button_input(kPadButtonA), kButton1);
+    set(pad_button_input(kPadButtonB), kButton2);
     // No console button is named start; button 3 is the one the face buttons leave.
-    set(pad_button_input(SDL_CONTROLLER_BUTTON_START), kButton3);
-    set(pad_button_input(SDL_CONTROLLER_BUTTON_BACK), kQuit);
+    set(pad_button_input(kPadButtonStart), kButton3);
+    set(pad_button_input(kPadButtonBack), kQuit);
 }
 
 std::string PadMap::assign(const Assignment& assignment) {

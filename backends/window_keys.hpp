@@ -11,18 +11,21 @@ struct WindowKey {
 };
 
 inline constexpr WindowKey kWindowKeys[] = {
-    {"F7", "open and close the state viewer, a second window with\n"
-           "the tiles, both maps, the sprites and the palettes\n"
-           "(the mouse over them names what it points at in its\n"
-           "title)"},
+    {"F7",
+     "open and close the state viewer, a second window with\n"
+     "the tiles, both maps, the sprites and the palettes\n"
+     "(the mouse over them names what it points at in its\n"
+     "title)"},
     {"F8", "write a state dump at once (see --dump-state)"},
     {"F11, Alt+Enter", "fullscreen on and off"},
     {"F9", "pause and resume"},
     {"F10", "one tick while paused"},
-    {"F12", "write the screen as --screen-png does, to\n"
-            "biosrt-YYYYMMDD-HHMMSS-NNN.png in the current folder"},
-    {"Tab held", "fast-forward (Backquote while the program's key\n"
-                 "map uses Tab)"},
+    {"F12",
+     "write the screen as --screen-png does, to\n"
+     "biosrt-YYYYMMDD-HHMMSS-NNN.png in the current folder"},
+    {"Tab held",
+     "fast-forward (Backquote while the program's key\n"
+     "map uses Tab)"},
 };
 
 }  // namespace biosrt

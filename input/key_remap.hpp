@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "backends/sdl/assignment_lines.hpp"
-#include "backends/sdl/set1_key.hpp"
+#include "input/assignment_lines.hpp"
+#include "input/set1_key.hpp"
 
 namespace biosrt {
 

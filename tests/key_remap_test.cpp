@@ -2,7 +2,7 @@
 // that lets two keys swap.
 #include <gtest/gtest.h>
 
-#include "backends/sdl/key_remap.hpp"
+#include "input/key_remap.hpp"
 
 namespace biosrt {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/key_script.hpp"
-#include "backends/sdl/key_recorder.hpp"
+#include "input/key_recorder.hpp"
 
 namespace biosrt {
 namespace {

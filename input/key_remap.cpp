@@ -1,5 +1,5 @@
 // Remapped keys by set-1 code.
-#include "backends/sdl/key_remap.hpp"
+#include "input/key_remap.hpp"
 
 #include <bitset>
 

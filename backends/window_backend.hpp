@@ -1,0 +1,55 @@
+// What a window backend provides, beyond the Backend of pc/backend.hpp that every backend
+// implements: it is made from WindowOptions, shows the state viewer of a StateViewSource, and
+// has its gamepads follow the program's keyboard. The program picks one in app/window_choice.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "input/key_remap.hpp"
+#include "input/keyboard.hpp"
+#include "input/pad_map.hpp"
+#include "pc/backend.hpp"
+#include "pc/state_view_source.hpp"
+
+namespace biosrt {
+
+// The window's host options, as every window backend reads them.
+struct WindowOptions {
+    int scale = 3;               // window size in multiples of the picture
+    bool square_pixels = false;  // 320 x 200 as 16:10 instead of the old monitor's 4:3
+    bool integer_scale = false;  // whole multiples only, every row and column alike
+    bool fullscreen = false;
+    double refresh_hz = kDefaultRefreshHz;
+    bool vsync = false;       // flips wait for the display, and the ticks follow its refresh rate
+    std::string record_path;  // empty: no recording
+    std::string title = "biosrt";
+    int display = 0;  // the monitor the window opens on, from 0
+    bool pause_on_focus_loss = false;
+    int fast_forward = 0;  // fast-forward's cap in multiples of the refresh; 0: no cap
+    KeyRemap key_remap;
+    PadMap pad_map;
+    // Writes F12's screenshots, as --screen-png writes its dump; none: F12 does nothing.
+    bool (*write_png)(const char* path, const HostScreen&, const HostColourTable&) = nullptr;
+    std::string program = "biosrt";  // in front of the lines the window writes on stderr
+};
+
+class WindowBackend : public Backend {
+  public:
+    // What the state viewer shows and a state dump key writes; nullptr closes the state viewer
+    // and makes both keys do nothing.
+    virtual void set_state_view_source(StateViewSource* view_source) = 0;
+    // Gamepads and the fast-forward key follow the KeyMap this keyboard has active; until
+    // then, the horizontal one.
+    virtual void follow_keyboard(const Keyboard& keyboard) = 0;
+};
+
+struct WindowBackendResult {
+    enum class Failure { none, no_display, record_file, no_such_display };
+
+    std::unique_ptr<WindowBackend> backend;
+    Failure failure = Failure::none;
+    std::string message;  // why: the display's own words for no_display, strerror's for record_file
+};
+
+}  // namespace biosrt
