@@ -43,12 +43,6 @@ struct LineMarks {
 using SixteenBytes = uint8_t __attribute__((vector_size(16)));
 using LineBytes = uint8_t __attribute__((vector_size(32)));
 
-// Every function here that takes or returns a LineBytes is inlined into its kernel, so no
-// such vector crosses a call and the ABI of passing them does not matter. (The compiler warns
-// at the end of the file, where it instantiates them, so the whole file goes without.)
-#pragma GCC diagnostic ignored "-Wpsabi"
-
-
 // The 2bpp blend of a vector of pixels (LineBytes, SixteenBytes).
 template <bool Layer2, bool Marked, typename Bytes>
 [[gnu::always_inline]] inline Bytes blend_bytes(Bytes p, Bytes colour, Bytes draw, Bytes keep,
@@ -193,15 +187,15 @@ struct DrawLayer {
                                            const MarkRows<Form>* sprite_marks) {
         const int layer = Layer2 ? 1 : 0;
         planes.follow<Form>(display, layer);
-        // The layer-2 window's marks as where layer 2 may draw, for lines through the window
-        // and beside it.
-        std::array<uint8_t, MarkRows<Form>::kColumns> allow_through{};
-        std::array<uint8_t, MarkRows<Form>::kColumns> allow_beside{};
+        // With marks: the layer-2 window's marks as where layer 2 may draw, for lines through
+        // the window and beside it.
+        std::array<uint8_t, MarkRows<Form>::kColumns> allow_through;
+        std::array<uint8_t, MarkRows<Form>::kColumns> allow_beside;
         if constexpr (Marked) {
+            const auto allow = [](typename MarkRows<Form>::Pixel set) -> uint8_t {
+                return (PixelLayout<Form>::marks(set) & kMaskBit) != 0 ? 0 : 0xFF;
+            };
             for (int column = 0; column < MarkRows<Form>::kColumns; ++column) {
-                const auto allow = [](typename MarkRows<Form>::Pixel set) -> uint8_t {
-                    return (PixelLayout<Form>::marks(set) & kMaskBit) != 0 ? 0 : 0xFF;
-                };
                 allow_through[column] = allow(layer2_marks->through[column]);
                 allow_beside[column] = allow(layer2_marks->beside[column]);
             }
