@@ -36,14 +36,14 @@ struct LineMarks {
     const Pixel* keep;    // the same for every window: the margin is never marked
     const Pixel* before;  // the layer-2 window's, which decide where layer 2 draws
     const Pixel* after;   // the sprite window's, which the line keeps
-    // 0xFF where `before` leaves the mask bit clear (every margin column), else 0.
+    // 4bpp: 0xFF where `before` leaves the mask bit clear (every margin column), else 0.
     const uint8_t* allow;
 };
 
-using SixteenBytes = uint8_t __attribute__((vector_size(16)));
-using LineBytes = uint8_t __attribute__((vector_size(32)));
+using EightBytes = uint8_t __attribute__((vector_size(8)));
 
-// The 2bpp blend of a vector of pixels (LineBytes, SixteenBytes).
+// The 2bpp blend of one pixel (Bytes uint8_t) or of eight (EightBytes), in operations that
+// mean the same for both.
 template <bool Layer2, bool Marked, typename Bytes>
 [[gnu::always_inline]] inline Bytes blend_bytes(Bytes p, Bytes colour, Bytes draw, Bytes keep,
                                                 Bytes before, Bytes after) {
@@ -62,20 +62,6 @@ template <bool Layer2, bool Marked, typename Bytes>
     return p;
 }
 
-// The marked layer-2 blend of visible pixels only. There `keep` clears the mask bit and
-// nothing else, so the mask bit the blend tests is `before`'s, given as `allow`, and the one
-// it leaves is `after`'s: the pixel's own mask bit and keep play no part. The same bytes as
-// blend_bytes there, in half its operations.
-template <typename Bytes>
-[[gnu::always_inline]] inline Bytes blend_visible_bytes(Bytes p, Bytes colour, Bytes opaque,
-                                                        Bytes allow, Bytes after) {
-    constexpr auto kClearMask = static_cast<uint8_t>(~kMaskBit);
-    const Bytes draw = Bytes(opaque & allow);
-    const Bytes written = Bytes(colour | kLayer2Bit);
-    p = Bytes((written & draw) | (p & Bytes(~draw)));
-    return Bytes((p & kClearMask) | after);
-}
-
 // Layer 1 writes the colour byte where the plane is opaque; layer 2 only where the mask bit is
 // clear, and marks what it draws with the layer-2 bit. With marks, each pixel takes the
 // layer-2 window's mask bit before the blend and the sprite window's after it.
@@ -91,47 +77,25 @@ template <PixelForm Form, bool Layer2, bool Marked>
     const Pixel* __restrict before = marks.before;
     const Pixel* __restrict after = marks.after;
     if constexpr (Form == PixelForm::k2bpp) {
-        // The first 224 pixels as seven 32-byte vectors (one register each in the AVX2 copy,
-        // two in the baseline one), the last 8 in the low half of a 16-byte one: a fixed
-        // number of whole vectors, with no loop to line up the stores or take the rest a byte
-        // at a time. (The compiler takes a shift of an 8-byte vector apart into bytes.)
+        // The first 224 pixels in the loop the compiler vectorises, the last 8 as one 8-byte
+        // vector instead of eight single bytes.
         constexpr int kVectorPixels = kLinePixels / 32 * 32;
-        const auto blend_at = [&]<typename Bytes, int Pixels, bool Visible = false>(int i)
-                                  [[gnu::always_inline]] {
-            // keep, before, after and allow are null without marks
-            const auto load = [i](const uint8_t* bytes) [[gnu::always_inline]] {
-                Bytes v{};
-                if (bytes != nullptr) {
-                    std::memcpy(&v, bytes + i, Pixels);
-                }
-                return v;
-            };
-            Bytes p;
-            if constexpr (Visible) {
-                p = blend_visible_bytes<Bytes>(load(line_start), load(colours), load(opaque),
-                                               load(marks.allow), load(after));
-            } else {
-                p = blend_bytes<Layer2, Marked, Bytes>(load(line_start), load(colours),
-                                                       load(opaque), load(keep), load(before),
-                                                       load(after));
-            }
-            std::memcpy(line_start + i, &p, Pixels);
-        };
-        static_assert(kLinePixels - kVectorPixels == 8);
-        if constexpr (Marked) {
-            // The line starts 1-8 columns into the left margin and ends as far short of the
-            // right one's end, so pixels 8-223 are all visible: the first 32 and the last 8
-            // take the whole blend, the 192 between the visible one.
-            blend_at.template operator()<LineBytes, 32>(0);
-            for (int i = 32; i < kVectorPixels; i += 32) {
-                blend_at.template operator()<LineBytes, 32, true>(i);
-            }
-        } else {
-            for (int i = 0; i < kVectorPixels; i += 32) {
-                blend_at.template operator()<LineBytes, 32>(i);
-            }
+        for (int i = 0; i < kVectorPixels; ++i) {
+            const bool marked = Marked;  // keep, before and after are null without marks
+            line_start[i] = blend_bytes<Layer2, Marked, uint8_t>(
+                line_start[i], colours[i], opaque[i], marked ? keep[i] : 0,
+                marked ? before[i] : 0, marked ? after[i] : 0);
         }
-        blend_at.template operator()<SixteenBytes, 8>(kVectorPixels);
+        const auto load = [](const uint8_t* bytes) {
+            EightBytes v{};
+            if (bytes != nullptr) {
+                std::memcpy(&v, bytes + kVectorPixels, sizeof v);
+            }
+            return v;
+        };
+        const EightBytes tail = blend_bytes<Layer2, Marked, EightBytes>(
+            load(line_start), load(colours), load(opaque), load(keep), load(before), load(after));
+        std::memcpy(line_start + kVectorPixels, &tail, sizeof tail);
     } else {
         // Each pixel as one 16-bit number, colour byte | flag byte << 8.
         const auto blend_pixels = [&](int begin, int end) [[gnu::always_inline]] {
@@ -156,8 +120,11 @@ template <PixelForm Form, bool Layer2, bool Marked>
             }
         };
         if constexpr (Marked) {
-            // As in 2bpp: pixels 8-223 are visible, and there the blend tests `allow` and
-            // leaves after's mask bit, with no keep row and no test of the pixel.
+            // The line starts 1-8 columns into the left margin and ends as far short of the
+            // right one's end, so pixels 8-223 are all visible. There keep clears the mask bit
+            // and nothing else: the mask bit the blend tests is before's, given as `allow`,
+            // and the one it leaves is after's, so keep and the pixel's own mask bit play no
+            // part. The same pixels as the whole blend, in fewer operations.
             constexpr auto kClearMask = static_cast<uint16_t>(~(kMaskBit << 8));
             const uint8_t* __restrict allow = marks.allow;
             blend_pixels(0, 8);
@@ -187,11 +154,11 @@ struct DrawLayer {
                                            const MarkRows<Form>* sprite_marks) {
         const int layer = Layer2 ? 1 : 0;
         planes.follow<Form>(display, layer);
-        // With marks: the layer-2 window's marks as where layer 2 may draw, for lines through
-        // the window and beside it.
+        // With marks in 4bpp: the layer-2 window's marks as where layer 2 may draw, for lines
+        // through the window and beside it.
         std::array<uint8_t, MarkRows<Form>::kColumns> allow_through;
         std::array<uint8_t, MarkRows<Form>::kColumns> allow_beside;
-        if constexpr (Marked) {
+        if constexpr (Marked && Form == PixelForm::k4bpp) {
             const auto allow = [](typename MarkRows<Form>::Pixel set) -> uint8_t {
                 return (PixelLayout<Form>::marks(set) & kMaskBit) != 0 ? 0 : 0xFF;
             };
