@@ -34,6 +34,18 @@ struct FillVisible4bpp {
 
 }  // namespace
 
+uint16_t background_pixel(const DisplayState& display) {
+    switch (display.colour_mode) {
+        case 1:
+        case 2:
+        case 3:
+            return background_value(display.control);
+        default:
+            return display.uses_4bpp_form() ? kMonoBackground << 8 | kMonoBackground
+                                            : kMonoBackground;
+    }
+}
+
 void fill_background(const DisplayState& display, FrameBuffer& frame_buffer) {
     switch (display.colour_mode) {
         case 1:
@@ -52,11 +64,6 @@ void fill_background(const DisplayState& display, FrameBuffer& frame_buffer) {
             return;
         }
     }
-}
-
-bool background_mask_clear(const DisplayState& display) {
-    // Mode 1's values and the 4bpp flag byte 0 hold no mask bit; kMonoBackground does.
-    return display.colour_mode >= 1 && display.colour_mode <= 3;
 }
 
 }  // namespace biosrt

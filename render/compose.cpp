@@ -19,9 +19,10 @@ namespace {
 template <PixelForm Form>
 bool marks_change_nothing(const DisplayState& display) {
     const uint16_t layer2_window = display.control & CONTROL_LAYER2_WINDOW_MASK;
+    const auto background_flags = static_cast<uint8_t>(background_pixel(display) >> 8);
     return Form == PixelForm::k4bpp && (display.control & kControlSpriteWindow) == 0 &&
            layer2_window != CONTROL_LAYER2_INSIDE_WINDOW &&
-           layer2_window != CONTROL_LAYER2_OUTSIDE_WINDOW && background_mask_clear(display);
+           layer2_window != CONTROL_LAYER2_OUTSIDE_WINDOW && (background_flags & kMaskBit) == 0;
 }
 
 template <PixelForm Form>
