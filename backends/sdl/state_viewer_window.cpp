@@ -59,6 +59,21 @@ uint32_t argb(const Rgb& colour) {
     return 0xFF000000u | uint32_t{colour.red} << 16 | uint32_t{colour.green} << 8 | colour.blue;
 }
 
+// ARGB of the `n` colours from `from` on: each read as four bytes (red, green, blue and the
+// next colour's red), turned around; the last, which has no next colour, alone.
+void to_argb(const Rgb* from, uint32_t* to, int n) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(from);
+    int x = 0;
+    for (; x + 1 < n; ++x) {
+        uint32_t word;
+        std::memcpy(&word, bytes + sizeof(Rgb) * static_cast<std::size_t>(x), sizeof word);
+        to[x] = 0xFF000000u | __builtin_bswap32(word) >> 8;
+    }
+    for (; x < n; ++x) {
+        to[x] = argb(from[x]);
+    }
+}
+
 }  // namespace
 
 StateViewerWindow::StateViewerWindow(StateViewSource& view_source, SDL_Window* beside)
@@ -170,10 +185,6 @@ void StateViewerWindow::redraw() {
         if (changed[view] || whole_) {
             const SDL_Rect part = paint(view);
             if (part.w > 0) {
-                // The texture follows the canvas for a whole show (a scaled window, an expose).
-                SDL_UpdateTexture(canvas_, &part,
-                                  &canvas_pixels_[static_cast<std::size_t>(part.y) * width_ + part.x],
-                                  width_ * 4);
                 dirty_.push_back(part);
             }
         }
@@ -185,9 +196,20 @@ void StateViewerWindow::redraw() {
     if (mouse_x_ >= 0 || ++redraws_ % kStatusEvery == 1) {
         show_hover(mouse_x_, mouse_y_);
     }
+    // The texture is brought up to the canvas only when a whole show needs it.
+    const bool texture_was_current = !texture_stale_;
+    texture_stale_ = texture_stale_ || !dirty_.empty();
     if (!drawn_) {
         show();
     } else if (!dirty_.empty() && !show_parts()) {
+        if (texture_was_current) {
+            for (const SDL_Rect& part : dirty_) {
+                SDL_UpdateTexture(canvas_, &part,
+                                  &canvas_pixels_[static_cast<std::size_t>(part.y) * width_ + part.x],
+                                  width_ * 4);
+            }
+            texture_stale_ = false;
+        }
         show();
     }
 }
@@ -224,9 +246,7 @@ SDL_Rect StateViewerWindow::paint(int view) {
             continue;
         }
         uint32_t* canvas_row = &canvas_pixels_[static_cast<std::size_t>(at.y + y) * width_ + at.x];
-        for (int x = first; x < end; ++x) {
-            canvas_row[x] = argb(row[x]);
-        }
+        to_argb(row + first, canvas_row + first, end - first);
         left = std::min(left, first);
         right = std::max(right, end);
         top = std::min(top, y);
@@ -271,6 +291,10 @@ void StateViewerWindow::show() {
         out_h != height_) {
         // Only a window of another size than the picture has bars beside it to clear.
         SDL_RenderClear(renderer_);
+    }
+    if (texture_stale_) {
+        SDL_UpdateTexture(canvas_, nullptr, canvas_pixels_.data(), width_ * 4);
+        texture_stale_ = false;
     }
     SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);

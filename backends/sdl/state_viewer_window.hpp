@@ -59,15 +59,16 @@ class StateViewerWindow {
     StateViewSource& view_source_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* canvas_ = nullptr;  // the whole picture, each view's part updated on change
+    SDL_Texture* canvas_ = nullptr;  // canvas_pixels_ for a whole show (scaled, exposed)
     std::string error_;
 
     std::array<Placed, kStateViewCount> places_{};
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint32_t> canvas_pixels_;  // the canvas as the texture holds it, ARGB
+    std::vector<uint32_t> canvas_pixels_;  // the whole picture, ARGB
     StateViewImages shown_;                 // each view as the canvas shows it
     std::vector<SDL_Rect> dirty_;           // the boxes of the canvas this redraw changed
+    bool texture_stale_ = false;            // the canvas changed past what the texture holds
     bool whole_ = true;             // every view's part of the canvas is to be updated
     bool drawn_ = false;            // the window shows the canvas as it is
     int mouse_x_ = -1;
