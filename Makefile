@@ -52,10 +52,11 @@ deps-test:
 deps-fuzz:
 	$(call install_missing,$(RUN_PACKAGES) $(FUZZ_PACKAGES))
 
-# The demo alone; a build folder made for the tests keeps them.
+# The demo, and the asset converter that the package installs beside it; a build folder made
+# for the tests keeps them.
 build-demo: deps-run
 	@$(CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo '?-DBIOSRT_TESTS=OFF' '?-DBIOSRT_BENCH=OFF'
-	$(call ninja_build,$(BUILD),--target biosrt-demo)
+	$(call ninja_build,$(BUILD),--target biosrt-demo biosrt-assets)
 
 build: deps-test
 	@$(CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBIOSRT_TESTS=ON -DBIOSRT_BENCH=ON

@@ -42,6 +42,9 @@ class WindowBackend : public Backend {
     // Gamepads and the fast-forward key follow the KeyMap this keyboard has active; until
     // then, the horizontal one.
     virtual void follow_keyboard(const Keyboard& keyboard) = 0;
+    // Ends the key recording, if any: its last line written and the file closed. Why a line,
+    // the last one or the close failed, in strerror's words; empty when none did.
+    virtual std::string end_recording() = 0;
 };
 
 struct WindowBackendResult {

@@ -103,6 +103,8 @@ def main():
                         target = beside
                     elif len(named) == 1:
                         target = named[0]
+                    elif not named:
+                        continue  # made at build time, as the picture example's header
                 target_floor = floor_of(target, floors)
                 if target_floor is None:
                     problems.append(f"{where}: no row of the layout table holds it")
