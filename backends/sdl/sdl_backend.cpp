@@ -495,7 +495,9 @@ void SdlBackend::wait_retrace() {
     }
     RetraceClock::wait_until(play_.next_retrace(RetraceClock::Clock::now(), retrace_));
     ++retraces_;
-    pump_events();
+    // Once a tick at the refresh; while fast-forwarding at most once a millisecond, since
+    // asking the display costs more than a tick.
+    pump_events_unless_fresh();
 }
 
 void SdlBackend::take_scan_codes(std::vector<uint8_t>& codes) {
