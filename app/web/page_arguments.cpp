@@ -25,6 +25,7 @@ constexpr Refusal kRefusals[] = {
     {"dump-state", kNoFiles},
     {"dump-palette", kNoFiles},
     {"record", kNoFiles},
+    {"gif", kNoFiles},
     {"key-file", kNoFiles},
     {"pad-map", kNoFiles},
     {"scale", kPageFills},

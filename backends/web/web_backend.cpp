@@ -34,7 +34,8 @@ WebBackend::~WebBackend() {
 }
 
 std::string WebBackend::end_recording() {
-    recorder_.finish(static_cast<uint32_t>(retraces_));
+    // A page's program always ends itself: nothing outside it ends a run.
+    recorder_.finish(static_cast<uint32_t>(retraces_), false);
     hand_recording_to_page();
     return {};
 }
@@ -153,6 +154,7 @@ void WebBackend::act(HostAction action) {
         case HostAction::none:
         case HostAction::state_viewer:
         case HostAction::state_dump:
+        case HostAction::capture:
             break;
     }
 }

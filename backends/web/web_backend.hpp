@@ -42,6 +42,8 @@ class WebBackend final : public WindowBackend {
 
     // A page has no state viewer.
     void set_state_view_source(StateViewSource*) override {}
+    // Nor does it record GIFs.
+    void set_capture_control(CaptureControl*) override {}
     void follow_keyboard(const Keyboard& keyboard) override { keyboard_ = &keyboard; }
     // The page's recording ends with the line naming the run's last tick; nothing can fail.
     std::string end_recording() override;

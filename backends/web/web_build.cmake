@@ -2,11 +2,12 @@
 # nothing of SDL or libpng comes in. Every program linked with it is a page (NAME.html, .js
 # and .wasm), driven by its address's options.
 
-# The window's choice is the page's (app/web/). A page writes no PNG files: its options that
-# would are refused (app/web/page_arguments.cpp), so no encoder is linked, and the page's
-# stand-in for the PNG writer (extras/web/) says it cannot.
+# The window's choice is the page's (app/web/). A page writes no PNG or GIF files: its options
+# that would are refused (app/web/page_arguments.cpp), so neither libpng nor giflib is linked,
+# and the page's stand-ins for their writers (extras/web/) say they cannot.
 get_target_property(_biosrt_sources biosrt SOURCES)
-list(FILTER _biosrt_sources EXCLUDE REGEX "/(app/window_choice|extras/png_file)\\.cpp$")
+list(FILTER _biosrt_sources EXCLUDE REGEX
+  "/(app/window_choice|extras/png_file|extras/gif_recorder)\\.cpp$")
 file(GLOB BIOSRT_WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/backends/web/*.cpp
   ${PROJECT_SOURCE_DIR}/app/web/*.cpp ${PROJECT_SOURCE_DIR}/extras/web/*.cpp)
 set_property(TARGET biosrt PROPERTY SOURCES ${_biosrt_sources} ${BIOSRT_WEB_SOURCES})
@@ -20,6 +21,11 @@ file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/json-include)
 file(CREATE_LINK ${BIOSRT_JSON_INCLUDE}/nlohmann ${CMAKE_BINARY_DIR}/json-include/nlohmann
   SYMBOLIC)
 target_include_directories(biosrt SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/json-include)
+
+# clang takes no attribute after a lambda's parameters, which gcc inlines by; unforced, the
+# renderer's lambdas are inlined all the same.
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/render/tile_layer.cpp APPEND PROPERTY COMPILE_OPTIONS
+  -Wno-ignored-attributes)
 
 # The ways out throw through the client's own frames, C ones too, so everything is built and
 # linked with exceptions (emscripten's default ignores them). SIMD makes the ticks several

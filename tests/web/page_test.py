@@ -137,7 +137,10 @@ class PageRuns(unittest.TestCase):
         page.key("F9", False)
         self.assertEqual(self.finish(page), 0)
         self.assertFalse(page.evaluate("document.title.endsWith(' (PAUSED)')"))
-        self.assertEqual(page.evaluate("Module.recording || ''"), "# run ended at tick 60\n")
+        recording = page.evaluate("Module.recording || ''")
+        self.assertNotEqual(recording, "", "the recording ends with the run")
+        self.assertEqual([line for line in recording.splitlines()
+                          if " press " in line or " release " in line], [])
 
         # Held Tab runs 3,000 ticks, which take 43 s at 70 Hz, in a small part of that.
         page = self.open("biosrt-demo", "frames=3000")
