@@ -4,6 +4,7 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+RELEASE_BUILD ?= build-release
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
@@ -21,12 +22,16 @@ define ninja_build
 	cmake --build $(1) -j $(JOBS) $(2) $$quiet
 endef
 
+# The project's own builds take every warning as an error; a user's build, with a compiler
+# that may warn about more, does not.
+WERROR := -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 CONFIGURE := tools/configure.sh
 CTEST_SUMMARY := tools/ctest_summary.sh
 
-.PHONY: all deps deps-run deps-test deps-fuzz build-demo build build-asan test run bench fuzz soak \
-        measure-window clean
+.PHONY: all deps deps-run deps-test deps-fuzz build-demo build build-asan test release-check run \
+        bench fuzz soak measure-startup measure-window clean
 
 all: build
 
@@ -54,16 +59,18 @@ deps-fuzz:
 
 # The demo alone; a build folder made for the tests keeps them.
 build-demo: deps-run
-	@$(CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo '?-DBIOSRT_TESTS=OFF' '?-DBIOSRT_BENCH=OFF'
+	@$(CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) '?-DBIOSRT_TESTS=OFF' \
+	  '?-DBIOSRT_BENCH=OFF'
 	$(call ninja_build,$(BUILD),--target biosrt-demo)
 
 build: deps-test
-	@$(CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBIOSRT_TESTS=ON -DBIOSRT_BENCH=ON
+	@$(CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) -DBIOSRT_TESTS=ON \
+	  -DBIOSRT_BENCH=ON
 	$(call ninja_build,$(BUILD))
 
 build-asan: deps-test
-	@$(CONFIGURE) $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBIOSRT_SANITIZE=ON -DBIOSRT_TESTS=ON \
-	  -DBIOSRT_BENCH=OFF
+	@$(CONFIGURE) $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug $(WERROR) -DBIOSRT_SANITIZE=ON \
+	  -DBIOSRT_TESTS=ON -DBIOSRT_BENCH=OFF
 	$(call ninja_build,$(ASAN_BUILD))
 
 # One line a failing test and a summary for each build; CTest's whole output goes to a log.
@@ -71,6 +78,13 @@ test: build build-asan
 	@$(CTEST_SUMMARY) $(BUILD) $(JOBS); first=$$?; \
 	$(CTEST_SUMMARY) $(ASAN_BUILD) $(JOBS); second=$$?; \
 	[ $$first -eq 0 ] && [ $$second -eq 0 ]
+
+# A fresh Release build (-O3) with the default options, as a user builds a clone, its warnings
+# errors: the optimiser warns of what the other builds never see. Built, not run.
+release-check: deps-test
+	rm -rf $(RELEASE_BUILD)
+	@$(CONFIGURE) $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release $(WERROR)
+	$(call ninja_build,$(RELEASE_BUILD))
 
 # Without a usable display the demo runs headless for a fixed number of frames and leaves its
 # last picture in a PNG; ARGS come last, so they can override these, and the message names the
@@ -100,7 +114,7 @@ bench: build
 # The service fuzzer (clang, libFuzzer, ASan, UBSan) for FUZZ_SECONDS in one process. New
 # inputs go to $(FUZZ_BUILD)/corpus, findings to $(FUZZ_BUILD)/findings; fuzz/corpus seeds it.
 fuzz: deps-fuzz
-	@$(CONFIGURE) $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	@$(CONFIGURE) $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DBIOSRT_FUZZ=ON -DBIOSRT_TESTS=OFF -DBIOSRT_BENCH=OFF
 	$(call ninja_build,$(FUZZ_BUILD),--target service_fuzzer)
 	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
@@ -113,6 +127,11 @@ soak: build-demo
 	$(call install_missing,python3)
 	python3 tools/soak.py --demo $(BUILD)/biosrt-demo --out $(BUILD)/soak
 
+# The start-up of a headless run against a trivial C++ program linked with libstdc++ and libpng.
+measure-startup: build-demo
+	$(call install_missing,python3)
+	python3 tools/measure_startup.py --demo $(BUILD)/biosrt-demo --out $(BUILD)/startup
+
 # The demo in a window under Xvfb, idle and then with D held: its CPU use of one core and the
 # ticks per second it reaches. Figures only, no part of `make test`.
 measure-window: build-demo
@@ -121,4 +140,4 @@ measure-window: build-demo
 	MEASURE_HOLD=d tests/e2e/measure_window.sh $(BUILD)/biosrt-demo
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)

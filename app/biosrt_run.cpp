@@ -170,6 +170,7 @@ std::optional<WindowOptions> window_options_for(const HostOptions& options,
     window_options.title = options.title.empty() ? program : options.title;
     window_options.program = program;
     window_options.write_png = write_screen_png;
+    window_options.end_signal_received = end_signal_received;
     if (const std::string error = load_window_files(options, window_options); !error.empty()) {
         std::cerr << program << ": " << error << '\n';
         return std::nullopt;
@@ -188,6 +189,11 @@ ChosenBackend choose_window(const WindowOptions& window_options, const HostOptio
     if (opened.failure == WindowBackendResult::Failure::no_such_display) {
         std::cerr << program << ": " << opened.message << '\n';
         return {nullptr, nullptr, kUsageError};
+    }
+    if (opened.failure == WindowBackendResult::Failure::no_module) {
+        std::cerr << program << ": cannot load the window module: " << opened.message
+                  << " (--headless runs without one)\n";
+        return {nullptr, nullptr, 1};
     }
     if (opened.backend == nullptr) {
         std::cerr << program << ": cannot open a window: " << opened.message
@@ -215,15 +221,17 @@ ChosenBackend choose_headless(const HostOptions& options, KeyScript script) {
 int run_client(Runtime& runtime, const HostOptions& options, const std::string& program,
                WindowBackend* window, void (*client_start)()) {
     if (window != nullptr) {
-        window->follow_keyboard(runtime.keyboard);
+        window->follow_key_map(runtime.keyboard.active_key_map());
     }
     runtime.frame_limit = options.frames;
     const ProgramSegmentPrefix prefix = make_prefix(options.program_arguments);
-    RuntimeViewSource view_source(
-        runtime, options.dump_palette,
-        options.dump_state_path.empty() ? kDefaultDumpRoot : options.dump_state_path, program);
+    // Only a window shows the state viewer and writes dumps at once.
+    std::optional<RuntimeViewSource> view_source;
     if (window != nullptr) {
-        window->set_state_view_source(&view_source);
+        view_source.emplace(
+            runtime, options.dump_palette,
+            options.dump_state_path.empty() ? kDefaultDumpRoot : options.dump_state_path, program);
+        window->set_state_view_source(&*view_source);
     }
     int exit_code = 0;
     {

@@ -35,8 +35,10 @@ struct Runtime {
     VirtualPc& pc;
     DisplayState display;
     FrameBuffer frame_buffer;
-    // Made once with the runtime; the frame ticks keep the decoded layers in it.
-    std::unique_ptr<LayerPlanes> layer_planes = std::make_unique<LayerPlanes>();
+    // Made once with the runtime; the frame ticks keep the decoded layers in it. Not zeroed:
+    // a row is written whole before it is read, and half a megabyte left untouched costs a
+    // short run nothing.
+    std::unique_ptr<LayerPlanes> layer_planes = std::make_unique_for_overwrite<LayerPlanes>();
     Keyboard keyboard;
     ScreenOutput screen_output;
 

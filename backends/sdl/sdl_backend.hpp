@@ -54,7 +54,7 @@ class SdlBackend final : public WindowBackend {
 
     // F7's state viewer window shows it and F8 dumps it.
     void set_state_view_source(StateViewSource* view_source) override;
-    void follow_keyboard(const Keyboard& keyboard) override { keyboard_ = &keyboard; }
+    void follow_key_map(const KeyMap& active) override { key_map_ = &active; }
 
   private:
     friend WindowBackendResult create_sdl_backend(const WindowOptions& options);
@@ -93,6 +93,7 @@ class SdlBackend final : public WindowBackend {
     void draw();
     void deliver(std::vector<uint8_t>& codes);
     bool wait_terminal_key(std::vector<uint8_t>& codes);
+    bool signalled() const;  // an end signal arrived
 
     WindowOptions options_;
     RetraceClock retrace_;
@@ -124,7 +125,7 @@ class SdlBackend final : public WindowBackend {
     PlayControl play_;
     bool shown_paused_ = false;           // what the title and the mark say
     std::unique_ptr<Gamepads> gamepads_;  // none when SDL's controller support did not start
-    const Keyboard* keyboard_ = nullptr;
+    const KeyMap* key_map_ = nullptr;
     // The HostScreen and colours of the last tick, what F12 writes.
     const HostScreen* tick_screen_ = nullptr;
     const HostColourTable* tick_colours_ = nullptr;

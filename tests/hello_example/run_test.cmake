@@ -1,13 +1,13 @@
 # Installs the build tree into a fresh prefix, builds examples/hello against it, either with
 # CMake (MODE cmake) or with a plain cc and pkg-config (MODE pkg-config), and runs it headless
 # with a key script: the ball must stand where the key presses moved it in the screenshot that
-# button 1 saved. Expects BUILD_DIR, EXAMPLE_SOURCE, MODE, CONFIG, GENERATOR, C_COMPILER and
+# button 1 saved. It and the installed biosrt-demo must find the package's window module. Expects BUILD_DIR, EXAMPLE_SOURCE, MODE, CONFIG, GENERATOR, C_COMPILER and
 # CXX_COMPILER.
 
 include("${CMAKE_CURRENT_LIST_DIR}/../installed_package.cmake")
 install_into_fresh_prefix("hello-${MODE}")
 foreach(installed bin/biosrt-demo share/man/man1/biosrt-demo.1 share/doc/biosrt/README.md
-    share/doc/biosrt/biosrt-demo.1 lib/pkgconfig/biosrt.pc)
+    share/doc/biosrt/biosrt-demo.1 lib/pkgconfig/biosrt.pc lib/biosrt/biosrt-sdl.so)
   if(NOT EXISTS "${prefix}/${installed}")
     message(FATAL_ERROR "the package lacks ${installed}; files kept in ${work}")
   endif()
@@ -75,6 +75,8 @@ if(NOT moved STREQUAL yellow OR start STREQUAL yellow OR NOT sky STREQUAL "e0905
   message(FATAL_ERROR "hello.bmp: expected the ball at x 148 (${yellow}), got ${moved} there, "
     "${start} at its start and ${sky} in the sky; files kept in ${work}")
 endif()
+expect_window_module("${hello}")
+expect_window_module("${prefix}/bin/biosrt-demo")
 file(REMOVE_RECURSE "${work}")
 message(STATUS "hello (${MODE}): built against the installed package, the ball moved and the "
-  "screenshot shows it")
+  "screenshot shows it; it and the installed biosrt-demo found the package's window module")
