@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/call_watch_setup.hpp"
 #include "app/host_options.hpp"
 #include "app/key_script.hpp"
 #include "app/output_paths.hpp"
@@ -19,6 +20,7 @@
 #include "app/window_files.hpp"
 #include "backends/headless/headless_backend.hpp"
 #include "extras/file_save.hpp"
+#include "extras/pixel_explain.hpp"
 #include "pc/echo_quote.hpp"
 #include "pc/end_signals.hpp"
 #include "pc/virtual_pc.hpp"
@@ -143,6 +145,23 @@ int print(const std::string& text, const std::string& program) {
     return 1;
 }
 
+// The --explain answers go to the standard output, or beside a dump there to the standard
+// error; a refused write is the run's failure.
+bool explain_pixels(const std::string& text, const HostOptions& options,
+                    const std::string& program) {
+    const bool dump_on_stdout =
+        std::any_of(options.files.begin(), options.files.end(), writes_standard_output);
+    if (dump_on_stdout) {
+        std::cerr << text << std::flush;
+        return true;
+    }
+    if (write_standard_output(text.data(), text.size())) {
+        return true;
+    }
+    std::cerr << program << ": cannot write the standard output: " << std::strerror(errno) << '\n';
+    return false;
+}
+
 // F8 without --dump-state writes its numbered folders here.
 constexpr const char* kDefaultDumpRoot = "biosrt-state";
 
@@ -219,11 +238,16 @@ ChosenBackend choose_headless(const HostOptions& options, KeyScript script) {
 
 // The client's start-up code on a runtime of its own, until a way out ends it; its exit code.
 int run_client(Runtime& runtime, const HostOptions& options, const std::string& program,
-               WindowBackend* window, void (*client_start)()) {
+               WindowBackend* window, void (*client_start)(), const CallTrace*& call_trace,
+               const TraceFile& trace) {
     if (window != nullptr) {
         window->follow_key_map(runtime.keyboard.active_key_map());
     }
     runtime.frame_limit = options.frames;
+    call_trace = watch_calls(runtime, options, program, trace);
+    if (options.stats) {
+        runtime.tick_stats = std::make_unique<TickStats>(1.0 / options.window.refresh_hz);
+    }
     const ProgramSegmentPrefix prefix = make_prefix(options.program_arguments);
     // Only a window shows the state viewer and writes dumps at once.
     std::optional<RuntimeViewSource> view_source;
@@ -249,6 +273,24 @@ int run_client(Runtime& runtime, const HostOptions& options, const std::string& 
         window->set_state_view_source(nullptr);
     }
     return exit_code;
+}
+
+// What the run reports beside the dumps: --stats, a trace that could not be written, and
+// --explain; false when one of them could not be given.
+bool write_run_reports(const HostOptions& options, const VirtualPc& pc, const Runtime& runtime,
+                       const std::string& program, TraceFile& trace, const CallTrace* call_trace) {
+    if (runtime.tick_stats) {
+        std::cerr << program << ": " << runtime.tick_stats->summary() << std::flush;
+    }
+    bool reported = trace_written(options, program, trace, call_trace);
+    if (!options.explain.empty()) {
+        std::string text;
+        for (const PicturePoint& point : options.explain) {
+            text += describe(explain_pixel(runtime.display, pc.colours, point.x, point.y));
+        }
+        reported &= explain_pixels(text, options, program);
+    }
+    return reported;
 }
 
 // The dumps the options ask for at the end; false when one of them could not be written.
@@ -294,6 +336,14 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
             return kUsageError;
         }
     }
+    TraceFile trace;
+    if (!options.trace_path.empty()) {
+        if (const std::string problem = trace.open(options.trace_path); !problem.empty()) {
+            std::cerr << program << ": cannot write " << echo_quote(options.trace_path) << ": "
+                      << problem << '\n';
+            return kUsageError;
+        }
+    }
     // From here on an end signal ends the run through the exit path, window or not.
     const EndSignals end_signals;
     ChosenBackend chosen = window_options ? choose_window(*window_options, options, program)
@@ -304,9 +354,12 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     const HostClock clock = options.clock ? HostClock(*options.clock, true) : HostClock();
     VirtualPc pc(*chosen.backend, clock);
     Runtime runtime(pc);
-    const int exit_code = run_client(runtime, options, program, chosen.window, client_start);
-    // A dump the user asked for and did not get must not pass for success.
-    return write_end_dumps(options, pc, runtime, program) ? exit_code : 1;
+    const CallTrace* call_trace = nullptr;
+    const int exit_code =
+        run_client(runtime, options, program, chosen.window, client_start, call_trace, trace);
+    // A dump or report the user asked for and did not get must not pass for success.
+    const bool reported = write_run_reports(options, pc, runtime, program, trace, call_trace);
+    return write_end_dumps(options, pc, runtime, program) && reported ? exit_code : 1;
 }
 
 }  // namespace

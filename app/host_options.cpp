@@ -1,11 +1,14 @@
 // Command-line parsing of the host options; a bad option or value is one line of error.
 #include "app/host_options.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
 #include "backends/window_keys.hpp"
+#include "extras/state_views.hpp"
 #include "pc/echo_quote.hpp"
+#include "service/call_trace.hpp"
 
 namespace biosrt {
 namespace {
@@ -45,6 +48,36 @@ std::optional<double> parse_plain_rate(std::string_view text) {
 bool take_path(std::string& target, std::string_view value) {
     target = value;
     return !value.empty();
+}
+
+// "disp,KEY_READ,..." as words --trace-filter knows; false on an empty or unknown word.
+bool take_trace_filter(HostOptions& o, std::string_view value) {
+    o.trace_filter.clear();
+    for (std::size_t start = 0; start <= value.size();) {
+        const std::size_t comma = std::min(value.find(',', start), value.size());
+        const std::string_view word = value.substr(start, comma - start);
+        if (!is_trace_filter_word(word)) {
+            return false;
+        }
+        o.trace_filter.emplace_back(word);
+        start = comma + 1;
+    }
+    return true;
+}
+
+// "X,Y" with X 0-223 and Y 0-143.
+bool take_picture_point(HostOptions& o, std::string_view value) {
+    const std::size_t comma = value.find(',');
+    if (comma == std::string_view::npos) {
+        return false;
+    }
+    const auto x = parse_decimal(value.substr(0, comma));
+    const auto y = parse_decimal(value.substr(comma + 1));
+    if (!x || !y || *x >= 224 || *y >= 144) {
+        return false;
+    }
+    o.explain.push_back({static_cast<int>(*x), static_cast<int>(*y)});
+    return true;
 }
 
 constexpr HostOption kOptions[] = {
@@ -98,10 +131,16 @@ constexpr HostOption kOptions[] = {
     {.name = "--dump-palette",
      .value_name = "N",
      .help = "the palette, 0 to 15, that tiles.png and the state\n"
-             "viewer draw the tile sheet with (default 0)",
-     .expected = "a palette number from 0 to 15",
+             "viewer draw the tile sheet with (default 0); auto\n"
+             "draws each tile in the palette its first map cell or\n"
+             "sprite uses",
+     .expected = "a palette number from 0 to 15, or auto",
      .take =
          [](HostOptions& o, std::string_view v) {
+             if (v == "auto") {
+                 o.dump_palette = kAutoSheetPalette;
+                 return true;
+             }
              const auto n = parse_decimal(v);
              o.dump_palette = n && *n <= 15 ? static_cast<int>(*n) : 0;
              return n && *n <= 15;
@@ -116,6 +155,45 @@ constexpr HostOption kOptions[] = {
              o.clock = parse_clock(v);
              return o.clock.has_value();
          }},
+    {.name = "--trace",
+     .value_name = "FILE",
+     .help = "write a line for each service call and direct routine:\n"
+             "tick, name, inputs and results in hex (FILE - is the\n"
+             "standard error)",
+     .expected = "a file name, or - for the standard error",
+     .file = FileUse::write,
+     .no_file = "-",
+     .take = [](HostOptions& o, std::string_view v) { return take_path(o.trace_path, v); }},
+    {.name = "--trace-filter",
+     .value_name = "LIST",
+     .help = "trace only these, comma-separated: groups (disp, key,\n"
+             "sys, clock, routine) and call names (KEY_READ, ...)",
+     .expected = "group words (disp, key, sys, clock, routine) or call names, comma-separated",
+     .take = take_trace_filter},
+    {.name = "--warn",
+     .value_name = "[=error]",
+     .value_after_equals = true,
+     .help = "one line on stderr the first time a call relies on\n"
+             "what the console leaves undefined; =error ends the run\n"
+             "there with status 1",
+     .expected = "nothing, or =error",
+     .take =
+         [](HostOptions& o, std::string_view v) {
+             o.warn = v == "error" ? WarnLevel::error : WarnLevel::warn;
+             return v.empty() || v == "error";
+         }},
+    {.name = "--explain",
+     .value_name = "X,Y",
+     .help = "at the end, tell what made picture pixel X,Y (0-223,\n"
+             "0-143) of the last composition (repeatable)",
+     .expected = "X,Y, a picture pixel from 0,0 to 223,143",
+     .take = take_picture_point},
+    {.name = "--stats",
+     .help = "at the end, the times of the ticks on stderr: the\n"
+             "program's own code, the retrace wait, the screen\n"
+             "output and the composition, with a histogram of the\n"
+             "busy time",
+     .take = [](HostOptions& o, std::string_view) { return o.stats = true; }},
     {.name = "--help",
      .short_name = 'h',
      .help = "show this help and exit",
@@ -353,6 +431,13 @@ HostOptionsResult parse_host_options(int argc, char** argv) {
             return fail("unknown option " + echo_quote(word) + " (see --help)");
         }
         const std::string name(option->name);
+        if (option->value_after_equals) {
+            if (!option->take(o, value.value_or(""))) {
+                return fail("bad value " + echo_quote(*value) + " for " + name + ": expected " +
+                            std::string(option->expected));
+            }
+            continue;
+        }
         if (option->value_name.empty()) {
             if (value) {
                 return fail("option " + name + " takes no value");
@@ -396,7 +481,7 @@ void append_option_help(std::string& out, const HostOption& option) {
                                               : std::string(6, ' ');
     left += option.name;
     if (!option.value_name.empty()) {
-        left += ' ';
+        left += option.value_after_equals ? "" : " ";
         left += option.value_name;
     }
     out += left;
@@ -457,7 +542,8 @@ case:
 Exit status: 0 for every way out of the program; 2 for a bad option or value,
 an unreadable or malformed key script, key file or pad map, or an output that
 cannot be written, found before the program starts; 1 when no window can be
-opened, or when an output could not be written at the end.
+opened, when an output could not be written at the end, or at --warn=error's
+first warning.
 )";
     return out;
 }

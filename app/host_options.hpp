@@ -28,6 +28,14 @@ struct NamedFile {
     FileUse use = FileUse::none;
 };
 
+enum class WarnLevel { off, warn, error };
+
+// A picture pixel, 0-223 and 0-143.
+struct PicturePoint {
+    int x = 0;
+    int y = 0;
+};
+
 struct HostOptions {
     bool headless = false;
     bool realtime = false;           // headless: pace the retrace at the refresh rate
@@ -36,8 +44,13 @@ struct HostOptions {
     std::string screen_raw_path;
     std::string screen_png_path;
     std::string dump_state_path;        // folder of the state dump at the end
-    int dump_palette = 0;               // the palette the dump's tile sheet is drawn with
+    int dump_palette = 0;  // the palette the dump's tile sheet is drawn with; -1: each tile's own
     std::optional<HostDateTime> clock;  // start of the host clock
+    std::string trace_path;               // "-" is the standard error
+    std::vector<std::string> trace_filter;  // group words and call names; empty: every call
+    WarnLevel warn = WarnLevel::off;
+    std::vector<PicturePoint> explain;  // pixels explained at the end
+    bool stats = false;                 // the tick times at the end
     bool help = false;
     bool version = false;
     WindowOptions window;
@@ -55,6 +68,7 @@ struct HostOption {
     std::string_view name{};        // "--frames"
     char short_name = 0;            // 'h' for "-h"; 0 for none
     std::string_view value_name{};  // "N" in "--frames N"; empty when the option takes no value
+    bool value_after_equals = false;  // the value is optional and comes only after "="
     std::string_view help{};        // the --help text; a '\n' starts another line of it
     std::string_view expected{};    // what a bad value should have been
     FileUse file = FileUse::none;   // how the program uses the file the value names, if any

@@ -26,8 +26,9 @@ constexpr ViewFile kViewFiles[] = {
     {StateView::palettes, "palettes.png"},
 };
 
-StateViewInput view_input(const Runtime& runtime, int sheet_palette) {
-    return {runtime.display, runtime.pc.colours, sheet_palette};
+StateViewInput view_input(const Runtime& runtime, int sheet_palette,
+                          const PictureToggles& toggles = {}) {
+    return {runtime.display, runtime.pc.colours, sheet_palette, toggles};
 }
 
 bool write_text_file(const std::string& path, const std::string& text) {
@@ -69,11 +70,17 @@ RuntimeViewSource::RuntimeViewSource(const Runtime& runtime, int sheet_palette, 
       program_(std::move(program)) {}
 
 StateViewChanges RuntimeViewSource::update_views() {
-    return views_.update(view_input(runtime_, sheet_palette_));
+    return views_.update(view_input(runtime_, sheet_palette_, toggles_));
 }
 
 std::string RuntimeViewSource::describe(StateView view, int x, int y) {
-    return describe_state_view(view_input(runtime_, sheet_palette_), view, x, y);
+    return describe_state_view(view_input(runtime_, sheet_palette_, toggles_), view, x, y);
+}
+
+// With --stats, the ticks of about the last second.
+std::string RuntimeViewSource::status() const {
+    constexpr std::size_t kRecentTicks = 70;
+    return runtime_.tick_stats ? runtime_.tick_stats->recent(kRecentTicks) : std::string();
 }
 
 std::string RuntimeViewSource::dump_now() {

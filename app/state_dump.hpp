@@ -27,6 +27,8 @@ class RuntimeViewSource final : public StateViewSource {
     const StateViewImages& views() const override { return views_.images(); }
     std::string describe(StateView view, int x, int y) override;
     std::string dump_now() override;
+    void set_picture_toggles(const PictureToggles& toggles) override { toggles_ = toggles; }
+    std::string status() const override;
 
   private:
     const Runtime& runtime_;
@@ -34,6 +36,7 @@ class RuntimeViewSource final : public StateViewSource {
     std::string root_;
     std::string program_;
     int last_number_ = 0;
+    PictureToggles toggles_;
     StateViewSet views_;
 };
 

@@ -5,8 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <string>
 #include <string_view>
 #include <utility>
+
+#include "display/shade_services.hpp"
+#include "display/tile_patterns.hpp"
 
 namespace biosrt {
 namespace {
@@ -71,6 +76,85 @@ json line_overrides_json(const DisplayState& d) {
     return lines;
 }
 
+// A word as the public header writes its constants: "1801".
+std::string hex_word(unsigned value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", value & 0xFFFF);
+    return text;
+}
+
+// Each map as 32 rows of 32 MapCells.
+json maps_json(const DisplayState& d) {
+    json maps = json::object();
+    for (int layer = 0; layer < 2; ++layer) {
+        json rows = json::array();
+        for (int y = 0; y < kMapColumns; ++y) {
+            json row = json::array();
+            for (int x = 0; x < kMapColumns; ++x) {
+                row.push_back(hex_word(d.maps[layer][y * kMapColumns + x]));
+            }
+            rows.push_back(std::move(row));
+        }
+        maps[layer == 0 ? "layer1" : "layer2"] = std::move(rows);
+    }
+    return maps;
+}
+
+// A colour table entry as the 12-bit client colour that stores it.
+std::string rgb12(const RgbEntry& c) {
+    return hex_word(((c.red / 4) & 15) << 8 | ((c.green / 4) & 15) << 4 | ((c.blue / 4) & 15));
+}
+
+json colour_tables_json(const DisplayState& d) {
+    json rgb_2bpp = json::array();
+    json rgb_4bpp = json::array();
+    json shade_palettes = json::array();
+    for (int palette = 0; palette < 16; ++palette) {
+        json two = json::array();
+        for (int c = 0; c < 4; ++c) {
+            two.push_back(rgb12(d.rgb_2bpp[palette * 4 + c]));
+        }
+        rgb_2bpp.push_back(std::move(two));
+        json four = json::array();
+        for (int c = 0; c < 16; ++c) {
+            four.push_back(rgb12(d.rgb_4bpp[palette * 16 + c]));
+        }
+        rgb_4bpp.push_back(std::move(four));
+        shade_palettes.push_back({{"word", hex_word(get_shade_palette(d, static_cast<uint16_t>(palette)))},
+                                  {"shades", d.shade_palettes[palette]}});
+    }
+    json shade_rgb = json::array();
+    for (const RgbEntry& level : d.shade_rgb) {
+        shade_rgb.push_back({level.red, level.green, level.blue});
+    }
+    return {{"rgb_2bpp", std::move(rgb_2bpp)},
+            {"rgb_4bpp", std::move(rgb_4bpp)},
+            {"shade_palettes", std::move(shade_palettes)},
+            {"shade_map",
+             {{"low", hex_word(get_shade_map_low(d))},
+              {"high", hex_word(get_shade_map_high(d))},
+              {"levels", d.shade_map}}},
+            {"shade_rgb", std::move(shade_rgb)}};
+}
+
+// Each tile as 8 rows of 8 colour numbers, one hex digit a pixel (the uploads write 0-15).
+json tiles_json(const DisplayState& d) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    json tiles = json::array();
+    for (int tile = 0; tile < kTileCount; ++tile) {
+        json rows = json::array();
+        for (int y = 0; y < 8; ++y) {
+            std::string row(8, '0');
+            for (int x = 0; x < 8; ++x) {
+                row[x] = kDigits[d.tiles[tile * kTilePixels + y * 8 + x] & 15];
+            }
+            rows.push_back(std::move(row));
+        }
+        tiles.push_back(std::move(rows));
+    }
+    return tiles;
+}
+
 }  // namespace
 
 std::string state_json(const Runtime& runtime) {
@@ -92,7 +176,12 @@ std::string state_json(const Runtime& runtime) {
         {"sprite_range", {{"first", d.sprite_first}, {"count", d.sprite_count}}},
         {"sprites", std::move(sprites)},
         {"line_overrides", line_overrides_json(d)},
-        {"colours_1bpp", {{"foreground", d.fg_colour_1bpp}, {"background", d.bg_colour_1bpp}}},
+        {"colours_1bpp",
+         {{"foreground", d.fg_colour_1bpp},
+          {"background", d.bg_colour_1bpp},
+          {"word", hex_word(get_1bpp_colours(d))}}},
+        {"colour_tables", colour_tables_json(d)},
+        {"maps", maps_json(d)},
         {"output",
          {{"layout", get_output_layout(runtime.screen_output)},
           {"layout_word", runtime.screen_output.layout_word},
@@ -101,6 +190,7 @@ std::string state_json(const Runtime& runtime) {
          {{"latched", runtime.keyboard.latched_key_word},
           {"live", runtime.keyboard.live_key_word()}}},
         {"tick_count", runtime.tick_count},
+        {"tiles", tiles_json(d)},
     };
     return document.dump(2) + "\n";
 }

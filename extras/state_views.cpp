@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "extras/debug_font.hpp"
+#include "extras/picture_view.hpp"
 #include "render/colour_upload.hpp"
 #include "render/frame_buffer.hpp"
 #include "render/screen_output.hpp"
@@ -156,8 +157,11 @@ struct SheetPoint {
 };
 
 std::optional<SheetPoint> sheet_point(int x, int y) {
-    const int sx = x / kSheetScale - 1;
-    const int sy = y / kSheetScale - 1;
+    if (x < kSheetLeft || y < kSheetTop) {
+        return std::nullopt;
+    }
+    const int sx = (x - kSheetLeft) / kSheetScale - 1;
+    const int sy = (y - kSheetTop) / kSheetScale - 1;
     if (sx < 0 || sy < 0 || sx % kSheetPitch == 8 || sy % kSheetPitch == 8) {
         return std::nullopt;
     }
@@ -251,8 +255,11 @@ int section_width(const SectionShape& shape) {
     return std::max(shape.columns * kSwatchPitch + 1, text_width(shape.label));
 }
 
+// The rows' numbers, 0 to F, stand left of the first section.
+constexpr int kRowLabelWidth = 8;
+
 int section_left(std::size_t index) {
-    int left = kPaletteMargin;
+    int left = kPaletteMargin + kRowLabelWidth;
     for (std::size_t i = 0; i < index; ++i) {
         left += section_width(kSections[i]) + kSectionGap;
     }
@@ -345,13 +352,51 @@ std::string sprite_text(const DisplayState& d, int n) {
 RgbImage draw_tile_sheet(const StateViewInput& input) {
     RgbImage image(kSheetWidth, kSheetHeight, kViewBackground);
     const TilePainter painter(input.display);
-    const auto palette = static_cast<unsigned>(input.sheet_palette & 15);
+    const std::array<uint8_t, kTileCount> palettes = sheet_palettes(input);
     for (int tile = 0; tile < kTileCount; ++tile) {
-        const int left = (1 + kSheetPitch * (tile % kSheetColumns)) * kSheetScale;
-        const int top = (1 + kSheetPitch * (tile / kSheetColumns)) * kSheetScale;
-        painter.paint(image, left, top, kSheetScale, tile, palette, false, false);
+        const int left = kSheetLeft + (1 + kSheetPitch * (tile % kSheetColumns)) * kSheetScale;
+        const int top = kSheetTop + (1 + kSheetPitch * (tile / kSheetColumns)) * kSheetScale;
+        painter.paint(image, left, top, kSheetScale, tile, palettes[tile], false, false);
+    }
+    constexpr Rgb kNumbers = {170, 170, 170};
+    constexpr int kTileWidth = 8 * kSheetScale;
+    for (int column = 0; column < kSheetColumns; ++column) {
+        const std::string number = std::to_string(column);
+        const int left = kSheetLeft + (1 + kSheetPitch * column) * kSheetScale;
+        draw_text(image, left + (kTileWidth - text_width(number)) / 2, 1, number, kNumbers);
+    }
+    for (int row = 0; row < kSheetRows; ++row) {
+        const std::string number = std::to_string(row * kSheetColumns);
+        const int top = kSheetTop + (1 + kSheetPitch * row) * kSheetScale;
+        draw_text(image, kSheetLeft - 2 - text_width(number), top + 4, number, kNumbers);
     }
     return image;
+}
+
+std::array<uint8_t, kTileCount> sheet_palettes(const StateViewInput& input) {
+    std::array<uint8_t, kTileCount> palettes{};
+    if (input.sheet_palette != kAutoSheetPalette) {
+        palettes.fill(static_cast<uint8_t>(input.sheet_palette & 15));
+        return palettes;
+    }
+    // The first use of each tile: layer 1's cells, then layer 2's, then the sprites'.
+    std::array<bool, kTileCount> found{};
+    const auto use = [&](uint16_t word, int palette) {
+        const int tile = word & kTileBits;
+        if (!found[tile]) {
+            found[tile] = true;
+            palettes[tile] = static_cast<uint8_t>(palette);
+        }
+    };
+    for (const ScreenMap& map : input.display.maps) {
+        for (const uint16_t cell : map) {
+            use(cell, (cell >> 9) & 15);
+        }
+    }
+    for (const SpriteEntry& sprite : input.display.sprites) {
+        use(sprite.tile, 8 + ((sprite.tile >> 9) & 7));
+    }
+    return palettes;
 }
 
 namespace {
@@ -368,6 +413,33 @@ RgbImage draw_map_tiles(const DisplayState& display, int layer) {
     return image;
 }
 
+// Layer 2's window where ControlWord bits 4-5 mask by it: its edges on each line it spans, at
+// the plane position that line shows.
+void draw_layer2_window(const DisplayState& display, RgbImage& image) {
+    if ((display.control & CONTROL_LAYER2_WINDOW_MASK) < CONTROL_LAYER2_INSIDE_WINDOW) {
+        return;
+    }
+    const ScreenWindow& w = display.layer2_window;
+    const int left = std::min<int>(w.left, kScreenWidth);
+    const int right = std::clamp<int>(w.right, left, kScreenWidth);
+    const int top = std::min<int>(w.top, kScreenHeight);
+    const int bottom = std::clamp<int>(w.bottom, top, kScreenHeight);
+    if (left == right || top == bottom) {
+        return;
+    }
+    const LinePositions lines = line_positions(display, 1);
+    for (int line = top; line < bottom; ++line) {
+        const LinePosition& at = lines[line];
+        plot_wrapped(image, at.x + left, at.y, kLayer2WindowOutline);
+        plot_wrapped(image, at.x + right - 1, at.y, kLayer2WindowOutline);
+        if (line == top || line == bottom - 1) {
+            for (int x = left; x < right; ++x) {
+                plot_wrapped(image, at.x + x, at.y, kLayer2WindowOutline);
+            }
+        }
+    }
+}
+
 void draw_map_outlines(const DisplayState& display, int layer, RgbImage& image) {
     const ScrollPosition& scroll = display.scroll[layer];
     LinePositions plain{};
@@ -381,6 +453,9 @@ void draw_map_outlines(const DisplayState& display, int layer, RgbImage& image) 
     };
     if (!std::equal(plain.begin(), plain.end(), moved.begin(), same)) {
         draw_line_outline(image, moved, kOverrideOutline);
+    }
+    if (layer == 1) {
+        draw_layer2_window(display, image);
     }
 }
 
@@ -417,6 +492,10 @@ RgbImage draw_sprite_table(const StateViewInput& input) {
 
 RgbImage draw_palettes(const StateViewInput& input) {
     RgbImage image(palettes_width(), kPalettesHeight, kViewBackground);
+    for (int row = 0; row < 16; ++row) {
+        draw_text(image, kPaletteMargin, kPaletteMargin + kLabelHeight + 2 + row * kSwatchPitch,
+                  format("%X", row), {170, 170, 170});
+    }
     for (std::size_t i = 0; i < kSections.size(); ++i) {
         const SectionShape& shape = kSections[i];
         const int left = section_left(i);
@@ -440,6 +519,10 @@ RgbImage draw_palettes(const StateViewInput& input) {
     return image;
 }
 
+void draw_view_text(RgbImage& image, int x, int y, std::string_view text, Rgb colour) {
+    draw_text(image, x, y, text, colour);
+}
+
 RgbImage draw_state_view(const StateViewInput& input, StateView view) {
     switch (view) {
         case StateView::tiles:
@@ -452,6 +535,8 @@ RgbImage draw_state_view(const StateViewInput& input, StateView view) {
             return draw_sprite_table(input);
         case StateView::palettes:
             return draw_palettes(input);
+        case StateView::picture:
+            return draw_picture_view(input.display, input.host_colours, input.toggles);
     }
     return {};
 }
@@ -475,7 +560,10 @@ StateViewChanges StateViewSet::update(const StateViewInput& input) {
         if (cells) {
             layer_tiles_[layer] = draw_map_tiles(d, layer);
         }
-        if (cells || d.scroll[layer] != seen_.scroll[layer] ||
+        const bool window = layer == 1 && (d.layer2_window != seen_.layer2_window ||
+                                           (d.control & CONTROL_LAYER2_WINDOW_MASK) !=
+                                               (seen_.control & CONTROL_LAYER2_WINDOW_MASK));
+        if (cells || window || d.scroll[layer] != seen_.scroll[layer] ||
             d.line_overrides != seen_.line_overrides) {
             RgbImage& image = view(layer == 0 ? StateView::layer1 : StateView::layer2);
             image = layer_tiles_[layer];
@@ -491,7 +579,13 @@ StateViewChanges StateViewSet::update(const StateViewInput& input) {
         d.rgb_4bpp != seen_.rgb_4bpp || input.host_colours != seen_host_colours_) {
         view(StateView::palettes) = draw_palettes(input);
     }
+    // The composition follows every part of the state.
+    if (all || d != seen_ || input.host_colours != seen_host_colours_ ||
+        input.toggles != seen_toggles_) {
+        view(StateView::picture) = draw_picture_view(d, input.host_colours, input.toggles);
+    }
     drawn_ = true;
+    seen_toggles_ = input.toggles;
     seen_ = d;
     seen_host_colours_ = input.host_colours;
     seen_sheet_palette_ = input.sheet_palette;
@@ -550,6 +644,8 @@ std::string describe_state_view(const StateViewInput& input, StateView view, int
                 }
             }
             return {};
+        case StateView::picture:
+            return describe_picture_view(d, input.host_colours, input.toggles, x, y);
     }
     return {};
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "display/display_state.hpp"
 #include "pc/backend.hpp"
@@ -13,13 +14,16 @@
 
 namespace biosrt {
 
-// The tile sheet: 32 x 16 tiles with a 1-pixel gap around each, drawn at twice the size.
+// The tile sheet: 32 x 16 tiles with a 1-pixel gap around each, drawn at twice the size, after
+// a column of row numbers (the first tile of each row) and under a row of column numbers.
 inline constexpr int kSheetColumns = 32;
 inline constexpr int kSheetRows = 16;
 inline constexpr int kSheetPitch = 9;  // a tile and its gap
 inline constexpr int kSheetScale = 2;
-inline constexpr int kSheetWidth = (kSheetColumns * kSheetPitch + 1) * kSheetScale;
-inline constexpr int kSheetHeight = (kSheetRows * kSheetPitch + 1) * kSheetScale;
+inline constexpr int kSheetLeft = 20;  // the row numbers' column
+inline constexpr int kSheetTop = 10;   // the column numbers' row
+inline constexpr int kSheetWidth = kSheetLeft + (kSheetColumns * kSheetPitch + 1) * kSheetScale;
+inline constexpr int kSheetHeight = kSheetTop + (kSheetRows * kSheetPitch + 1) * kSheetScale;
 
 // A layer's map: 256 x 256 pixels, one a map pixel.
 inline constexpr int kLayerSize = 256;
@@ -41,21 +45,33 @@ inline constexpr Rgb kCheckerDark = {60, 60, 60};
 inline constexpr Rgb kScrollOutline = {255, 255, 0};
 inline constexpr Rgb kOverrideOutline = {255, 0, 255};
 inline constexpr Rgb kRangeFrame = {255, 255, 0};
+inline constexpr Rgb kLayer2WindowOutline = {0, 255, 255};
+inline constexpr Rgb kSpriteWindowTint = {255, 128, 0};
+
+// The sheet palette that draws each tile in the palette its first map cell or sprite uses.
+inline constexpr int kAutoSheetPalette = -1;
 
 // What the views are drawn from.
 struct StateViewInput {
     const DisplayState& display;
     const HostColourTable& host_colours;  // as the host holds it, for the palettes view
-    int sheet_palette = 0;                // the palette the tile sheet is drawn with, 0-15
+    int sheet_palette = 0;  // the palette the tile sheet is drawn with, 0-15, or kAutoSheetPalette
+    PictureToggles toggles{};             // what the picture view leaves out or adds
 };
 
 // Tiles in the sheet palette, as a layer would draw them with that palette; where the palette
 // leaves colour 0 transparent, a checkerboard.
 RgbImage draw_tile_sheet(const StateViewInput& input);
 
+// The palette the sheet draws each tile with: the sheet palette, or with kAutoSheetPalette the
+// one of the tile's first use in layer 1's map, layer 2's, or the sprite table (0 for a tile no
+// one uses).
+std::array<uint8_t, kTileCount> sheet_palettes(const StateViewInput& input);
+
 // The whole map of a layer (0 or 1) as the layer draws it, flips and palettes applied, the
 // transparent pixels a checkerboard; outlined where the screen shows it at the current scroll,
-// and with a second outline where line overrides move the lines.
+// with a second outline where line overrides move the lines, and on layer 2 its window where
+// the ControlWord masks by it.
 RgbImage draw_layer_map(const StateViewInput& input, int layer);
 
 // Every sprite's tile with its palette and flips, the sprites of the range framed.
@@ -66,6 +82,9 @@ RgbImage draw_sprite_table(const StateViewInput& input);
 RgbImage draw_palettes(const StateViewInput& input);
 
 RgbImage draw_state_view(const StateViewInput& input, StateView view);
+
+// Text in the views' font, 6 pixels a character, 8 rows high, at (x, y).
+void draw_view_text(RgbImage& image, int x, int y, std::string_view text, Rgb colour);
 
 // What lies at pixel (x, y) of a view drawn from this input; empty where nothing does.
 std::string describe_state_view(const StateViewInput& input, StateView view, int x, int y);
@@ -84,6 +103,7 @@ class StateViewSet {
     DisplayState seen_;
     HostColourTable seen_host_colours_{};
     int seen_sheet_palette_ = 0;
+    PictureToggles seen_toggles_{};
     std::array<Rgb, 256> seen_colours_{};
 };
 

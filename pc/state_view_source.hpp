@@ -9,8 +9,19 @@
 
 namespace biosrt {
 
-enum class StateView { tiles, layer1, layer2, sprites, palettes };
-inline constexpr int kStateViewCount = 5;
+enum class StateView { tiles, layer1, layer2, sprites, palettes, picture };
+inline constexpr int kStateViewCount = 6;
+
+// What the picture view leaves out or adds, drawn into that view only: never into the host
+// screen, a dump or a recording.
+struct PictureToggles {
+    bool layer1_hidden = false;
+    bool layer2_hidden = false;
+    bool sprites_hidden = false;
+    bool masks_shown = false;  // where the layer-2 window and the sprite window mask
+
+    bool operator==(const PictureToggles&) const = default;
+};
 
 using StateViewImages = std::array<RgbImage, kStateViewCount>;
 using StateViewChanges = std::array<bool, kStateViewCount>;
@@ -27,6 +38,10 @@ class StateViewSource {
     virtual std::string describe(StateView view, int x, int y) = 0;
     // Writes the whole state dump into a new numbered folder and says where, or why not.
     virtual std::string dump_now() = 0;
+    // The picture view's toggles from now on.
+    virtual void set_picture_toggles(const PictureToggles& toggles) = 0;
+    // A line on the run as it goes (the ticks' times), for the title; empty for none.
+    virtual std::string status() const = 0;
 };
 
 }  // namespace biosrt

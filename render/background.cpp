@@ -32,6 +32,18 @@ BIOSRT_VECTOR_CLONES void fill_visible_4bpp(FrameBuffer& frame_buffer, uint8_t c
 
 }  // namespace
 
+uint16_t background_pixel(const DisplayState& display) {
+    switch (display.colour_mode) {
+        case 1:
+        case 2:
+        case 3:
+            return background_value(display.control);
+        default:
+            return display.uses_4bpp_form() ? kMonoBackground << 8 | kMonoBackground
+                                            : kMonoBackground;
+    }
+}
+
 void fill_background(const DisplayState& display, FrameBuffer& frame_buffer) {
     switch (display.colour_mode) {
         case 1:

@@ -11,10 +11,20 @@ namespace biosrt {
 
 void tick_frame(Runtime& runtime) {
     VirtualPc& pc = runtime.pc;
+    TickStats* const stats = runtime.tick_stats.get();
+    if (stats != nullptr) {
+        stats->tick_started();
+    }
+    if (runtime.watch) {
+        runtime.watch->tick_started(runtime.ticks_completed + 1);
+    }
     runtime.key_poll_count = 0;
     runtime.tick_count = static_cast<uint32_t>(runtime.tick_count + 1);
 
     pc.wait_retrace();
+    if (stats != nullptr) {
+        stats->waited();
+    }
     // The FrameBuffer still holds the previous composition: it goes out first, in the
     // colours of the DisplayState as it is now.
     if (runtime.display.uses_4bpp_form()) {
@@ -24,8 +34,14 @@ void tick_frame(Runtime& runtime) {
     }
     upload_colour_table(runtime.display, pc);
     pc.present();
+    if (stats != nullptr) {
+        stats->shown();
+    }
 
     compose_frame(runtime.display, *runtime.layer_planes, runtime.frame_buffer);
+    if (stats != nullptr) {
+        stats->composed();
+    }
 
     pc.pump_keyboard();
     const uint16_t keys = runtime.keyboard.keyboard_read(pc);

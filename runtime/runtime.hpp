@@ -11,7 +11,9 @@
 #include "render/frame_buffer.hpp"
 #include "render/layer_planes.hpp"
 #include "render/screen_output.hpp"
+#include "runtime/call_watch.hpp"
 #include "runtime/service_registers.hpp"
+#include "runtime/tick_stats.hpp"
 
 namespace biosrt {
 
@@ -48,6 +50,11 @@ struct Runtime {
     // A host option: the exit path follows the tick that completes this many ticks.
     std::optional<uint64_t> frame_limit;
     uint64_t ticks_completed = 0;
+
+    // A trace or warnings, when the run asked for them; null otherwise.
+    std::unique_ptr<CallWatch> watch;
+    // The tick phases' times, for --stats; null otherwise.
+    std::unique_ptr<TickStats> tick_stats;
 
     ServiceGroup display_group{"display", ServiceGroupId::display};
     ServiceGroup key_group{"key", ServiceGroupId::key};

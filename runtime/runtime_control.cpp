@@ -42,6 +42,11 @@ void exit_path(Runtime& runtime) {
     end_process(0);
 }
 
+void warning_stop(Runtime& runtime) {
+    leave_graphics(runtime);
+    end_process(1);
+}
+
 void fatal_stop(Runtime& runtime, const char* text) {
     leave_graphics(runtime);
     runtime.pc.write_text(stop_text(text));

@@ -28,6 +28,9 @@ void stop_runtime(Runtime& runtime);
 // Shows "UNSUPPORTED BIOS:" and the "$"-ended name straight behind it.
 [[noreturn]] void unsupported_service_stop(Runtime& runtime, const char* name);
 
+// --warn=error: the first warning ends the program as the exit path does, with status 1.
+[[noreturn]] void warning_stop(Runtime& runtime);
+
 // A stop text is read at most this far: a whole 80 x 25 text screen.
 inline constexpr std::size_t kMaxStopText = 80 * 25;
 

@@ -17,6 +17,7 @@
 #include "runtime/frame_tick.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/runtime_control.hpp"
+#include "runtime/call_watch.hpp"
 #include "service/service_group.hpp"
 
 namespace biosrt {
@@ -91,6 +92,63 @@ void dispatch_from_c(ServiceGroup Runtime::*group, ::ServiceRegisters* c_regs, v
     *c_regs = {regs.ax, regs.bx, regs.cx, regs.dx, regs.si, regs.di, regs.ds, regs.es};
 }
 
+// One direct routine as the call watch sees it: given to it on the way in, and with its result
+// on the way out. Without a watch it is one pointer test.
+class WatchedRoutine {
+  public:
+    // `answers`: the routine returns a word, given to answer().
+    WatchedRoutine(std::string_view name, std::initializer_list<CallInput> inputs,
+                   CallBytes read = {}, CallBytes written = {}, bool answers = false)
+        : watch_(bound_runtime != nullptr ? bound_runtime->watch.get() : nullptr) {
+        if (watch_ == nullptr) {
+            return;
+        }
+        call_.tick = bound_runtime->ticks_completed;
+        call_.group = "routine";
+        call_.name = name;
+        for (const CallInput& input : inputs) {
+            call_.inputs[call_.input_count++] = input;
+        }
+        call_.read = read;
+        call_.written = written;
+        call_.returns = answers || !written.label.empty();
+        if (!watch_->called(call_)) {
+            warning_stop(*bound_runtime);
+        }
+    }
+    WatchedRoutine(const WatchedRoutine&) = delete;
+    WatchedRoutine& operator=(const WatchedRoutine&) = delete;
+
+    // A routine that fills a buffer is done.
+    void done() {
+        if (watch_ != nullptr) {
+            watch_->returned(call_, {});
+        }
+    }
+
+    // A routine that returns a word gives it back through here.
+    uint16_t answer(uint16_t result) {
+        if (watch_ != nullptr) {
+            CallResults results;
+            results.words[results.count++] = {"result", "", result, 4};
+            watch_->returned(call_, results);
+        }
+        return result;
+    }
+
+  private:
+    CallWatch* watch_;
+    CallView call_;
+};
+
+CallInput arg(std::string_view label, uint32_t value, int digits = 4) {
+    return {label, "", value, digits};
+}
+
+CallBytes text_arg(std::string_view label, const void* data) {
+    return {label, data, 0, true};
+}
+
 }  // namespace
 
 void bind_entry_table(Runtime* runtime, const ProgramSegmentPrefix* prefix) {
@@ -100,7 +158,10 @@ void bind_entry_table(Runtime* runtime, const ProgramSegmentPrefix* prefix) {
 
 }  // namespace biosrt
 
+using biosrt::arg;
 using biosrt::bound_runtime;
+using biosrt::text_arg;
+using biosrt::WatchedRoutine;
 using biosrt::display;
 using biosrt::low;
 using biosrt::with_bx_cx;
@@ -239,6 +300,10 @@ void reserved_entry_3(void) {}
 
 void set_line_override(uint16_t active, uint16_t line, uint16_t layer1_x, uint16_t layer1_y,
                        uint16_t layer2_x, uint16_t layer2_y) {
+    const WatchedRoutine watched("set_line_override",
+                                 {arg("active", active, 2), arg("line", line, 2),
+                                  arg("layer1_x", layer1_x), arg("layer1_y", layer1_y),
+                                  arg("layer2_x", layer2_x), arg("layer2_y", layer2_y)});
     if (bound_runtime != nullptr) {
         biosrt::set_line_override(bound_runtime->display, low(active), low(line), layer1_x,
                                   layer1_y, layer2_x, layer2_y);
@@ -253,6 +318,7 @@ uint16_t wait_button_press(void) {
     if (bound_runtime == nullptr) {
         return 0;
     }
+    WatchedRoutine watched("wait_button_press", {}, {}, {}, true);
     constexpr auto kWithoutQuit = static_cast<uint16_t>(~BUTTON_QUIT);
     uint16_t buttons = 0;
     do {
@@ -263,7 +329,7 @@ uint16_t wait_button_press(void) {
         biosrt::tick_frame(*bound_runtime);
         buttons = key_read() & kWithoutQuit;
     } while (buttons == 0);
-    return buttons;
+    return watched.answer(buttons);
 }
 
 uint16_t sys_read_fixed_word(void) {
@@ -284,6 +350,7 @@ void sys_wait_frames(uint16_t frames) {
 }
 
 void exit_program(void) {
+    const WatchedRoutine watched("exit_program", {});
     if (bound_runtime == nullptr) {
         std::exit(0);  // no runtime to stop: just end the process
     }
@@ -291,6 +358,7 @@ void exit_program(void) {
 }
 
 void fatal_stop(const char* text) {
+    const WatchedRoutine watched("fatal_stop", {}, text_arg("text", text));
     if (bound_runtime == nullptr) {
         std::exit(0);  // no runtime to stop: just end the process
     }
@@ -299,6 +367,11 @@ void fatal_stop(const char* text) {
 
 void debug_print(uint16_t column, uint16_t row, const char* text, uint16_t foreground,
                  uint16_t background) {
+    const WatchedRoutine watched("debug_print",
+                                 {arg("column", column), arg("row", row),
+                                  arg("foreground", foreground, 2),
+                                  arg("background", background, 2)},
+                                 text_arg("text", text));
     if (bound_runtime != nullptr) {
         biosrt::debug_print(bound_runtime->pc.screen,
                             biosrt::get_output_layout(bound_runtime->screen_output), column, row,
@@ -307,25 +380,34 @@ void debug_print(uint16_t column, uint16_t row, const char* text, uint16_t foreg
 }
 
 uint16_t save_memory(const char* file_name, const void* block, uint16_t length) {
-    return biosrt::save_memory(file_name, block, length);
+    WatchedRoutine watched("save_memory", {arg("length", length)},
+                           text_arg("file_name", file_name), {}, true);
+    return watched.answer(biosrt::save_memory(file_name, block, length));
 }
 uint16_t load_memory(const char* file_name, void* block, uint16_t length) {
-    return biosrt::load_memory(file_name, block, length);
+    WatchedRoutine watched("load_memory", {arg("length", length)},
+                           text_arg("file_name", file_name), {}, true);
+    return watched.answer(biosrt::load_memory(file_name, block, length));
 }
 uint16_t save_screenshot(const char* file_name) {
     if (bound_runtime == nullptr) {
         return 0xFFFF;
     }
-    return biosrt::write_screenshot(file_name, bound_runtime->display, bound_runtime->frame_buffer);
+    WatchedRoutine watched("save_screenshot", {}, text_arg("file_name", file_name), {}, true);
+    return watched.answer(biosrt::write_screenshot(file_name, bound_runtime->display,
+                                                   bound_runtime->frame_buffer));
 }
 
 void set_shade_rgb_table(const void* table) {
+    const WatchedRoutine watched("set_shade_rgb_table", {}, {"table", table, 64});
     if (bound_runtime != nullptr) {
         biosrt::set_shade_rgb_table(bound_runtime->display, table);
     }
 }
 
 void set_layout(uint16_t layout, const void* key_map) {
+    const WatchedRoutine watched("set_layout", {arg("layout", layout)},
+                                 {"key_map", key_map, key_map == nullptr ? 0u : 11u});
     if (bound_runtime != nullptr) {
         biosrt::set_output_layout(bound_runtime->screen_output, bound_runtime->keyboard,
                                   bound_runtime->pc.screen, layout,
@@ -334,19 +416,23 @@ void set_layout(uint16_t layout, const void* key_map) {
 }
 
 void set_key_map(const void* key_map) {
+    const WatchedRoutine watched("set_key_map", {}, {"key_map", key_map, 11});
     if (bound_runtime != nullptr) {
         bound_runtime->keyboard.set_key_map(static_cast<const uint8_t*>(key_map));
     }
 }
 
 void set_runtime_flags(uint16_t flags) {
+    const WatchedRoutine watched("set_runtime_flags", {arg("flags", flags, 2)});
     if (bound_runtime != nullptr) {
         bound_runtime->keyboard.runtime_flags.store(low(flags));
     }
 }
 
 uint16_t get_last_scan_code(void) {
-    return bound_runtime == nullptr ? 0 : bound_runtime->keyboard.get_last_scan_code();
+    WatchedRoutine watched("get_last_scan_code", {}, {}, {}, true);
+    return watched.answer(bound_runtime == nullptr ? 0
+                                                   : bound_runtime->keyboard.get_last_scan_code());
 }
 
 void start_runtime(void) {
@@ -354,6 +440,7 @@ void start_runtime(void) {
 }
 
 void stop_runtime(void) {
+    const WatchedRoutine watched("stop_runtime", {});
     if (bound_runtime != nullptr) {
         biosrt::stop_runtime(*bound_runtime);
     }
@@ -372,12 +459,15 @@ const void* biosrt_program_segment_prefix(void) {
 }
 
 void biosrt_start_runtime(uint16_t first_word, uint16_t second_word) {
+    const WatchedRoutine watched("start_runtime",
+                                 {arg("first_word", first_word), arg("second_word", second_word)});
     if (bound_runtime != nullptr) {
         biosrt::start_runtime(*bound_runtime, {first_word, second_word});
     }
 }
 
 void biosrt_clear_tiles(void) {
+    const WatchedRoutine watched("biosrt_clear_tiles", {});
     if (bound_runtime != nullptr) {
         bound_runtime->display.clear_tiles();
     }
@@ -386,6 +476,7 @@ uint16_t biosrt_get_colour_model(void) {
     return bound_runtime == nullptr ? 0 : bound_runtime->display.get_colour_model();
 }
 void biosrt_set_mono_model(void) {
+    const WatchedRoutine watched("biosrt_set_mono_model", {});
     if (bound_runtime != nullptr) {
         bound_runtime->display.set_mono_model();
     }
@@ -399,32 +490,44 @@ int biosrt_console_input(void) {
 }
 
 void set_colour_mode(uint16_t mode) {
+    const WatchedRoutine watched("set_colour_mode", {arg("mode", mode)});
     if (bound_runtime != nullptr) {
         biosrt::set_colour_mode(bound_runtime->display, mode);
     }
 }
 uint16_t get_colour_mode(void) {
-    return bound_runtime == nullptr ? 0 : biosrt::get_colour_mode(bound_runtime->display);
+    WatchedRoutine watched("get_colour_mode", {}, {}, {}, true);
+    return watched.answer(bound_runtime == nullptr ? 0
+                                                   : biosrt::get_colour_mode(bound_runtime->display));
 }
 void set_palette_colour(uint16_t palette, uint16_t colour, uint16_t rgb12) {
+    const WatchedRoutine watched("set_palette_colour",
+                                 {arg("palette", palette), arg("colour", colour), arg("rgb12", rgb12)});
     if (bound_runtime != nullptr) {
         biosrt::set_palette_colour(bound_runtime->display, palette, colour, rgb12);
     }
 }
 uint16_t get_palette_colour(uint16_t palette, uint16_t colour) {
-    return bound_runtime == nullptr
-               ? 0
-               : biosrt::get_palette_colour(bound_runtime->display, palette, colour);
+    WatchedRoutine watched("get_palette_colour", {arg("palette", palette), arg("colour", colour)},
+                           {}, {}, true);
+    return watched.answer(bound_runtime == nullptr ? 0
+                                                   : biosrt::get_palette_colour(
+                                                         bound_runtime->display, palette, colour));
 }
 void set_tiles_4bpp(uint16_t first, uint16_t count, const void* data) {
+    const WatchedRoutine watched("set_tiles_4bpp", {arg("first", first), arg("count", count)},
+                                 {"data", data, 32u * count});
     if (bound_runtime != nullptr) {
         biosrt::set_tiles_4bpp(bound_runtime->display, first, count, data);
     }
 }
 void get_tiles_4bpp(uint16_t first, uint16_t count, void* buffer) {
+    WatchedRoutine watched("get_tiles_4bpp", {arg("first", first), arg("count", count)}, {},
+                           {"buffer", buffer, 32u * count});
     if (bound_runtime != nullptr) {
         biosrt::get_tiles_4bpp(bound_runtime->display, first, count, buffer);
     }
+    watched.done();
 }
 
 }  // extern "C"

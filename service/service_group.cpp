@@ -1,7 +1,11 @@
 // The dispatcher shared by the four service groups.
 #include "service/service_group.hpp"
 
+#include <optional>
+
 #include "runtime/runtime.hpp"
+#include "runtime/runtime_control.hpp"
+#include "service/call_watchers.hpp"
 #include "service/groups.hpp"
 
 namespace biosrt {
@@ -22,6 +26,17 @@ std::span<const ServiceSlot> group_slots(ServiceGroupId id) {
 
 void dispatch(Runtime& runtime, ServiceGroup& group, ServiceRegisters& regs,
               const CallerBuffers& buffers) {
+    // Built only for a watched run: a run without a watch tests the one pointer.
+    CallWatch* const watch = runtime.watch.get();
+    std::optional<CallView> view;
+    std::optional<ServiceRegisters> caller;
+    if (watch != nullptr) {
+        caller = regs;
+        view = service_call_view(group, regs, buffers, runtime.ticks_completed);
+        if (!watch->called(*view)) {
+            warning_stop(runtime);
+        }
+    }
     const uint16_t caller_ds = regs.ds;
     const uint16_t caller_es = regs.es;
     group.block = regs;
@@ -44,6 +59,9 @@ void dispatch(Runtime& runtime, ServiceGroup& group, ServiceRegisters& regs,
     regs.di = group.block.di;
     regs.ds = caller_ds;
     regs.es = caller_es;
+    if (watch != nullptr) {
+        watch->returned(*view, service_results(group, *caller, regs));
+    }
 }
 
 }  // namespace biosrt

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/host_options.hpp"
+#include "extras/state_views.hpp"
 #include "pc/key_names.hpp"
 
 namespace biosrt {
@@ -251,7 +252,13 @@ TEST(HostOptionsTest, EachCommandLineParsesIntoItsOptionsOrOneLineOfError) {
              EXPECT_EQ(o.files[0].use, FileUse::write_folder);
          }},
         {{"--dump-palette", "16"},
-         "bad value \"16\" for --dump-palette: expected a palette number from 0 to 15",
+         "bad value \"16\" for --dump-palette: expected a palette number from 0 to 15, or auto",
+         nullptr},
+        {{"--dump-palette", "auto"},
+         "",
+         [](const HostOptions& o) { EXPECT_EQ(o.dump_palette, kAutoSheetPalette); }},
+        {{"--dump-palette", "Auto"},
+         "bad value \"Auto\" for --dump-palette: expected a palette number from 0 to 15, or auto",
          nullptr},
         {{"--dump-state="}, "bad value \"\" for --dump-state: expected a folder name", nullptr},
         // The first problem is the one reported.
@@ -332,7 +339,7 @@ TEST(HostOptionsTest, HelpNamesEveryOptionWindowKeyAndKeyNameWithin79Columns) {
     for (const HostOption& option : host_option_table()) {
         std::string shown(option.name);
         if (!option.value_name.empty()) {
-            shown += ' ';
+            shown += option.value_after_equals ? "" : " ";
             shown += option.value_name;
         }
         // A long name stands alone on its line, its text beginning on the next.

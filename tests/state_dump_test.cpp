@@ -153,18 +153,19 @@ class StateDumpTest : public ::testing::Test {
 
 TEST_F(StateDumpTest, TheTileSheetShowsEachTileInTheChosenPaletteAtTwiceItsSize) {
     const Picture tiles = picture("tiles.png");
-    ASSERT_EQ(tiles.width, 578);
-    ASSERT_EQ(tiles.height, 290);
-    // Tile n lies at (2 (1 + 9 (n % 32)), 2 (1 + 9 (n / 32))); the gaps are the background.
+    ASSERT_EQ(tiles.width, 598);
+    ASSERT_EQ(tiles.height, 300);
+    // Tile n lies at (20 + 2 (1 + 9 (n % 32)), 10 + 2 (1 + 9 (n / 32))), after the row numbers
+    // and under the column numbers; the gaps are the background.
     EXPECT_EQ(tiles.at(0, 0), biosrt::kViewBackground);
-    EXPECT_EQ(tiles.at(19, 2), biosrt::kViewBackground);
+    EXPECT_EQ(tiles.at(20 + 19, 10 + 2), biosrt::kViewBackground);
     using Colour = int (*)(int, int);
     for (const auto& [tile, colour] : {std::pair<int, Colour>{1, tile1}, {2, tile2}, {3, tile3}}) {
-        const int left = 2 * (1 + 9 * tile);
+        const int left = 20 + 2 * (1 + 9 * tile);
         for (const auto& [x, y] : {std::pair{1, 0}, {3, 5}, {7, 7}, {0, 0}}) {
             const int c = colour(x, y);
             for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 1}}) {
-                const Rgb got = tiles.at(left + 2 * x + dx, 2 + 2 * y + dy);
+                const Rgb got = tiles.at(left + 2 * x + dx, 10 + 2 + 2 * y + dy);
                 if (c == 0) {
                     EXPECT_TRUE(is_checker(got)) << "tile " << tile << " pixel " << x << ',' << y;
                 } else {
@@ -243,13 +244,14 @@ TEST_F(StateDumpTest, TheSpriteTableShowsEachSpritesTileAndFramesTheRange) {
 
 TEST_F(StateDumpTest, ThePalettesShowTheColourTablesAndTheHostTable) {
     const Picture palettes = picture("palettes.png");
-    ASSERT_EQ(palettes.width, 526);
-    // Swatches of 10 x 10 every 11 pixels, from row 14; the 2BPP section from column 58, the
-    // host table's from column 346 (host entry 40h + i is 2bpp entry i in ColourMode 1).
-    EXPECT_EQ(palettes.at(58 + 11 * 1 + 5, 14 + 11 * 5 + 5), shown(kPalette5[1]));
-    EXPECT_EQ(palettes.at(58 + 11 * 2 + 5, 14 + 11 * 9 + 5), shown(kPalette9[2]));
-    EXPECT_EQ(palettes.at(346 + 11 * 5 + 5, 14 + 11 * 5 + 5), shown(kPalette5[1]));
-    EXPECT_EQ(palettes.at(346 + 11 * 0 + 5, 14 + 11 * 4 + 5), shown(kPalette0[0]));
+    ASSERT_EQ(palettes.width, 534);
+    // Swatches of 10 x 10 every 11 pixels, from row 14; after the row numbers, the 2BPP section
+    // from column 66, the host table's from column 354 (host entry 40h + i is 2bpp entry i in
+    // ColourMode 1).
+    EXPECT_EQ(palettes.at(66 + 11 * 1 + 5, 14 + 11 * 5 + 5), shown(kPalette5[1]));
+    EXPECT_EQ(palettes.at(66 + 11 * 2 + 5, 14 + 11 * 9 + 5), shown(kPalette9[2]));
+    EXPECT_EQ(palettes.at(354 + 11 * 5 + 5, 14 + 11 * 5 + 5), shown(kPalette5[1]));
+    EXPECT_EQ(palettes.at(354 + 11 * 0 + 5, 14 + 11 * 4 + 5), shown(kPalette0[0]));
 }
 
 TEST_F(StateDumpTest, StateJsonNamesTheFieldsThatWereSet) {
@@ -296,6 +298,33 @@ TEST_F(StateDumpTest, StateJsonNamesTheFieldsThatWereSet) {
     EXPECT_TRUE(state["tick_count"].is_number_unsigned());
 }
 
+TEST_F(StateDumpTest, StateJsonHoldsTheMapsColourTablesAndTilesInHex) {
+    const nlohmann::json state = nlohmann::json::parse(read_file(dir.file("state/state.json")));
+    const nlohmann::json& layer1 = state["maps"]["layer1"];
+    ASSERT_EQ(layer1.size(), 32u);
+    ASSERT_EQ(layer1[1].size(), 32u);
+    // Row 1 holds the block's upper cells at columns 2 and 3; rows run down the map.
+    EXPECT_EQ(layer1[1][2], "0001");
+    EXPECT_EQ(layer1[1][3], "4A02");
+    EXPECT_EQ(layer1[2][2], "8001");
+    EXPECT_EQ(layer1[0][2], "0000");
+    EXPECT_EQ(state["maps"]["layer2"][31][31], "0000");
+    const nlohmann::json& tables = state["colour_tables"];
+    EXPECT_EQ(tables["rgb_2bpp"][5][1], "0F00");
+    EXPECT_EQ(tables["rgb_2bpp"][9][3], "0777");
+    EXPECT_EQ(tables["rgb_4bpp"].size(), 16u);
+    EXPECT_EQ(tables["shade_palettes"][0]["word"], "6420");
+    EXPECT_EQ(tables["shade_palettes"][0]["shades"], (nlohmann::json{0, 2, 4, 6}));
+    EXPECT_EQ(tables["shade_map"]["low"], "6420");
+    EXPECT_EQ(tables["shade_map"]["high"], "ECA8");
+    EXPECT_EQ(tables["shade_rgb"][0], (nlohmann::json{28, 36, 26}));
+    EXPECT_EQ(state["colours_1bpp"]["word"], "0003");
+    ASSERT_EQ(state["tiles"].size(), 512u);
+    EXPECT_EQ(state["tiles"][1][0], "01230123");
+    EXPECT_EQ(state["tiles"][2][5], "00112233");
+    EXPECT_EQ(state["tiles"][3][6], "22222222");
+}
+
 TEST(StateDumpOptions, ABadFolderOrPaletteIsOneLineAndStatus2) {
     TempDir dir;
     const std::string file = dir.write("file", "x");
@@ -309,7 +338,7 @@ TEST(StateDumpOptions, ABadFolderOrPaletteIsOneLineAndStatus2) {
          "biosrt-demo: cannot write \"" + dir.file("a/b") + "\": No such file or directory"},
         {{"--headless", "--dump-palette", "16"},
          "biosrt-demo: bad value \"16\" for --dump-palette: expected a palette number from 0 "
-         "to 15"},
+         "to 15, or auto"},
     };
     for (const auto& c : cases) {
         const RunResult run = run_biosrt(c.args);

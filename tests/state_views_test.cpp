@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "extras/picture_view.hpp"
 #include "extras/state_views.hpp"
 #include "render/colour_upload.hpp"
 #include "render/compose.hpp"
@@ -65,6 +66,11 @@ std::array<Rgb, 256> screen_colours(const DisplayState& display) {
         colours[index] = widened(colour);
     });
     return colours;
+}
+
+// 1 where the two pictures differ at (x, y), 0 where they agree.
+int view_differs(const RgbImage& a, const RgbImage& b, int x, int y) {
+    return a.at(x, y) == b.at(x, y) ? 0 : 1;
 }
 
 class StateViewsByMode : public ::testing::TestWithParam<uint16_t> {};
@@ -131,9 +137,10 @@ TEST(StateViews, TheTileSheetTakesTheChosenPalettesColoursFromTheModesTables) {
         const int colour = display->tiles[kTilePixels + c.px];
         ASSERT_EQ(colour, c.px == 0 ? 1 : 0);
         const RgbImage sheet = draw_tile_sheet({*display, host, c.palette});
-        // Tile 1's pixel (px, 0) at twice its size after the sheet's edge and tile 0.
-        const int x = 2 * (1 + 9 + c.px);
-        const Rgb shown = sheet.at(x + 1, 3);
+        // Tile 1's pixel (px, 0) at twice its size after the row numbers, the sheet's edge and
+        // tile 0, under the column numbers.
+        const int x = kSheetLeft + 2 * (1 + 9 + c.px);
+        const Rgb shown = sheet.at(x + 1, kSheetTop + 3);
         const bool transparent = colour == 0 && (c.mode >= 2 || (c.palette & 4) != 0);
         if (transparent) {
             EXPECT_TRUE(is_checker(shown)) << c.what;
@@ -145,7 +152,7 @@ TEST(StateViews, TheTileSheetTakesTheChosenPalettesColoursFromTheModesTables) {
                                   : c.mode == 1 ? display->rgb_2bpp[c.palette * 4 + colour]
                                                 : display->rgb_4bpp[c.palette * 16 + colour];
         EXPECT_EQ(shown, widened(expected)) << c.what;
-        EXPECT_EQ(sheet.at(x, 2), shown) << c.what;
+        EXPECT_EQ(sheet.at(x, kSheetTop + 2), shown) << c.what;
     }
 }
 
@@ -161,13 +168,13 @@ TEST(StateViews, ThePalettesShowEveryTableAndTheHostColours) {
     host[0xA7] = {12, 34, 56};
     const RgbImage image = draw_palettes({*display, host, 0});
     // The sections from the left: shade palettes, 2bpp, 4bpp, ShadeMap, ShadeRgbTable, host.
-    EXPECT_EQ(swatch_at(image, 4, 2, 7),
+    EXPECT_EQ(swatch_at(image, 12, 2, 7),
               widened(colour_upload_detail::shade_colour(*display, display->shade_palettes[7][2])));
-    EXPECT_EQ(swatch_at(image, 57, 3, 10), widened(display->rgb_2bpp[43]));
-    EXPECT_EQ(swatch_at(image, 110, 13, 9), widened(display->rgb_4bpp[9 * 16 + 13]));
-    EXPECT_EQ(swatch_at(image, 295, 0, 2), widened(display->shade_rgb[12]));
-    EXPECT_EQ(swatch_at(image, 320, 0, 14), widened(display->shade_rgb[14]));
-    EXPECT_EQ(swatch_at(image, 345, 7, 10),
+    EXPECT_EQ(swatch_at(image, 65, 3, 10), widened(display->rgb_2bpp[43]));
+    EXPECT_EQ(swatch_at(image, 118, 13, 9), widened(display->rgb_4bpp[9 * 16 + 13]));
+    EXPECT_EQ(swatch_at(image, 303, 0, 2), widened(display->shade_rgb[12]));
+    EXPECT_EQ(swatch_at(image, 328, 0, 14), widened(display->shade_rgb[14]));
+    EXPECT_EQ(swatch_at(image, 353, 7, 10),
               (Rgb{widen_intensity(12), widen_intensity(34), widen_intensity(56)}));
 }
 
@@ -186,19 +193,132 @@ TEST(StateViews, APointNamesTheTileCellSpriteOrSwatchUnderIt) {
         int y;
         std::string line;
     } cases[] = {
-        {StateView::tiles, 2 * (1 + 9) + 1, 2 * (1 + 9) + 1, "tile 33 (0x021): pixel 0,0 colour 1"},
-        {StateView::tiles, 2 * 9, 10, ""},
+        {StateView::tiles, kSheetLeft + 2 * (1 + 9) + 1, kSheetTop + 2 * (1 + 9) + 1,
+         "tile 33 (0x021): pixel 0,0 colour 1"},
+        {StateView::tiles, kSheetLeft + 2 * 9, kSheetTop + 10, ""},
+        {StateView::tiles, 5, 30, ""},
         {StateView::layer1, 5 * 8 + 2, 3 * 8 + 1,
          "layer 1 cell 5,3 = 0x572C: tile 300, palette 11, H flip; pixel 42,25 colour 2"},
         {StateView::sprites, 22 * 1 + 5, 28 * 1 + 5,
          "sprite 17: tile 12, palette 11, x 40, y 90, in front of layer 2, inside the window, "
          "V flip; in the range"},
-        {StateView::palettes, 57 + 1 + 11 * 3 + 4, 14 + 11 * 10 + 4,
+        {StateView::palettes, 65 + 1 + 11 * 3 + 4, 14 + 11 * 10 + 4,
          "2bpp palette 10 colour 3: red 20 green 43 blue 20"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(describe_state_view(input, c.view, c.x, c.y), c.line);
     }
+}
+
+TEST(StateViews, AnAutoSheetDrawsEachTileInThePaletteOfItsFirstUse) {
+    auto d = std::make_unique<DisplayState>();
+    d->maps[0].fill(map_cell(1, 0));
+    d->maps[0][40] = map_cell(5, 3);
+    d->maps[1].fill(map_cell(1, 0));
+    d->maps[1][7] = map_cell(6, 7, true);
+    d->maps[1][8] = map_cell(5, 9);
+    d->sprites[2].tile = static_cast<uint16_t>(7 | 2 << 9);
+    d->sprites[3].tile = static_cast<uint16_t>(6 | 5 << 9);
+    for (auto& sprite : d->sprites) {
+        if (sprite.tile == 0) {
+            sprite.tile = 1;
+        }
+    }
+    const HostColourTable host{};
+    const std::array<uint8_t, kTileCount> palettes =
+        sheet_palettes({*d, host, kAutoSheetPalette});
+    EXPECT_EQ(palettes[5], 3);   // layer 1 before layer 2
+    EXPECT_EQ(palettes[6], 7);   // layer 2 before the sprites
+    EXPECT_EQ(palettes[7], 10);  // a sprite's palettes are 8-15
+    EXPECT_EQ(palettes[9], 0);   // no one's
+    EXPECT_EQ(sheet_palettes({*d, host, 4})[5], 4);
+}
+
+TEST(StateViews, Layer2sMapOutlinesItsWindowWhereTheControlWordMasksByIt) {
+    auto d = std::make_unique<DisplayState>();
+    d->scroll[1] = {5, 7};
+    d->layer2_window = {10, 20, 60, 50};
+    const HostColourTable host{};
+    for (const uint16_t mode : {0x0020, 0x0030}) {
+        d->control = static_cast<uint16_t>(kControlLayer2 | mode);
+        const RgbImage view = draw_layer_map({*d, host, 0}, 1);
+        EXPECT_EQ(view.at(5 + 10, 7 + 20), kLayer2WindowOutline) << mode;
+        EXPECT_EQ(view.at(5 + 30, 7 + 20), kLayer2WindowOutline) << mode;
+        EXPECT_EQ(view.at(5 + 59, 7 + 35), kLayer2WindowOutline) << mode;
+        EXPECT_NE(view.at(5 + 30, 7 + 35), kLayer2WindowOutline) << mode;
+    }
+    d->control = kControlLayer2;
+    EXPECT_NE(draw_layer_map({*d, host, 0}, 1).at(5 + 10, 7 + 20), kLayer2WindowOutline);
+    // Layer 1 has no window.
+    d->control = static_cast<uint16_t>(kControlLayer2 | 0x0020);
+    d->scroll[0] = d->scroll[1];
+    EXPECT_NE(draw_layer_map({*d, host, 0}, 0).at(5 + 10, 7 + 20), kLayer2WindowOutline);
+}
+
+// Layer 1 over the background, sprite 3 at 100,60 in front: the picture view as the renderer
+// composes it, and each toggle taking its pass out of the view alone.
+std::unique_ptr<DisplayState> picture_state() {
+    auto d = varied_state(2);
+    d->sprites[3] = {static_cast<uint16_t>(100 | 60 << 8), static_cast<uint16_t>(5 | 2 << 9 | 0x2000)};
+    d->sprite_first = 3;
+    d->sprite_count = 1;
+    d->control = kControlLayer1 | kControlSprites | 0x0300;
+    return d;
+}
+
+TEST(PictureView, ShowsTheCompositionAtTwiceItsSizeWithACaption) {
+    const auto d = picture_state();
+    const HostColourTable host{};
+    const RgbImage view = draw_picture_view(*d, host, {});
+    ASSERT_EQ(view.width, 448);
+    ASSERT_EQ(view.height, 300);
+    const auto frame = std::make_unique<FrameBuffer>();
+    compose_frame(*d, *frame);
+    const std::array<Rgb, 256> colours = screen_colours(*d);
+    for (int y = 0; y < kScreenHeight; y += 5) {
+        for (int x = 0; x < kScreenWidth; x += 3) {
+            const Rgb expected = colours[testing::colour_at(*frame, PixelForm::k4bpp, x, y)];
+            ASSERT_EQ(view.at(2 * x, 2 * y), expected) << x << "," << y;
+            ASSERT_EQ(view.at(2 * x + 1, 2 * y + 1), expected) << x << "," << y;
+        }
+    }
+}
+
+TEST(PictureView, EachToggleTakesItsPassOutOfTheViewAlone) {
+    const auto d = picture_state();
+    const DisplayState before = *d;
+    const HostColourTable host{};
+    const RgbImage whole = draw_picture_view(*d, host, {});
+    const RgbImage no_sprites = draw_picture_view(*d, host, {.sprites_hidden = true});
+    const RgbImage no_layer1 = draw_picture_view(*d, host, {.layer1_hidden = true});
+    // Under the sprite: the sprite, the layer, the background.
+    const std::string on_sprite = describe_picture_view(*d, host, {}, 2 * 103, 2 * 62);
+    EXPECT_EQ(on_sprite.substr(0, 21), "pixel 103,62: sprite ") << on_sprite;
+    EXPECT_NE(view_differs(whole, no_sprites, 2 * 103, 2 * 62), 0);
+    EXPECT_EQ(describe_picture_view(*d, host, {.sprites_hidden = true}, 2 * 103, 2 * 62)
+                  .substr(0, 22),
+              "pixel 103,62: layer 1:");
+    EXPECT_EQ(describe_picture_view(*d, host, {.layer1_hidden = true}, 2 * 10, 2 * 10).substr(0, 31),
+              "pixel 10,10: background: value ");
+    // Away from the sprite, hiding it changes nothing.
+    EXPECT_EQ(view_differs(whole, no_sprites, 2 * 10, 2 * 10), 0);
+    EXPECT_NE(view_differs(whole, no_layer1, 2 * 10, 2 * 10) +
+                  view_differs(whole, no_layer1, 2 * 11, 2 * 10),
+              0);
+    EXPECT_EQ(*d, before);
+    EXPECT_EQ(describe_picture_view(*d, host, {}, 448, 10), "");
+    EXPECT_EQ(describe_picture_view(*d, host, {}, 10, 288), "");
+}
+
+TEST(PictureView, TheMasksTintOnlyWhereAWindowMasks) {
+    auto d = picture_state();
+    d->control |= kControlSpriteWindow;
+    d->sprite_window = {0, 0, 100, 144};  // the sprites only left of x 100
+    const HostColourTable host{};
+    const RgbImage plain = draw_picture_view(*d, host, {});
+    const RgbImage masked = draw_picture_view(*d, host, {.masks_shown = true});
+    EXPECT_EQ(view_differs(plain, masked, 2 * 50, 2 * 50), 0);
+    EXPECT_NE(view_differs(plain, masked, 2 * 150, 2 * 50), 0);
 }
 
 }  // namespace

@@ -733,13 +733,18 @@ bool SdlBackend::viewer_takes(const SDL_Event& event) {
     if (!viewer_) {
         return false;
     }
-    // Keys typed into the state viewer still go to the program; only its own window events and
-    // the mouse over it are its.
+    // Keys typed into the state viewer still go to the program, but for its picture view's
+    // toggles; its own window events and the mouse over it are its.
+    const bool key = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
     const uint32_t id = event.type == SDL_WINDOWEVENT   ? event.window.windowID
                         : event.type == SDL_MOUSEMOTION ? event.motion.windowID
+                        : key                           ? event.key.windowID
                                                         : 0;
     if (id == 0 || id != viewer_->window_id()) {
         return false;
+    }
+    if (key) {
+        return viewer_->take_key(event.key);
     }
     if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                                           event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "backends/sdl/render_driver.hpp"
+#include "backends/sdl/viewer_placement.hpp"
 
 namespace biosrt {
 namespace {
@@ -23,40 +24,32 @@ uint32_t argb(const Rgb& colour) {
 
 StateViewerWindow::StateViewerWindow(StateViewSource& view_source, SDL_Window* beside)
     : view_source_(view_source) {
+    // Every opening starts with the whole picture.
+    view_source_.set_picture_toggles(toggles_);
     view_source_.update_views();
     lay_out();
     int x = SDL_WINDOWPOS_CENTERED;
     int y = SDL_WINDOWPOS_CENTERED;
-    int bx = 0;
-    if (beside != nullptr) {
-        int by = 0;
-        int bw = 0;
-        SDL_GetWindowPosition(beside, &bx, &by);
-        SDL_GetWindowSize(beside, &bw, nullptr);
-        x = bx + bw + kGap;
-        y = by;
-    }
     int w = width_;
     int h = height_;
     SDL_Rect usable;
     // The desktop of the monitor the program's window is on.
     const int display = beside != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(beside)) : 0;
     if (SDL_GetDisplayUsableBounds(display, &usable) == 0) {
-        if (w > usable.w || h > usable.h) {
-            // Shrunk to the desktop, keeping its shape; the renderer scales the picture down.
-            const double fit =
-                std::min(static_cast<double>(usable.w) / w, static_cast<double>(usable.h) / h);
-            w = std::max(1, static_cast<int>(w * fit));
-            h = std::max(1, static_cast<int>(h * fit));
-        }
+        // Without a program window, a window of no size at the desktop's left edge.
+        ScreenRect program{usable.x - kGap, usable.y, 0, 0};
         if (beside != nullptr) {
-            // To the right of the program's window, else to its left; where neither side has
-            // room, it overlaps it.
-            if (x + w > usable.x + usable.w && bx - kGap - w >= usable.x) {
-                x = bx - kGap - w;
-            }
-            x = std::clamp(x, usable.x, usable.x + usable.w - w);
-            y = std::clamp(y, usable.y, usable.y + usable.h - h);
+            SDL_GetWindowPosition(beside, &program.x, &program.y);
+            SDL_GetWindowSize(beside, &program.w, &program.h);
+        }
+        // Scaled down where it must be; the renderer scales the picture with it.
+        const ScreenRect place = place_state_viewer({usable.x, usable.y, usable.w, usable.h},
+                                                    program, width_, height_, kGap);
+        w = place.w;
+        h = place.h;
+        if (beside != nullptr) {
+            x = place.x;
+            y = place.y;
         }
     }
     window_ = SDL_CreateWindow(kStateViewerTitle, x, y, w, h, SDL_WINDOW_RESIZABLE);
@@ -102,7 +95,7 @@ uint32_t StateViewerWindow::window_id() const {
     return window_ != nullptr ? SDL_GetWindowID(window_) : 0;
 }
 
-// Tile sheet and sprite table on the left, the two maps and the palettes on the right.
+// Tile sheet, sprite table and picture on the left, the two maps and the palettes on the right.
 void StateViewerWindow::lay_out() {
     const auto size = [this](StateView view) -> const RgbImage& {
         return view_source_.views()[static_cast<int>(view)];
@@ -112,10 +105,11 @@ void StateViewerWindow::lay_out() {
     const RgbImage& layer2 = size(StateView::layer2);
     const RgbImage& sprites = size(StateView::sprites);
     const RgbImage& palettes = size(StateView::palettes);
-    const int left = std::max(tiles.width, sprites.width);
+    const RgbImage& picture = size(StateView::picture);
+    const int left = std::max({tiles.width, sprites.width, picture.width});
     const int right = std::max(layer1.width + kGap + layer2.width, palettes.width);
     const int top = std::max({tiles.height, layer1.height, layer2.height});
-    const int bottom = std::max(sprites.height, palettes.height);
+    const int bottom = std::max(sprites.height + kGap + picture.height, palettes.height);
     const int right_x = kGap + left + kGap;
     const int bottom_y = kGap + top + kGap;
     places_[static_cast<int>(StateView::tiles)] = {kGap, kGap};
@@ -123,6 +117,7 @@ void StateViewerWindow::lay_out() {
     places_[static_cast<int>(StateView::layer2)] = {right_x + layer1.width + kGap, kGap};
     places_[static_cast<int>(StateView::sprites)] = {kGap, bottom_y};
     places_[static_cast<int>(StateView::palettes)] = {right_x, bottom_y};
+    places_[static_cast<int>(StateView::picture)] = {kGap, bottom_y + sprites.height + kGap};
     width_ = right_x + right + kGap;
     height_ = bottom_y + bottom + kGap;
 }
@@ -153,8 +148,10 @@ void StateViewerWindow::redraw() {
         updated = true;
     }
     whole_ = false;
-    if (mouse_x_ >= 0) {
-        // What lies under a still mouse changes with the state.
+    // What lies under a still mouse changes with the state; the status line, which changes
+    // at every tick, is shown anew about twice a second.
+    constexpr int kStatusEvery = 35;
+    if (mouse_x_ >= 0 || ++redraws_ % kStatusEvery == 1) {
         show_hover(mouse_x_, mouse_y_);
     }
     if (!drawn_ || updated) {
@@ -207,6 +204,23 @@ bool StateViewerWindow::handle(const SDL_Event& event) {
     return true;
 }
 
+bool StateViewerWindow::take_key(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode code = key.keysym.scancode;
+    if (code < SDL_SCANCODE_1 || code > SDL_SCANCODE_4 ||
+        (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) {
+        return false;
+    }
+    if (key.type == SDL_KEYDOWN && key.repeat == 0) {
+        bool* const toggle[] = {&toggles_.layer1_hidden, &toggles_.layer2_hidden,
+                                &toggles_.sprites_hidden, &toggles_.masks_shown};
+        *toggle[code - SDL_SCANCODE_1] = !*toggle[code - SDL_SCANCODE_1];
+        view_source_.set_picture_toggles(toggles_);
+        // Shown at once, also while the program is paused.
+        redraw();
+    }
+    return true;
+}
+
 void StateViewerWindow::show_hover(int x, int y) {
     std::string text;
     for (int view = 0; view < kStateViewCount && text.empty(); ++view) {
@@ -216,6 +230,9 @@ void StateViewerWindow::show_hover(int x, int y) {
         if (image.contains(vx, vy)) {
             text = view_source_.describe(static_cast<StateView>(view), vx, vy);
         }
+    }
+    if (text.empty()) {
+        text = view_source_.status();
     }
     const std::string title = text.empty() ? kStateViewerTitle : kStateViewerTitle + (": " + text);
     if (title != title_) {

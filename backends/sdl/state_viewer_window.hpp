@@ -14,6 +14,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
+struct SDL_KeyboardEvent;
 
 namespace biosrt {
 
@@ -36,6 +37,9 @@ class StateViewerWindow {
     void redraw();
     // An event of this window. Gives false when the user closed the window.
     bool handle(const SDL_Event& event);
+    // Keys 1-4 typed into this window toggle the picture view's layer 1, layer 2, sprites and
+    // window masks; true for those keys (pressed or released), which go no further.
+    bool take_key(const SDL_KeyboardEvent& key);
 
   private:
     struct Placed {
@@ -62,6 +66,8 @@ class StateViewerWindow {
     int mouse_x_ = -1;
     int mouse_y_ = -1;
     std::string title_;
+    PictureToggles toggles_;
+    int redraws_ = 0;
 };
 
 }  // namespace biosrt

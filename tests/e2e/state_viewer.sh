@@ -12,7 +12,7 @@ PROBE=$2
 WORK=$3
 VIEWER_PROBE=$(dirname "$PROBE")/viewer_probe
 # Wide enough for the state viewer beside the demo's centred window, so neither hides the other.
-SCREEN_WIDTH=2600
+SCREEN_WIDTH=2700
 E2E_SCREEN=${SCREEN_WIDTH}x1024
 . "$(dirname "$0")/e2e_lib.sh"
 under_x "$@"
@@ -72,9 +72,11 @@ done
 "$VIEWER_PROBE" png "$WORK/viewer.xwd" "$WORK/viewer.png" ||
     fail "cannot turn the capture into a PNG"
 
-# Tile 9, the character's, is the tenth of the sheet's first row: 2 x (1 + 9 x 9) from its left.
-xdotool mousemove --window "$VIEWER" $(($(field "$tiles_at" 1) + 166)) \
-    $(($(field "$tiles_at" 2) + 6))
+# Tile 9, the character's, is the tenth of the sheet's first row: 2 x (1 + 9 x 9) from the
+# left of the tiles, which start 20 pixels in, after the row numbers, and 10 down, under the
+# column numbers.
+xdotool mousemove --window "$VIEWER" $(($(field "$tiles_at" 1) + 20 + 166)) \
+    $(($(field "$tiles_at" 2) + 10 + 6))
 names_tile() {
     xdotool getwindowname "$VIEWER" | grep -q '^biosrt state viewer: tile 9 '
 }

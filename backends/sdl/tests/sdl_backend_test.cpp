@@ -226,6 +226,78 @@ TEST_F(SdlBackendTest, AMonitorTheDisplayLacksIsReported) {
     EXPECT_EQ(result.message, "no monitor 7: the display has 1 (from 0)");
 }
 
+// Views of a few pixels each, and the toggles the state viewer hands on.
+class ToggleRecordingSource : public StateViewSource {
+  public:
+    ToggleRecordingSource() { images_.fill(RgbImage(12, 10)); }
+    StateViewChanges update_views() override {
+        StateViewChanges all;
+        all.fill(true);
+        return all;
+    }
+    const StateViewImages& views() const override { return images_; }
+    std::string describe(StateView, int, int) override { return {}; }
+    std::string dump_now() override { return {}; }
+    void set_picture_toggles(const PictureToggles& t) override { toggles = t; }
+    std::string status() const override { return {}; }
+
+    PictureToggles toggles;
+
+  private:
+    StateViewImages images_;
+};
+
+// The id of the open window with that title; 0 for none.
+uint32_t window_titled(const char* title) {
+    for (uint32_t id = 1; id < 64; ++id) {
+        SDL_Window* window = SDL_GetWindowFromID(id);
+        if (window != nullptr && std::string(SDL_GetWindowTitle(window)) == title) {
+            return id;
+        }
+    }
+    return 0;
+}
+
+TEST_F(SdlBackendTest, KeysOneToFourInTheStateViewerToggleItsPictureAndReachNoProgram) {
+    ToggleRecordingSource source;
+    auto backend = open();
+    ASSERT_NE(backend, nullptr);
+    backend->set_graphics_mode(true);
+    backend->set_state_view_source(&source);
+    tap(SDL_SCANCODE_F7);
+    std::vector<uint8_t> codes;
+    backend->take_scan_codes(codes);
+    const uint32_t viewer = window_titled("biosrt state viewer");
+    ASSERT_NE(viewer, 0u);
+    const auto key_in_viewer = [viewer](SDL_Scancode scancode, bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.windowID = viewer;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = scancode;
+        SDL_PushEvent(&event);
+    };
+    for (const SDL_Scancode key : {SDL_SCANCODE_1, SDL_SCANCODE_3, SDL_SCANCODE_4, SDL_SCANCODE_4,
+                                   SDL_SCANCODE_5}) {
+        key_in_viewer(key, true);
+        key_in_viewer(key, false);
+    }
+    codes.clear();
+    backend->take_scan_codes(codes);
+    // Only 5 goes on to the program, its make 06h at this tick.
+    EXPECT_EQ(codes, (std::vector<uint8_t>{0x06}));
+    EXPECT_TRUE(source.toggles.layer1_hidden);
+    EXPECT_FALSE(source.toggles.layer2_hidden);
+    EXPECT_TRUE(source.toggles.sprites_hidden);
+    EXPECT_FALSE(source.toggles.masks_shown);
+    // Opened again, the viewer starts with the whole picture.
+    tap(SDL_SCANCODE_F7);
+    tap(SDL_SCANCODE_F7);
+    backend->take_scan_codes(codes);
+    EXPECT_EQ(source.toggles, PictureToggles{});
+    backend->set_state_view_source(nullptr);
+}
+
 TEST_F(SdlBackendTest, QuitAsksTheProgramToEnd) {
     auto backend = open();
     ASSERT_NE(backend, nullptr);

@@ -1,0 +1,136 @@
+// The picture view, composed by the renderer itself on a buffer of its own.
+#include "extras/picture_view.hpp"
+
+#include <memory>
+
+#include "extras/pixel_explain.hpp"
+#include "extras/state_views.hpp"
+#include "render/colour_upload.hpp"
+#include "render/compose.hpp"
+#include "render/screen_output.hpp"
+#include "render/window_marks.hpp"
+
+namespace biosrt {
+namespace {
+
+constexpr Rgb kLayer2MaskTint = kLayer2WindowOutline;
+constexpr Rgb kSpriteMaskTint = kSpriteWindowTint;
+
+Rgb blend(Rgb a, Rgb b) {
+    return {static_cast<uint8_t>((a.red + b.red) / 2), static_cast<uint8_t>((a.green + b.green) / 2),
+            static_cast<uint8_t>((a.blue + b.blue) / 2)};
+}
+
+// The colour table as the upload of this state leaves it on top of the host's.
+HostColourTable uploaded(const DisplayState& display, const HostColourTable& host_colours) {
+    HostColourTable colours = host_colours;
+    for_each_uploaded_colour(display, [&colours](int index, const RgbEntry& c) {
+        colours[index] = {static_cast<uint8_t>(c.red & 0x3F), static_cast<uint8_t>(c.green & 0x3F),
+                          static_cast<uint8_t>(c.blue & 0x3F)};
+    });
+    return colours;
+}
+
+std::string caption(const PictureToggles& t) {
+    std::string hidden;
+    const auto add = [&hidden](bool on, const char* name) {
+        if (on) {
+            hidden += (hidden.empty() ? "" : ", ") + std::string(name);
+        }
+    };
+    add(t.layer1_hidden, "layer 1");
+    add(t.layer2_hidden, "layer 2");
+    add(t.sprites_hidden, "sprites");
+    std::string text = "next picture";
+    text += hidden.empty() ? "" : "; hidden: " + hidden;
+    text += t.masks_shown ? "; window masks shown" : "";
+    return text + " (keys 1-4)";
+}
+
+template <PixelForm Form>
+void tint_masks(const DisplayState& display, RgbImage& image) {
+    const bool layer2 = (display.control & kControlLayer2) != 0;
+    const bool sprites = (display.control & kControlSprites) != 0;
+    const MarkRows<Form> layer2_marks = layer2_window_marks<Form>(display);
+    const MarkRows<Form> sprite_marks = sprite_window_marks<Form>(display);
+    constexpr int kShift = 8 * PixelLayout<Form>::kFlagOffset;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const int column = FrameBuffer::kMargin + x;
+            const bool layer2_masked =
+                layer2 && ((layer2_marks.set_row(y)[column] >> kShift) & kMaskBit) != 0;
+            const bool sprite_masked =
+                sprites && ((sprite_marks.set_row(y)[column] >> kShift) & kMaskBit) != 0;
+            if (!layer2_masked && !sprite_masked) {
+                continue;
+            }
+            // Stripes of one tint or the other, both where both windows mask.
+            const bool first = ((x + y) / 3) % 2 == 0;
+            const Rgb tint = layer2_masked && (!sprite_masked || first) ? kLayer2MaskTint
+                                                                        : kSpriteMaskTint;
+            for (int dy = 0; dy < kPictureScale; ++dy) {
+                for (int dx = 0; dx < kPictureScale; ++dx) {
+                    Rgb& pixel = image.at(x * kPictureScale + dx, y * kPictureScale + dy);
+                    pixel = blend(pixel, tint);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+DisplayState shown_state(const DisplayState& display, const PictureToggles& toggles) {
+    DisplayState shown = display;
+    shown.control = static_cast<uint16_t>(shown.control & ~((toggles.layer1_hidden ? kControlLayer1 : 0) |
+                                                            (toggles.layer2_hidden ? kControlLayer2 : 0) |
+                                                            (toggles.sprites_hidden ? kControlSprites : 0)));
+    return shown;
+}
+
+RgbImage draw_picture_view(const DisplayState& display, const HostColourTable& host_colours,
+                           const PictureToggles& toggles) {
+    const auto shown = std::make_unique<DisplayState>(shown_state(display, toggles));
+    const auto frame = std::make_unique<FrameBuffer>();
+    compose_frame(*shown, *frame);
+    const HostColourTable colours = uploaded(*shown, host_colours);
+    const bool wide = shown->uses_4bpp_form();
+    RgbImage image(kPictureViewWidth, kPictureViewHeight, kViewBackground);
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const uint8_t index =
+                wide ? host_index<PixelForm::k4bpp>(*frame->pixel_4bpp(8 + x, 8 + y))
+                     : host_index<PixelForm::k2bpp>(*frame->pixel_2bpp(8 + x, 8 + y));
+            const HostColour& c = colours[index];
+            const Rgb rgb{widen_intensity(c.red), widen_intensity(c.green), widen_intensity(c.blue)};
+            for (int dy = 0; dy < kPictureScale; ++dy) {
+                for (int dx = 0; dx < kPictureScale; ++dx) {
+                    image.at(x * kPictureScale + dx, y * kPictureScale + dy) = rgb;
+                }
+            }
+        }
+    }
+    if (toggles.masks_shown) {
+        if (wide) {
+            tint_masks<PixelForm::k4bpp>(*shown, image);
+        } else {
+            tint_masks<PixelForm::k2bpp>(*shown, image);
+        }
+    }
+    draw_view_text(image, 2, kScreenHeight * kPictureScale + 3, caption(toggles), {220, 220, 220});
+    return image;
+}
+
+std::string describe_picture_view(const DisplayState& display,
+                                  const HostColourTable& host_colours,
+                                  const PictureToggles& toggles, int x, int y) {
+    const int px = x / kPictureScale;
+    const int py = y / kPictureScale;
+    if (x < 0 || y < 0 || px >= kScreenWidth || py >= kScreenHeight) {
+        return {};
+    }
+    const auto shown = std::make_unique<DisplayState>(shown_state(display, toggles));
+    return summary(explain_pixel(*shown, uploaded(*shown, host_colours), px, py));
+}
+
+}  // namespace biosrt

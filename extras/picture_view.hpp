@@ -1,0 +1,31 @@
+// The picture view: the composition the next frame tick makes of the state as it is now, at
+// twice its size, with a caption naming what the toggles hide; and, under a point of it, what
+// made that pixel.
+#pragma once
+
+#include <string>
+
+#include "display/display_state.hpp"
+#include "pc/backend.hpp"
+#include "pc/rgb_image.hpp"
+#include "pc/state_view_source.hpp"
+
+namespace biosrt {
+
+inline constexpr int kPictureScale = 2;
+inline constexpr int kPictureCaption = 12;  // the caption's rows below the picture
+inline constexpr int kPictureViewWidth = kScreenWidth * kPictureScale;
+inline constexpr int kPictureViewHeight = kScreenHeight * kPictureScale + kPictureCaption;
+
+// The state with the hidden passes' ControlWord bits cleared.
+DisplayState shown_state(const DisplayState& display, const PictureToggles& toggles);
+
+RgbImage draw_picture_view(const DisplayState& display, const HostColourTable& host_colours,
+                           const PictureToggles& toggles);
+
+// One line on the pixel under (x, y) of the view; empty outside the picture.
+std::string describe_picture_view(const DisplayState& display,
+                                  const HostColourTable& host_colours,
+                                  const PictureToggles& toggles, int x, int y);
+
+}  // namespace biosrt

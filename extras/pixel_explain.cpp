@@ -1,0 +1,311 @@
+// The pixel explanation follows one buffer pixel through the passes of the composition in the
+// pixel form of the ColourMode: background, layer 1, the layer-2 window and layer 2, the sprite
+// window and the sprites from the highest number down, keeping its byte (colour and marks)
+// exactly as the renderer leaves it after each pass.
+#include "extras/pixel_explain.hpp"
+
+#include <cstdio>
+
+#include "render/background.hpp"
+#include "render/colour_upload.hpp"
+#include "render/frame_buffer.hpp"
+#include "render/screen_output.hpp"
+#include "render/window_marks.hpp"
+
+namespace biosrt {
+namespace {
+
+std::string hex(unsigned value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*X", digits, value);
+    return text;
+}
+
+// The scroll of a layer on a picture line, and the line overrides that set it.
+struct LineScroll {
+    uint16_t x = 0;
+    uint16_t y = 0;
+    int x_override = -1;  // the line whose override set x last, -1 for none
+    int y_override = -1;
+};
+
+// As the layer pass walks the lines: overrides replace x or y, and y steps by 1 a line.
+LineScroll line_scroll(const DisplayState& display, int layer, int line) {
+    LineScroll s{display.scroll[layer].x, display.scroll[layer].y};
+    for (int l = 0; l <= line; ++l) {
+        const LineOverride& entry = display.line_overrides[l];
+        if (entry.active != 0) {
+            const uint16_t new_y = layer == 0 ? entry.layer1_y : entry.layer2_y;
+            const uint16_t new_x = layer == 0 ? entry.layer1_x : entry.layer2_x;
+            if (new_y != kOverrideUnchanged) {
+                s.y = new_y;
+                s.y_override = l;
+            }
+            if (new_x != kOverrideUnchanged) {
+                s.x = new_x;
+                s.x_override = l;
+            }
+        }
+        if (l < line) {
+            s.y = static_cast<uint16_t>(s.y + 1);
+        }
+    }
+    return s;
+}
+
+std::string flips(bool h, bool v) {
+    return h && v ? "both flips" : h ? "H flip" : v ? "V flip" : "no flips";
+}
+
+template <PixelForm Form>
+class PixelWalk {
+    using Layout = PixelLayout<Form>;
+    using Pixel = typename Layout::Pixel;
+
+  public:
+    PixelWalk(const DisplayState& display, PixelExplanation& out)
+        : display_(display), out_(out), column_(FrameBuffer::kMargin + out.x),
+          row_(FrameBuffer::kMargin + out.y) {}
+
+    void run() {
+        background();
+        const uint16_t control = display_.control;
+        const bool layer2 = (control & kControlLayer2) != 0;
+        const bool sprites = (control & kControlSprites) != 0;
+        if ((control & kControlLayer1) != 0) {
+            layer(0);
+        } else {
+            step("layer 1: off (ControlWord bit 0 clear)");
+        }
+        if (layer2) {
+            mark(layer2_window_marks<Form>(display_));
+            layer(1);
+        } else {
+            step("layer 2: off (ControlWord bit 1 clear)");
+        }
+        if (sprites) {
+            mark(sprite_window_marks<Form>(display_));
+            draw_sprites();
+        } else {
+            step("sprites: off (ControlWord bit 2 clear)");
+        }
+        out_.colour_byte = static_cast<uint8_t>(pixel_);
+        out_.host_index = host_index<Form>(static_cast<uint8_t>(pixel_));
+    }
+
+  private:
+    uint8_t marks() const { return Layout::marks(pixel_); }
+
+    void step(std::string text) { out_.steps.push_back(std::move(text)); }
+
+    void background() {
+        pixel_ = static_cast<Pixel>(background_pixel(display_));
+        step("background: value " + hex(static_cast<uint8_t>(pixel_), 2) + "h (ControlWord " +
+             hex(display_.control, 4) + "h, ColourMode " + std::to_string(display_.colour_mode) +
+             ")");
+    }
+
+    void mark(const MarkRows<Form>& marks) {
+        pixel_ = static_cast<Pixel>((pixel_ & marks.keep[column_]) |
+                                    marks.set_row(out_.y)[column_]);
+    }
+
+    void layer(int layer) {
+        const std::string name = layer == 0 ? "layer 1" : "layer 2";
+        const LineScroll s = line_scroll(display_, layer, out_.y);
+        const int plane_x = (s.x + out_.x) & 0xFF;
+        const int plane_y = s.y & 0xFF;
+        const int map_x = plane_x >> 3;
+        const int map_y = plane_y >> 3;
+        const uint16_t cell = display_.maps[layer][map_y * kMapColumns + map_x];
+        const int tile = cell & 0x1FF;
+        const unsigned palette = (cell >> 9) & 15;
+        const bool hflip = (cell & 0x4000) != 0;
+        const bool vflip = (cell & 0x8000) != 0;
+        const int tile_x = hflip ? 7 - (plane_x & 7) : plane_x & 7;
+        const int tile_y = vflip ? 7 - (plane_y & 7) : plane_y & 7;
+        const uint8_t colour = display_.tiles[tile * kTilePixels + tile_y * 8 + tile_x];
+        std::string text = name + ": scroll " + std::to_string(s.x & 0xFF) + "," +
+                           std::to_string(plane_y);
+        if (s.x_override >= 0 || s.y_override >= 0) {
+            text += " (line overrides set";
+            if (s.x_override >= 0) {
+                text += " x at line " + std::to_string(s.x_override);
+            }
+            if (s.y_override >= 0) {
+                text += std::string(s.x_override >= 0 ? "," : "") + " y at line " +
+                        std::to_string(s.y_override);
+            }
+            text += ")";
+        }
+        text += "; map cell (" + std::to_string(map_x) + "," + std::to_string(map_y) + ") = " +
+                hex(cell, 4) + "h: tile " + std::to_string(tile) + ", palette " +
+                std::to_string(palette) + ", " + flips(hflip, vflip) + "; tile pixel (" +
+                std::to_string(tile_x) + "," + std::to_string(tile_y) + ") = colour " +
+                std::to_string(colour);
+        const bool opaque = Layout::draws_colour0(palette) || (colour & Layout::kColourBits) != 0;
+        if (!opaque) {
+            step(text + ": transparent");
+            return;
+        }
+        if (layer == 1 && (marks() & kMaskBit) != 0) {
+            step(text + ": hidden by the layer-2 window (ControlWord bits 4-5 = " +
+                 std::to_string((display_.control >> 4) & 3) + ")");
+            return;
+        }
+        const auto written = static_cast<uint8_t>(colour | palette << Layout::kPaletteShift);
+        if constexpr (Form == PixelForm::k2bpp) {
+            pixel_ = layer == 1 ? static_cast<uint8_t>(written | kLayer2Bit) : written;
+        } else {
+            pixel_ = static_cast<Pixel>(Layout::with_colour(pixel_, written) |
+                                        (layer == 1 ? kLayer2Bit << 8 : 0));
+        }
+        out_.maker = layer == 0 ? PixelMaker::layer1 : PixelMaker::layer2;
+        out_.maker_step = out_.steps.size();
+        step(text + ": drawn, " + hex(written, 2) + "h");
+    }
+
+    void draw_sprites() {
+        const bool windowed = (display_.control & kControlSpriteWindow) != 0;
+        const int first = display_.sprite_first;
+        const int end = first + display_.sprite_count;
+        bool any = false;
+        for (int n = end - 1; n >= first; --n) {
+            if (n >= kSpriteCount) {
+                continue;
+            }
+            const SpriteEntry& sprite = display_.sprites[n];
+            const int left = ((sprite.position & 0xFF) + FrameBuffer::kMargin) & 0xFF;
+            const int top = ((sprite.position >> 8) + FrameBuffer::kMargin) & 0xFF;
+            const int tx = column_ - left;
+            const int ty = row_ - top;
+            if (left >= FrameBuffer::kMargin + kScreenWidth ||
+                top >= FrameBuffer::kMargin + kScreenHeight || tx < 0 || tx > 7 || ty < 0 ||
+                ty > 7) {
+                continue;
+            }
+            any = true;
+            const int tile = sprite.tile & 0x1FF;
+            const int palette = (sprite.tile >> 9) & 7;
+            const int bits = sprite.tile >> 12;
+            const bool hflip = (bits & 4) != 0;
+            const bool vflip = (bits & 8) != 0;
+            const bool in_front = (bits & 2) != 0;
+            const bool outside_only = (bits & 1) != 0;
+            const int sx = hflip ? 7 - tx : tx;
+            const int sy = vflip ? 7 - ty : ty;
+            const uint8_t colour = display_.tiles[tile * kTilePixels + sy * 8 + sx];
+            const int base = Form == PixelForm::k4bpp ? 0x80 + 16 * palette : 0x20 + 4 * palette;
+            std::string text = "sprite " + std::to_string(n) + ": tile word " +
+                               hex(sprite.tile, 4) + "h (tile " + std::to_string(tile) +
+                               ", palette " + std::to_string(palette) + ", " +
+                               flips(hflip, vflip) + (in_front ? ", in front" : "") +
+                               (windowed ? outside_only ? ", outside the window" : ", inside the window" : "") +
+                               ") at " +
+                               std::to_string(sprite.position & 0xFF) + "," +
+                               std::to_string(sprite.position >> 8) + "; tile pixel (" +
+                               std::to_string(sx) + "," + std::to_string(sy) + ") = colour " +
+                               std::to_string(colour);
+            const bool masked = (marks() & kMaskBit) != 0;
+            if (windowed && (outside_only ? !masked : masked)) {
+                step(text + ": hidden by the sprite window");
+                continue;
+            }
+            const bool transparent = Form == PixelForm::k4bpp
+                                         ? (colour & 15) == 0
+                                         : (base & 0x10) != 0 && (colour & 3) == 0;
+            if (transparent) {
+                step(text + ": transparent");
+                continue;
+            }
+            if (!in_front && (marks() & kLayer2Bit) != 0) {
+                step(text + ": behind layer 2");
+                continue;
+            }
+            const auto written = static_cast<uint8_t>(colour | base);
+            pixel_ = Layout::with_colour(pixel_, written);
+            out_.maker = PixelMaker::sprite;
+            out_.sprite = n;
+            out_.maker_step = out_.steps.size();
+            step(text + ": drawn, " + hex(written, 2) + "h");
+        }
+        if (display_.sprite_count == 0) {
+            step("sprites: the sprite range is empty");
+        } else if (!any) {
+            step("sprites: none of sprites " + std::to_string(first) + " to " +
+                 std::to_string(end - 1) + " covers this pixel");
+        }
+    }
+
+    const DisplayState& display_;
+    PixelExplanation& out_;
+    int column_;
+    int row_;
+    Pixel pixel_ = 0;
+};
+
+}  // namespace
+
+PixelExplanation explain_pixel(const DisplayState& display, const HostColourTable& colours, int x,
+                               int y) {
+    PixelExplanation out;
+    out.x = x;
+    out.y = y;
+    if (display.uses_4bpp_form()) {
+        PixelWalk<PixelForm::k4bpp>(display, out).run();
+    } else {
+        PixelWalk<PixelForm::k2bpp>(display, out).run();
+    }
+    // The last upload of the entry wins, as it does in the host table.
+    out.host_colour = colours[out.host_index];
+    for_each_uploaded_colour(display, [&out](int index, const RgbEntry& colour) {
+        if (index == out.host_index) {
+            out.host_colour = {static_cast<uint8_t>(colour.red & 0x3F),
+                               static_cast<uint8_t>(colour.green & 0x3F),
+                               static_cast<uint8_t>(colour.blue & 0x3F)};
+        }
+    });
+    return out;
+}
+
+namespace {
+
+std::string host_colour_text(const PixelExplanation& e) {
+    const auto wide = [](uint8_t v) { return static_cast<unsigned>(v << 2 | v >> 4); };
+    return "colour number " + hex(e.colour_byte, 2) + "h, host entry " + hex(e.host_index, 2) +
+           "h = " + std::to_string(e.host_colour.red) + "," + std::to_string(e.host_colour.green) +
+           "," + std::to_string(e.host_colour.blue) + " (6-bit), #" + hex(wide(e.host_colour.red), 2) +
+           hex(wide(e.host_colour.green), 2) + hex(wide(e.host_colour.blue), 2);
+}
+
+}  // namespace
+
+std::string summary(const PixelExplanation& e) {
+    std::string text = "pixel " + std::to_string(e.x) + "," + std::to_string(e.y) + ": ";
+    text += e.maker_step < e.steps.size() ? e.steps[e.maker_step] : std::string();
+    for (const std::string& step : e.steps) {
+        const std::size_t reason = step.rfind(": ");
+        const bool kept_off = step.find("hidden by", reason) != std::string::npos ||
+                              step.find("behind layer 2", reason) != std::string::npos;
+        if (kept_off) {
+            text += "; " + step.substr(0, step.find(':')) + step.substr(reason);
+        }
+    }
+    return text + "; " + host_colour_text(e);
+}
+
+std::string describe(const PixelExplanation& e) {
+    std::string text = "pixel " + std::to_string(e.x) + "," + std::to_string(e.y) + " of the last composition:\n";
+    for (const std::string& step : e.steps) {
+        text += "  " + step + "\n";
+    }
+    static constexpr const char* kMakers[] = {"the background", "layer 1", "layer 2", "sprite "};
+    std::string maker = kMakers[static_cast<int>(e.maker)];
+    if (e.maker == PixelMaker::sprite) {
+        maker += std::to_string(e.sprite);
+    }
+    text += "  made by " + maker + ": " + host_colour_text(e) + "\n";
+    return text;
+}
+
+}  // namespace biosrt
