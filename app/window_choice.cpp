@@ -1,11 +1,12 @@
 // The window is SDL's, in a module of its own that is loaded only here, when a window is wanted:
 // a run without one maps none of SDL's libraries. The module is the file BIOSRT_WINDOW_MODULE
-// names; else biosrt-sdl.so in the first folder of the program's library search path that
-// holds one: LD_LIBRARY_PATH, then the program's run path (which the build tree's programs, the
-// installed biosrt-demo and clients built against the installed package point at the module's
-// folder), then the system's library folders. The folders are the program's own, asked of the
-// loader, since a dlopen by name would search those of its caller, which a sanitizer's
-// interceptor is.
+// names; else biosrt-sdl.so in the first of these folders that holds one: beside the program
+// (modules/ in the build tree, the package's lib/biosrt/ seen from its bin/), then the
+// program's library search path: LD_LIBRARY_PATH, its run path (which the build tree's tests
+// and clients built against the installed package point at the module's folder) and the
+// system's library folders. Those are the program's own, asked of the loader, since a dlopen by
+// name would search those of its caller, which a sanitizer's interceptor is. biosrt-demo needs
+// no run path, which would cost each of its libraries a search there at every start.
 #include "app/window_choice.hpp"
 
 #include <dlfcn.h>
@@ -14,6 +15,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,17 @@ WindowBackendResult no_module(std::string message) {
     result.failure = WindowBackendResult::Failure::no_module;
     result.message = std::move(message);
     return result;
+}
+
+// The folders the module lies in beside the program, in the build tree and installed.
+std::vector<std::string> program_folders() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return {};
+    }
+    const std::filesystem::path folder = program.parent_path();
+    return {folder / BIOSRT_MODULE_FROM_BUILD_PROGRAM, folder / BIOSRT_MODULE_FROM_PROGRAM};
 }
 
 // The folders the loader searches for the program's own libraries, in its order.
@@ -60,10 +73,12 @@ std::string module_path() {
         named != nullptr && named[0] != '\0') {
         return named;
     }
-    for (const std::string& folder : library_folders()) {
-        const std::string path = folder + "/" + kWindowModuleFile;
-        if (access(path.c_str(), F_OK) == 0) {
-            return path;
+    for (const auto& folders : {program_folders(), library_folders()}) {
+        for (const std::string& folder : folders) {
+            const std::string path = folder + "/" + kWindowModuleFile;
+            if (access(path.c_str(), F_OK) == 0) {
+                return path;
+            }
         }
     }
     return kWindowModuleFile;
