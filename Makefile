@@ -57,11 +57,12 @@ deps-test:
 deps-fuzz:
 	$(call install_missing,$(RUN_PACKAGES) $(FUZZ_PACKAGES))
 
-# The demo alone; a build folder made for the tests keeps them.
+# The demo, and the asset converter that the package installs beside it; a build folder made
+# for the tests keeps them.
 build-demo: deps-run
 	@$(CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) '?-DBIOSRT_TESTS=OFF' \
 	  '?-DBIOSRT_BENCH=OFF'
-	$(call ninja_build,$(BUILD),--target biosrt-demo)
+	$(call ninja_build,$(BUILD),--target biosrt-demo biosrt-assets)
 
 build: deps-test
 	@$(CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) -DBIOSRT_TESTS=ON \

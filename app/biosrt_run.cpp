@@ -32,7 +32,7 @@
 namespace biosrt {
 namespace {
 
-constexpr int kUsageError = 2;
+constexpr int kUsageError = BIOSRT_RUN_USAGE_ERROR;
 
 std::string program_name(int argc, char** argv) {
     if (argc < 1 || argv[0] == nullptr) {
@@ -88,11 +88,12 @@ std::optional<KeyScript> load_key_script(const std::string& path, const std::str
 // Two options on one file, or an output the final write could not make: one line, before the
 // program starts.
 bool files_usable(const HostOptions& options, const std::string& program) {
-    if (const std::string problem = shared_file_problem(options.files); !problem.empty()) {
+    const std::vector<NamedFile> files = files_of_the_run(options);
+    if (const std::string problem = shared_file_problem(files); !problem.empty()) {
         std::cerr << program << ": " << problem << '\n';
         return false;
     }
-    for (const NamedFile& file : options.files) {
+    for (const NamedFile& file : files) {
         if (file.use == FileUse::read || writes_standard_output(file)) {
             continue;
         }
@@ -139,7 +140,7 @@ bool write_dump(const std::string& path, const std::vector<uint8_t>& bytes,
 // pipe): then that is the program's failure, status 1.
 int print(const std::string& text, const std::string& program) {
     if (write_standard_output(text.data(), text.size())) {
-        return 0;
+        return BIOSRT_RUN_INFO_PRINTED;
     }
     std::cerr << program << ": cannot write the standard output: " << std::strerror(errno) << '\n';
     return 1;
@@ -167,7 +168,7 @@ constexpr const char* kDefaultDumpRoot = "biosrt-state";
 
 struct EntryTableBinding {
     EntryTableBinding(Runtime& runtime, const ProgramSegmentPrefix& prefix) {
-        bind_entry_table(&runtime, &prefix);
+        bind_entry_table(&runtime, &prefix, true);
     }
     ~EntryTableBinding() { bind_entry_table(nullptr); }
     EntryTableBinding(const EntryTableBinding&) = delete;
@@ -236,7 +237,8 @@ ChosenBackend choose_headless(const HostOptions& options, KeyScript script) {
     return {std::move(headless), nullptr, 0};
 }
 
-// The client's start-up code on a runtime of its own, until a way out ends it; its exit code.
+// The client's start-up code on a runtime of its own, until a way out ends it; its exit code,
+// or BIOSRT_RUN_CLIENT_ERROR when it called an entry before the runtime start.
 int run_client(Runtime& runtime, const HostOptions& options, const std::string& program,
                WindowBackend* window, void (*client_start)(), const CallTrace*& call_trace,
                const TraceFile& trace) {
@@ -258,6 +260,7 @@ int run_client(Runtime& runtime, const HostOptions& options, const std::string& 
         window->set_state_view_source(&*view_source);
     }
     int exit_code = 0;
+    const char* started_without = nullptr;
     {
         // Unbound however the client leaves, so no entry can reach this runtime after it.
         const EntryTableBinding binding(runtime, prefix);
@@ -267,10 +270,19 @@ int run_client(Runtime& runtime, const HostOptions& options, const std::string& 
             exit_path(runtime);
         } catch (const ProgramEnd& end) {
             exit_code = end.exit_code;
+        } catch (const StartMissing& missing) {
+            started_without = missing.entry;
         }
     }
     if (window != nullptr) {
         window->set_state_view_source(nullptr);
+    }
+    if (started_without != nullptr) {
+        // Without the start there is no keyboard, no Esc and no border: the run would go on
+        // looking half alive, so it ends at the first service call, before any dump.
+        std::cerr << program << ": " << started_without
+                  << " was called before start_runtime, which the start-up code must call first\n";
+        return BIOSRT_RUN_CLIENT_ERROR;
     }
     return exit_code;
 }
@@ -345,7 +357,7 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
         }
     }
     // From here on an end signal ends the run through the exit path, window or not.
-    const EndSignals end_signals;
+    const EndSignals end_signals(remove_unfinished_save);
     ChosenBackend chosen = window_options ? choose_window(*window_options, options, program)
                                           : choose_headless(options, std::move(script));
     if (chosen.backend == nullptr) {
@@ -357,9 +369,21 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     const CallTrace* call_trace = nullptr;
     const int exit_code =
         run_client(runtime, options, program, chosen.window, client_start, call_trace, trace);
-    // A dump or report the user asked for and did not get must not pass for success.
+    // A recording, dump or report the user asked for and did not get must not pass for success.
+    bool recorded = true;
+    if (chosen.window != nullptr) {
+        if (const std::string failed = chosen.window->end_recording(); !failed.empty()) {
+            std::cerr << program << ": cannot write " << echo_quote(options.window.record_path)
+                      << ": " << failed << '\n';
+            recorded = false;
+        }
+    }
+    if (exit_code == BIOSRT_RUN_CLIENT_ERROR) {
+        return exit_code;
+    }
     const bool reported = write_run_reports(options, pc, runtime, program, trace, call_trace);
-    return write_end_dumps(options, pc, runtime, program) && reported ? exit_code : 1;
+    return write_end_dumps(options, pc, runtime, program) && reported && recorded ? exit_code
+                                                                                   : 1;
 }
 
 }  // namespace
@@ -369,6 +393,14 @@ extern "C" int biosrt_run(int argc, char** argv, void (*client_start)(void)) {
     // Before anything opens a file that could take a closed stream's number.
     biosrt::open_closed_standard_streams();
     const std::string program = biosrt::program_name(argc, argv);
+    // A second run would take the entry table from the first, whose services would then do
+    // nothing: refused, the first run goes on untouched.
+    if (biosrt::entry_table_bound()) {
+        std::cerr << program << ": biosrt_run called during a run: refused, the run goes on\n";
+        return biosrt::kUsageError;
+    }
+    // Before the first write: help into a closed pipe is a failed write, status 1.
+    const biosrt::PipeSignalIgnored pipe_ignored;
     const biosrt::HostOptionsResult parsed = biosrt::parse_host_options(argc, argv);
     if (!parsed.error.empty()) {
         std::cerr << program << ": " << parsed.error << '\n';

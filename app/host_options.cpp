@@ -366,7 +366,7 @@ std::optional<HostDateTime> parse_clock(std::string_view text) {
     const unsigned year = field(0) * 100 + field(2), month = field(5), day = field(8);
     const unsigned hour = field(11), minute = field(14), second = field(17);
     // The years the DOS date services can report.
-    if (year < 1980 || year > 2099 || month < 1 || month > 12 ||
+    if (year < kFirstClockYear || year > kLastClockYear || month < 1 || month > 12 ||
         !days_in_month_allow(year, month, day) || hour > 23 || minute > 59 || second > 59) {
         return std::nullopt;
     }
@@ -543,7 +543,8 @@ Exit status: 0 for every way out of the program; 2 for a bad option or value,
 an unreadable or malformed key script, key file or pad map, or an output that
 cannot be written, found before the program starts; 1 when no window can be
 opened, when an output could not be written at the end, or at --warn=error's
-first warning.
+first warning; 3 when the program called a service before starting the
+runtime.
 )";
     return out;
 }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/state_dump.hpp"
+#include "app/window_files.hpp"
 #include "extras/file_save.hpp"
 #include "pc/echo_quote.hpp"
 
@@ -41,10 +43,41 @@ bool same_file(const std::string& a, const std::string& b) {
     return normal(a) == normal(b);
 }
 
+// "option --record", or what stands for an option ("the default key file").
+std::string who(const NamedFile& file) {
+    return file.option.substr(0, 2) == "--" ? "option " + std::string(file.option)
+                                            : std::string(file.option);
+}
+
 }  // namespace
 
 bool writes_standard_output(const NamedFile& file) {
-    return file.use == FileUse::write_or_stdout && file.path == "-";
+    return (file.use == FileUse::write_or_stdout && file.path == "-") ||
+           ((file.use == FileUse::write_or_stdout || file.use == FileUse::write) &&
+            save_stream_number(file.path.c_str()) == 1);
+}
+
+std::vector<NamedFile> files_of_the_run(const HostOptions& options) {
+    std::vector<NamedFile> files = options.files;
+    for (const NamedFile& file : options.files) {
+        struct stat folder {};
+        if (file.use == FileUse::write_folder && ::stat(file.path.c_str(), &folder) == 0 &&
+            S_ISDIR(folder.st_mode)) {
+            for (const std::string& name : state_dump_file_names()) {
+                files.push_back({file.option, (std::filesystem::path(file.path) / name).string(),
+                                 FileUse::write});
+            }
+        }
+    }
+    if (!options.key_file) {
+        const std::string key_file =
+            default_key_file_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+        struct stat info {};
+        if (!key_file.empty() && ::stat(key_file.c_str(), &info) == 0) {
+            files.push_back({"the default key file", key_file, FileUse::read});
+        }
+    }
+    return files;
 }
 
 std::string output_path_problem(const std::string& path) {
@@ -74,6 +107,10 @@ std::string output_folder_problem(const std::string& path) {
     if (!folder.has_filename()) {
         folder = folder.parent_path();  // "out/" names the folder "out"
     }
+    // The folder is made with mkdir, which does not follow a link to make its target.
+    if (::lstat(folder.c_str(), &status) == 0) {
+        return reason(ENOENT) + " (a symbolic link to nothing)";
+    }
     std::filesystem::path parent = folder.parent_path();
     if (parent.empty()) {
         parent = ".";
@@ -94,7 +131,11 @@ std::string shared_file_problem(const std::vector<NamedFile>& files) {
                 (!writes_standard_output(a) && !writes_standard_output(b) && same_file(a.path, b.path))) {
                 const std::string what =
                     both_stdout ? "the standard output" : "one file, " + echo_quote(b.path);
-                return "options " + std::string(a.option) + " and " + std::string(b.option) +
+                const bool both_options = a.option.substr(0, 2) == "--" &&
+                                          b.option.substr(0, 2) == "--";
+                return (both_options ? "options " + std::string(a.option) + " and " +
+                                           std::string(b.option)
+                                     : who(a) + " and " + who(b)) +
                        " name " + what;
             }
         }

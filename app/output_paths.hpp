@@ -9,7 +9,8 @@
 
 namespace biosrt {
 
-// The option's file is "-", the standard output.
+// The option's file is the standard output: "-" where an option takes it so, or a name of it
+// such as /dev/stdout.
 bool writes_standard_output(const NamedFile& file);
 
 // Why `path` cannot be written the way the final save will do it (save_file's own check), as
@@ -19,6 +20,11 @@ std::string output_path_problem(const std::string& path);
 // Why a folder the program will fill at `path` (made when missing, its parent must exist)
 // cannot be, as strerror words; empty when it can.
 std::string output_folder_problem(const std::string& path);
+
+// Every file the run will touch, for the checks: the options' files, the files the state dump
+// writes into its folder (when the folder is there already) and the key file read when no
+// --key-file names one (its option "the default key file").
+std::vector<NamedFile> files_of_the_run(const HostOptions& options);
 
 // One line naming two options that name the same file (the same file by device and inode, or
 // the same path when it does not exist yet, or both the standard output); empty when none do.

@@ -10,6 +10,7 @@
 #include "extras/file_save.hpp"
 #include "extras/png_file.hpp"
 #include "extras/state_json.hpp"
+#include "pc/echo_quote.hpp"
 #include "pc/virtual_pc.hpp"
 
 namespace biosrt {
@@ -36,7 +37,18 @@ bool write_text_file(const std::string& path, const std::string& text) {
            kFileDone;
 }
 
+constexpr const char* kStateFile = "state.json";
+
 }  // namespace
+
+std::vector<std::string> state_dump_file_names() {
+    std::vector<std::string> names;
+    for (const ViewFile& file : kViewFiles) {
+        names.emplace_back(file.name);
+    }
+    names.emplace_back(kStateFile);
+    return names;
+}
 
 std::string write_state_dump(const std::string& directory, const Runtime& runtime,
                              int sheet_palette) {
@@ -55,7 +67,7 @@ std::string write_state_dump(const std::string& directory, const Runtime& runtim
             return path;
         }
     }
-    const std::string json_path = (fs::path(directory) / "state.json").string();
+    const std::string json_path = (fs::path(directory) / kStateFile).string();
     if (!write_text_file(json_path, state_json(runtime))) {
         return json_path;
     }
@@ -97,10 +109,10 @@ std::string RuntimeViewSource::dump_now() {
         }
         last_number_ = number;
         const std::string failed = write_state_dump(folder, runtime_, sheet_palette_);
-        return program_ +
-               (failed.empty() ? ": state written to " + folder : ": cannot write " + failed);
+        return program_ + (failed.empty() ? ": state written to " + path_quote(folder)
+                                          : ": cannot write " + path_quote(failed));
     }
-    return program_ + ": cannot write a state dump: " + root_ + " holds 999 already";
+    return program_ + ": cannot write a state dump: " + path_quote(root_) + " holds 999 already";
 }
 
 }  // namespace biosrt

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "extras/state_views.hpp"
 #include "pc/state_view_source.hpp"
@@ -15,6 +16,9 @@ namespace biosrt {
 // not be written (errno telling why), or empty when all were.
 std::string write_state_dump(const std::string& directory, const Runtime& runtime,
                              int sheet_palette);
+
+// The names of the files write_state_dump writes into its folder.
+std::vector<std::string> state_dump_file_names();
 
 // The window's state viewer looking at one runtime. Its dumps go into the next free numbered
 // folder (001, 002, ...) under `root`.

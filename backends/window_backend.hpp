@@ -47,6 +47,9 @@ class WindowBackend : public Backend {
     // Gamepads and the fast-forward key follow the program keyboard's active KeyMap, which
     // changes in place; until then, the horizontal one.
     virtual void follow_key_map(const KeyMap& active) = 0;
+    // Ends the key recording, if any: its last line written and the file closed. Why a line,
+    // the last one or the close failed, in strerror's words; empty when none did.
+    virtual std::string end_recording() = 0;
 };
 
 struct WindowBackendResult {

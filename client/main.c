@@ -4,5 +4,6 @@
 #include "demo.h"
 
 int main(int argc, char** argv) {
-    return biosrt_run(argc, argv, demo_start);
+    const int status = biosrt_run(argc, argv, demo_start);
+    return status == BIOSRT_RUN_INFO_PRINTED ? 0 : status;
 }

@@ -1,6 +1,8 @@
 // Whole-file saves: the memory block files, the screenshot and the screen dumps all write a
-// file this one way, so a save that fails leaves the earlier file or none, never a short one,
-// and a save changes no more than opening the name for writing would be allowed to.
+// file this one way, so a save that replaces a file leaves the earlier file or the new one,
+// never a short one, and a save changes no more than opening the name for writing would be
+// allowed to. A save written in place (see save_file) can be left short by a failure
+// part-way, as a plain create-and-write would be.
 #pragma once
 
 #include <cstddef>
@@ -17,14 +19,21 @@ inline constexpr uint16_t kFileNotOpened = FILE_NOT_OPENED;
 inline constexpr uint16_t kFileTransferFailed = FILE_TRANSFER_FAILED;
 
 // Makes `path` hold the `length` bytes at `bytes`; a null `bytes` with a length has nothing to
-// give, and fails as a transfer would. The bytes go to a temporary file beside the file
-// (".NAME.tmpPID-N", cut to fit the name limit), which then takes the file's name, its mode
-// bits and its owner. A symbolic link is followed and stays a link; a dangling or looping one,
-// a folder, or a file the process may not write gives kFileNotOpened and changes nothing.
-// Devices and FIFOs, files with more than one name, files whose owner the process cannot
-// give the new one, files mounted over their name, and writable files in folders the process
-// may not write are written in place, as a plain create-and-write would. On a failure errno
-// tells why.
+// give, and fails as a transfer would. The name is opened as a plain open would (a symbolic
+// link followed by the kernel, so its protections of links in shared folders hold); the bytes
+// go to a temporary file beside the file that open reached (".NAME.tmpPID-N", cut to fit the
+// name limit), which then takes that file's name, its owner, its mode bits and its extended
+// attributes (its ACL among them). The mode bits are set before the bytes are written, so
+// the set-user-ID and set-group-ID bits end as a plain write would leave them (an
+// unprivileged writer loses them). A link stays a link; a dangling or looping one, a folder,
+// or a file the process may not write gives kFileNotOpened and changes nothing.
+// Written in place, as a plain create-and-write would (and so short after a failure
+// part-way): devices and FIFOs, files with more than one name, files whose owner or
+// extended attributes the process cannot give the new one, files mounted over their name,
+// and writable files in folders the process may not write. /dev/stdout, /dev/stderr,
+// /dev/fd/N and /proc/self/fd/N are the streams the process holds, written where they stand
+// (not emptied, as "-" is written). A temporary file of this name that a killed process left
+// behind (a minute old or more) is removed. On a failure errno tells why.
 uint16_t save_file(const char* path, const uint8_t* bytes, std::size_t length);
 
 // save_file for bytes an encoder made: true when saved; false with errno telling why, ENOMEM
@@ -34,5 +43,12 @@ bool save_encoded(const char* path, const std::vector<uint8_t>& bytes);
 // Whether save_file could write `path` as things stand, without touching it: 0, or the errno
 // value that explains why not.
 int save_check(const char* path);
+
+// The descriptor number a stream name (/dev/stdout, /dev/fd/N, ...) stands for, else -1.
+int save_stream_number(const char* path);
+
+// Removes the temporary file of the save in progress, if any. Safe in a signal handler: the
+// one that ends the process at once calls it.
+void remove_unfinished_save();
 
 }  // namespace biosrt

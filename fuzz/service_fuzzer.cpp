@@ -411,8 +411,9 @@ void run_command_line(FuzzRun& run, const FuzzCall& call) {
         status = ::biosrt_run(static_cast<int>(arguments.size()), argv.data(), fuzz_client);
     }
     client_screenshot = nullptr;
-    if (status < 0 || status > 2) {
-        fail("biosrt_run ended with a status other than 0, 1 or 2", call);
+    // The client starts the runtime first, so a client error is never right here.
+    if (status != BIOSRT_RUN_INFO_PRINTED && (status < 0 || status > 2)) {
+        fail("biosrt_run ended with a status other than 0, 1, 2 or the one after --help", call);
     }
 }
 

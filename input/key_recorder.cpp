@@ -2,7 +2,9 @@
 #include "input/key_recorder.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "input/set1_key.hpp"
 #include "pc/key_names.hpp"
@@ -32,7 +34,7 @@ void KeyRecorder::record(uint32_t tick, uint8_t code) {
         prefix_.reset();
         const char* name = key_name(code & 0x7F, true);
         if (name != nullptr && prefix.tick == tick) {
-            out_ << tick << ' ' << action_of(code) << ' ' << name << '\n' << std::flush;
+            write_line(tick, action_of(code), name);
             return;
         }
         write_raw(prefix.tick, prefix.code);
@@ -47,7 +49,7 @@ void KeyRecorder::record(uint32_t tick, uint8_t code) {
     }
     const char* name = key_name(code & 0x7F, false);
     if (name != nullptr) {
-        out_ << tick << ' ' << action_of(code) << ' ' << name << '\n' << std::flush;
+        write_line(tick, action_of(code), name);
         return;
     }
     write_raw(tick, code);
@@ -58,7 +60,7 @@ void KeyRecorder::finish(uint32_t tick) {
     if (finished_) {
         return;
     }
-    out_ << "# run ended at tick " << tick << '\n' << std::flush;
+    put("# run ended at tick " + std::to_string(tick));
     finished_ = true;
 }
 
@@ -67,7 +69,19 @@ void KeyRecorder::write_raw(uint32_t tick, uint8_t code) {
     // the byte as given or ORs in 80h.
     char hex[5];
     std::snprintf(hex, sizeof hex, "0x%02X", code);
-    out_ << tick << ' ' << action_of(code) << ' ' << hex << '\n' << std::flush;
+    write_line(tick, action_of(code), hex);
+}
+
+void KeyRecorder::write_line(uint32_t tick, const char* action, const char* key) {
+    put(std::to_string(tick) + ' ' + action + ' ' + key);
+}
+
+void KeyRecorder::put(const std::string& line) {
+    errno = 0;
+    out_ << line << '\n' << std::flush;
+    if (!out_ && error_ == 0) {
+        error_ = errno != 0 ? errno : EIO;
+    }
 }
 
 void KeyRecorder::flush_prefix() {

@@ -2,9 +2,11 @@
 // "TICK press|release KEY", so that a replay delivers the same bytes in the same order.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <string>
 
 namespace biosrt {
 
@@ -18,6 +20,10 @@ class KeyRecorder {
     // when something was recorded since, so a run ending twice still ends in one such line.
     void finish(uint32_t tick);
 
+    // 0, or the errno of the first line the stream did not take (a full disk, /dev/full);
+    // the recording goes on being tried, but the script is not whole.
+    int error() const { return error_; }
+
   private:
     struct Pending {
         uint32_t tick;
@@ -25,11 +31,14 @@ class KeyRecorder {
     };
 
     void write_raw(uint32_t tick, uint8_t code);
+    void write_line(uint32_t tick, const char* action, const char* key);
+    void put(const std::string& line);
     void flush_prefix();
 
     std::ostream& out_;
     std::optional<Pending> prefix_;  // an E0h held back until the byte behind it is known
     bool finished_ = false;
+    int error_ = 0;
 };
 
 }  // namespace biosrt

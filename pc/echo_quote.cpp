@@ -53,9 +53,7 @@ std::size_t printable_character(std::string_view text) {
     return lead == 0xC2 && second < 0xA0 ? 0 : length;
 }
 
-}  // namespace
-
-std::string echo_quote(std::string_view text) {
+std::string quote(std::string_view text, std::size_t limit) {
     std::string body;
     std::size_t shown = 0;  // characters of the escaped form, a UTF-8 character being one
     std::size_t i = 0;
@@ -65,7 +63,7 @@ std::string echo_quote(std::string_view text) {
         // A UTF-8 character or an escape is kept whole or left out whole.
         const std::string piece = whole > 0 ? std::string(text.substr(i, whole)) : escaped(c);
         const std::size_t width = whole > 0 ? 1 : piece.size();
-        if (shown + width > kMaxEchoed) {
+        if (shown + width > limit) {
             break;
         }
         body += piece;
@@ -73,6 +71,16 @@ std::string echo_quote(std::string_view text) {
         i += whole > 0 ? whole : 1;
     }
     return '"' + body + '"' + (i < text.size() ? "..." : "");
+}
+
+}  // namespace
+
+std::string echo_quote(std::string_view text) {
+    return quote(text, kMaxEchoed);
+}
+
+std::string path_quote(std::string_view text) {
+    return quote(text, std::string_view::npos);
 }
 
 }  // namespace biosrt

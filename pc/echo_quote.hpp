@@ -12,4 +12,8 @@ namespace biosrt {
 // one line of bounded length whatever was typed.
 std::string echo_quote(std::string_view text);
 
+// A path the program reports (where a dump went), quoted and escaped as echo_quote does but
+// whole, so the user can find it.
+std::string path_quote(std::string_view text);
+
 }  // namespace biosrt

@@ -1,6 +1,7 @@
 // Local time through the C library; a set start advanced by a steady clock.
 #include "pc/host_clock.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -47,6 +48,21 @@ HostDateTime from_centiseconds_since_epoch(int64_t centis) {
     return t;
 }
 
+// The clock holds the years 1980 to 2099, as the PC's DOS date does: a moment after
+// 2099-12-31 23:59:59.99 it reads 1980-01-01 00:00:00.00, as a counter of days since 1980
+// that has run out starts again; a time outside those years reads as the one that many
+// whole 120-year rounds away.
+int64_t within_clock_years(int64_t centis) {
+    const int64_t first = days_from_civil(kFirstClockYear, 1, 1) * 8640000;
+    const int64_t span = (days_from_civil(kLastClockYear + 1, 1, 1) - first / 8640000) * 8640000;
+    return first + ((centis - first) % span + span) % span;
+}
+
+int64_t centiseconds_since_epoch(const HostDateTime& t) {
+    return days_from_civil(t.year, t.month, t.day) * 8640000 + t.hour * 360000 +
+           t.minute * 6000 + t.second * 100 + t.hundredths;
+}
+
 }  // namespace
 
 uint8_t weekday_of(uint16_t year, uint8_t month, uint8_t day) {
@@ -79,7 +95,7 @@ HostDateTime HostClock::now() const {
             std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() /
             10 % 100;
         HostDateTime t;
-        t.year = static_cast<uint16_t>(local.tm_year + 1900);
+        t.year = static_cast<uint16_t>(std::clamp(local.tm_year + 1900, 0, 65535));
         t.month = static_cast<uint8_t>(local.tm_mon + 1);
         t.day = static_cast<uint8_t>(local.tm_mday);
         t.weekday = static_cast<uint8_t>(local.tm_wday);
@@ -87,15 +103,14 @@ HostDateTime HostClock::now() const {
         t.minute = static_cast<uint8_t>(local.tm_min);
         t.second = static_cast<uint8_t>(local.tm_sec);
         t.hundredths = static_cast<uint8_t>(centis);
-        return t;
+        return from_centiseconds_since_epoch(within_clock_years(centiseconds_since_epoch(t)));
     }
+    // A clock that stands still shows its start as set; --clock takes only the clock's years.
     if (!elapsed_) {
         return *start_;
     }
-    const int64_t start_centis =
-        days_from_civil(start_->year, start_->month, start_->day) * 8640000 +
-        start_->hour * 360000 + start_->minute * 6000 + start_->second * 100 + start_->hundredths;
-    return from_centiseconds_since_epoch(start_centis + elapsed_());
+    return from_centiseconds_since_epoch(
+        within_clock_years(centiseconds_since_epoch(*start_) + elapsed_()));
 }
 
 }  // namespace biosrt

@@ -20,6 +20,10 @@ struct HostDateTime {
     bool operator==(const HostDateTime&) const = default;
 };
 
+// The years the clock holds; past the last it starts again at the first.
+inline constexpr uint16_t kFirstClockYear = 1980;
+inline constexpr uint16_t kLastClockYear = 2099;
+
 // Hundredths of a second that have passed since a set clock was started.
 using ElapsedTime = std::function<int64_t()>;
 
@@ -32,7 +36,9 @@ class HostClock {
     // Starts at `start` and moves on as `elapsed` tells, at every reading.
     HostClock(const HostDateTime& start, ElapsedTime elapsed);
 
-    // One reading: date and time of the same moment.
+    // One reading: date and time of the same moment. The local time and a clock that
+    // advances stay within kFirstClockYear to kLastClockYear: a moment after the last
+    // hundredth of 2099 reads 1980-01-01 00:00:00.00.
     HostDateTime now() const;
 
   private:

@@ -12,7 +12,7 @@
 
 namespace biosrt {
 
-inline constexpr uint8_t kBorderColour = HOST_COLOUR_WHITE;
+inline constexpr uint8_t kBorderColour = HOST_INDEX_MODE01_WHITE;
 
 // The host colour index a picture pixel shows as. 2bpp: (byte AND 3Fh) OR 40h, the mask and
 // layer-2 bits never show. 4bpp: the colour byte; the flag byte is not read.

@@ -45,6 +45,8 @@ struct Runtime {
     ScreenOutput screen_output;
 
     uint32_t tick_count = 0;
+    // Set by the first runtime start; a client run refuses services before it.
+    bool started = false;
     uint16_t key_poll_count = 0;
 
     // A host option: the exit path follows the tick that completes this many ticks.

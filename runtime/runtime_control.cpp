@@ -31,6 +31,7 @@ void start_runtime(Runtime& runtime, StartWords) {
     runtime.display.sprite_first = 0;
     runtime.display.sprite_count = 0;
     draw_screen_frame(runtime.screen_output, runtime.pc.screen);
+    runtime.started = true;
 }
 
 void stop_runtime(Runtime& runtime) {

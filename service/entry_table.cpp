@@ -25,6 +25,7 @@ namespace {
 
 Runtime* bound_runtime = nullptr;
 const ProgramSegmentPrefix* bound_prefix = nullptr;
+bool start_required = false;
 const ProgramSegmentPrefix kEmptyPrefix = [] {
     ProgramSegmentPrefix prefix{};
     prefix[0x81] = 0x0D;
@@ -41,19 +42,28 @@ ServiceRegisters with_function(uint8_t function) {
     return regs;
 }
 
-ServiceRegisters call(ServiceGroup Runtime::*group, ServiceRegisters regs,
+// The bound runtime, for the entry named `entry`; nullptr while none is bound.
+Runtime* runtime_for(const char* entry) {
+    if (bound_runtime != nullptr && start_required && !bound_runtime->started) {
+        throw StartMissing{entry};
+    }
+    return bound_runtime;
+}
+
+ServiceRegisters call(const char* entry, ServiceGroup Runtime::*group, ServiceRegisters regs,
                       const void* ds_dx = nullptr) {
-    if (bound_runtime == nullptr) {
+    Runtime* const runtime = runtime_for(entry);
+    if (runtime == nullptr) {
         return {};
     }
     CallerBuffers buffers;
     buffers.ds_dx = const_cast<void*>(ds_dx);
-    dispatch(*bound_runtime, bound_runtime->*group, regs, buffers);
+    dispatch(*runtime, runtime->*group, regs, buffers);
     return regs;
 }
 
-ServiceRegisters display(ServiceRegisters regs, const void* ds_dx = nullptr) {
-    return call(&Runtime::display_group, regs, ds_dx);
+ServiceRegisters display(const char* entry, ServiceRegisters regs, const void* ds_dx = nullptr) {
+    return call(entry, &Runtime::display_group, regs, ds_dx);
 }
 
 // AL layer, BL x, BH y, CL width, CH height, as every map-block entry loads them.
@@ -81,11 +91,12 @@ ServiceRegisters with_bx_cx(uint8_t function, uint16_t bx, uint16_t cx = 0) {
     return regs;
 }
 
-void dispatch_from_c(ServiceGroup Runtime::*group, ::ServiceRegisters* c_regs, void* buffer) {
-    if (c_regs == nullptr || bound_runtime == nullptr) {
+void dispatch_from_c(const char* entry, ServiceGroup Runtime::*group, ::ServiceRegisters* c_regs,
+                     void* buffer) {
+    if (c_regs == nullptr || runtime_for(entry) == nullptr) {
         return;
     }
-    const ServiceRegisters regs = call(group,
+    const ServiceRegisters regs = call(entry, group,
                                        {c_regs->ax, c_regs->bx, c_regs->cx, c_regs->dx, c_regs->si,
                                         c_regs->di, c_regs->ds, c_regs->es},
                                        buffer);
@@ -151,9 +162,15 @@ CallBytes text_arg(std::string_view label, const void* data) {
 
 }  // namespace
 
-void bind_entry_table(Runtime* runtime, const ProgramSegmentPrefix* prefix) {
+bool entry_table_bound() {
+    return bound_runtime != nullptr;
+}
+
+void bind_entry_table(Runtime* runtime, const ProgramSegmentPrefix* prefix,
+                      bool start_required) {
     bound_runtime = runtime;
     bound_prefix = prefix;
+    biosrt::start_required = runtime != nullptr && start_required;
 }
 
 }  // namespace biosrt
@@ -170,52 +187,52 @@ using biosrt::with_function;
 extern "C" {
 
 void dispatch_display(ServiceRegisters* regs, void* buffer) {
-    biosrt::dispatch_from_c(&biosrt::Runtime::display_group, regs, buffer);
+    biosrt::dispatch_from_c(__func__, &biosrt::Runtime::display_group, regs, buffer);
 }
 void dispatch_key(ServiceRegisters* regs, void* buffer) {
-    biosrt::dispatch_from_c(&biosrt::Runtime::key_group, regs, buffer);
+    biosrt::dispatch_from_c(__func__, &biosrt::Runtime::key_group, regs, buffer);
 }
 void dispatch_system(ServiceRegisters* regs, void* buffer) {
-    biosrt::dispatch_from_c(&biosrt::Runtime::system_group, regs, buffer);
+    biosrt::dispatch_from_c(__func__, &biosrt::Runtime::system_group, regs, buffer);
 }
 void dispatch_clock(ServiceRegisters* regs, void* buffer) {
-    biosrt::dispatch_from_c(&biosrt::Runtime::clock_group, regs, buffer);
+    biosrt::dispatch_from_c(__func__, &biosrt::Runtime::clock_group, regs, buffer);
 }
 
 void disp_set_control(uint16_t control) {
-    display(with_bx_cx(DISP_SET_CONTROL, control));
+    display(__func__, with_bx_cx(DISP_SET_CONTROL, control));
 }
 uint16_t disp_get_control(void) {
-    return display(with_function(DISP_GET_CONTROL)).ax;
+    return display(__func__, with_function(DISP_GET_CONTROL)).ax;
 }
 
 void disp_set_tiles_2bpp(uint16_t first, uint16_t count, const void* data) {
-    display(with_bx_cx(DISP_SET_TILES_2BPP, first, count), data);
+    display(__func__, with_bx_cx(DISP_SET_TILES_2BPP, first, count), data);
 }
 void disp_get_tiles_2bpp(uint16_t first, uint16_t count, void* buffer) {
-    display(with_bx_cx(DISP_GET_TILES_2BPP, first, count), buffer);
+    display(__func__, with_bx_cx(DISP_GET_TILES_2BPP, first, count), buffer);
 }
 void disp_set_tiles_1bpp(uint16_t first, uint16_t count, const void* data) {
-    display(with_bx_cx(DISP_SET_TILES_1BPP, first, count), data);
+    display(__func__, with_bx_cx(DISP_SET_TILES_1BPP, first, count), data);
 }
 
 void disp_set_map_block(uint16_t layer, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
                         const void* cells) {
-    display(biosrt::map_block(DISP_SET_MAP_BLOCK, layer, x, y, width, height), cells);
+    display(__func__, biosrt::map_block(DISP_SET_MAP_BLOCK, layer, x, y, width, height), cells);
 }
 void disp_get_map_block(uint16_t layer, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
                         void* buffer) {
-    display(biosrt::map_block(DISP_GET_MAP_BLOCK, layer, x, y, width, height), buffer);
+    display(__func__, biosrt::map_block(DISP_GET_MAP_BLOCK, layer, x, y, width, height), buffer);
 }
 uint16_t disp_get_map_cell(uint16_t layer, uint16_t x, uint16_t y) {
-    return display(biosrt::map_block(DISP_GET_MAP_BLOCK, layer, x, y, 0, 0)).ax;
+    return display(__func__, biosrt::map_block(DISP_GET_MAP_BLOCK, layer, x, y, 0, 0)).ax;
 }
 void disp_fill_map_block(uint16_t layer, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
                          uint16_t cell) {
     biosrt::ServiceRegisters regs =
         biosrt::map_block(DISP_FILL_MAP_BLOCK, layer, x, y, width, height);
     regs.dx = cell;
-    display(regs);
+    display(__func__, regs);
 }
 void disp_modify_map_block(uint16_t layer, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
                            uint16_t set_bits, uint16_t keep_mask) {
@@ -223,73 +240,73 @@ void disp_modify_map_block(uint16_t layer, uint16_t x, uint16_t y, uint16_t widt
         biosrt::map_block(DISP_MODIFY_MAP_BLOCK, layer, x, y, width, height);
     regs.dx = set_bits;
     regs.si = keep_mask;
-    display(regs);
+    display(__func__, regs);
 }
 
 void disp_set_1bpp_colours(uint16_t colours) {
-    display(with_bx_cx(DISP_SET_1BPP_COLOURS, colours));
+    display(__func__, with_bx_cx(DISP_SET_1BPP_COLOURS, colours));
 }
 uint16_t disp_get_1bpp_colours(void) {
-    return display(with_function(DISP_GET_1BPP_COLOURS)).ax;
+    return display(__func__, with_function(DISP_GET_1BPP_COLOURS)).ax;
 }
 
 void disp_set_sprite_range(uint16_t first, uint16_t count) {
-    display(with_bx_cx(DISP_SET_SPRITE_RANGE, first, count));
+    display(__func__, with_bx_cx(DISP_SET_SPRITE_RANGE, first, count));
 }
 void disp_set_sprite_tile(uint16_t sprite, uint16_t tile_word) {
-    display(with_bx_cx(DISP_SET_SPRITE_TILE, sprite, tile_word));
+    display(__func__, with_bx_cx(DISP_SET_SPRITE_TILE, sprite, tile_word));
 }
 uint16_t disp_get_sprite_tile(uint16_t sprite) {
-    return display(with_bx_cx(DISP_GET_SPRITE_TILE, sprite)).ax;
+    return display(__func__, with_bx_cx(DISP_GET_SPRITE_TILE, sprite)).ax;
 }
 void disp_set_sprite_position(uint16_t sprite, uint16_t x, uint16_t y) {
     biosrt::ServiceRegisters regs = with_bx_cx(DISP_SET_SPRITE_POSITION, sprite);
     regs.dx = biosrt::make_word(low(x), low(y));
-    display(regs);
+    display(__func__, regs);
 }
 uint16_t disp_get_sprite_position(uint16_t sprite) {
-    return display(with_bx_cx(DISP_GET_SPRITE_POSITION, sprite)).ax;
+    return display(__func__, with_bx_cx(DISP_GET_SPRITE_POSITION, sprite)).ax;
 }
 void disp_set_sprite(uint16_t sprite, uint16_t tile_word, uint16_t x, uint16_t y) {
     biosrt::ServiceRegisters regs = with_bx_cx(DISP_SET_SPRITE, sprite, tile_word);
     regs.dx = biosrt::make_word(low(x), low(y));
-    display(regs);
+    display(__func__, regs);
 }
 void disp_set_sprite_block(uint16_t first, uint16_t count, const void* records) {
-    display(with_bx_cx(DISP_SET_SPRITE_BLOCK, first, count), records);
+    display(__func__, with_bx_cx(DISP_SET_SPRITE_BLOCK, first, count), records);
 }
 
 void disp_set_scroll(uint16_t layer, uint16_t x, uint16_t y) {
     biosrt::ServiceRegisters regs = with_bx_cx(DISP_SET_SCROLL, biosrt::make_word(low(x), low(y)));
     regs.set_al(low(layer));
-    display(regs);
+    display(__func__, regs);
 }
 void disp_set_layer2_window(uint16_t left, uint16_t top, uint16_t width, uint16_t height) {
-    display(biosrt::window(DISP_SET_LAYER2_WINDOW, left, top, width, height));
+    display(__func__, biosrt::window(DISP_SET_LAYER2_WINDOW, left, top, width, height));
 }
 void disp_set_sprite_window(uint16_t left, uint16_t top, uint16_t width, uint16_t height) {
-    display(biosrt::window(DISP_SET_SPRITE_WINDOW, left, top, width, height));
+    display(__func__, biosrt::window(DISP_SET_SPRITE_WINDOW, left, top, width, height));
 }
 
 void disp_set_shade_palette(uint16_t palette, uint16_t shades) {
-    display(with_bx_cx(DISP_SET_SHADE_PALETTE, palette, shades));
+    display(__func__, with_bx_cx(DISP_SET_SHADE_PALETTE, palette, shades));
 }
 uint16_t disp_get_shade_palette(uint16_t palette) {
-    return display(with_bx_cx(DISP_GET_SHADE_PALETTE, palette)).ax;
+    return display(__func__, with_bx_cx(DISP_GET_SHADE_PALETTE, palette)).ax;
 }
 void disp_set_shade_map(uint16_t low_word, uint16_t high_word) {
-    display(with_bx_cx(DISP_SET_SHADE_MAP, low_word, high_word));
+    display(__func__, with_bx_cx(DISP_SET_SHADE_MAP, low_word, high_word));
 }
 uint32_t disp_get_shade_map(void) {
-    const biosrt::ServiceRegisters regs = display(with_function(DISP_GET_SHADE_MAP));
+    const biosrt::ServiceRegisters regs = display(__func__, with_function(DISP_GET_SHADE_MAP));
     return static_cast<uint32_t>(regs.ax) | (static_cast<uint32_t>(regs.dx) << 16);
 }
 
 void disp_set_orientation(uint16_t code) {
-    display(with_bx_cx(DISP_SET_ORIENTATION, code));
+    display(__func__, with_bx_cx(DISP_SET_ORIENTATION, code));
 }
 uint16_t disp_get_orientation(void) {
-    return display(with_function(DISP_GET_ORIENTATION)).ax;
+    return display(__func__, with_function(DISP_GET_ORIENTATION)).ax;
 }
 
 void reserved_entry_1(void) {}
@@ -300,53 +317,57 @@ void reserved_entry_3(void) {}
 
 void set_line_override(uint16_t active, uint16_t line, uint16_t layer1_x, uint16_t layer1_y,
                        uint16_t layer2_x, uint16_t layer2_y) {
+    biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
     const WatchedRoutine watched("set_line_override",
                                  {arg("active", active, 2), arg("line", line, 2),
                                   arg("layer1_x", layer1_x), arg("layer1_y", layer1_y),
                                   arg("layer2_x", layer2_x), arg("layer2_y", layer2_y)});
-    if (bound_runtime != nullptr) {
-        biosrt::set_line_override(bound_runtime->display, low(active), low(line), layer1_x,
-                                  layer1_y, layer2_x, layer2_y);
+    if (runtime != nullptr) {
+        biosrt::set_line_override(runtime->display, low(active), low(line), layer1_x, layer1_y,
+                                  layer2_x, layer2_y);
     }
 }
 
 uint16_t key_read(void) {
-    return biosrt::call(&biosrt::Runtime::key_group, with_function(KEY_READ)).ax;
+    return biosrt::call(__func__, &biosrt::Runtime::key_group, with_function(KEY_READ)).ax;
 }
 
 uint16_t wait_button_press(void) {
-    if (bound_runtime == nullptr) {
+    biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
+    if (runtime == nullptr) {
         return 0;
     }
     WatchedRoutine watched("wait_button_press", {}, {}, {}, true);
     constexpr auto kWithoutQuit = static_cast<uint16_t>(~BUTTON_QUIT);
     uint16_t buttons = 0;
     do {
-        biosrt::tick_frame(*bound_runtime);
+        biosrt::tick_frame(*runtime);
         buttons = key_read() & kWithoutQuit;
     } while (buttons != 0);
     do {
-        biosrt::tick_frame(*bound_runtime);
+        biosrt::tick_frame(*runtime);
         buttons = key_read() & kWithoutQuit;
     } while (buttons == 0);
     return watched.answer(buttons);
 }
 
 uint16_t sys_read_fixed_word(void) {
-    return biosrt::call(&biosrt::Runtime::system_group, with_function(SYS_READ_FIXED_WORD)).ax;
+    return biosrt::call(__func__, &biosrt::Runtime::system_group,
+                        with_function(SYS_READ_FIXED_WORD))
+        .ax;
 }
 uint16_t sys_copy_owner_record(uint16_t length, void* buffer) {
-    return biosrt::call(&biosrt::Runtime::system_group,
+    return biosrt::call(__func__, &biosrt::Runtime::system_group,
                         with_bx_cx(SYS_COPY_OWNER_RECORD, 0, length), buffer)
         .ax;
 }
 uint32_t sys_read_ticks(void) {
     const biosrt::ServiceRegisters regs =
-        biosrt::call(&biosrt::Runtime::system_group, with_function(SYS_READ_TICKS));
+        biosrt::call(__func__, &biosrt::Runtime::system_group, with_function(SYS_READ_TICKS));
     return static_cast<uint32_t>(regs.ax) | (static_cast<uint32_t>(regs.dx) << 16);
 }
 void sys_wait_frames(uint16_t frames) {
-    biosrt::call(&biosrt::Runtime::system_group, with_bx_cx(SYS_WAIT_FRAMES, 0, frames));
+    biosrt::call(__func__, &biosrt::Runtime::system_group, with_bx_cx(SYS_WAIT_FRAMES, 0, frames));
 }
 
 void exit_program(void) {
@@ -367,15 +388,15 @@ void fatal_stop(const char* text) {
 
 void debug_print(uint16_t column, uint16_t row, const char* text, uint16_t foreground,
                  uint16_t background) {
+    biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
     const WatchedRoutine watched("debug_print",
                                  {arg("column", column), arg("row", row),
                                   arg("foreground", foreground, 2),
                                   arg("background", background, 2)},
                                  text_arg("text", text));
-    if (bound_runtime != nullptr) {
-        biosrt::debug_print(bound_runtime->pc.screen,
-                            biosrt::get_output_layout(bound_runtime->screen_output), column, row,
-                            text, low(foreground), low(background));
+    if (runtime != nullptr) {
+        biosrt::debug_print(runtime->pc.screen, biosrt::get_output_layout(runtime->screen_output),
+                            column, row, text, low(foreground), low(background));
     }
 }
 
@@ -390,49 +411,53 @@ uint16_t load_memory(const char* file_name, void* block, uint16_t length) {
     return watched.answer(biosrt::load_memory(file_name, block, length));
 }
 uint16_t save_screenshot(const char* file_name) {
-    if (bound_runtime == nullptr) {
+    biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
+    if (runtime == nullptr) {
         return 0xFFFF;
     }
     WatchedRoutine watched("save_screenshot", {}, text_arg("file_name", file_name), {}, true);
-    return watched.answer(biosrt::write_screenshot(file_name, bound_runtime->display,
-                                                   bound_runtime->frame_buffer));
+    return watched.answer(
+        biosrt::write_screenshot(file_name, runtime->display, runtime->frame_buffer));
 }
 
 void set_shade_rgb_table(const void* table) {
+    biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
     const WatchedRoutine watched("set_shade_rgb_table", {}, {"table", table, 64});
-    if (bound_runtime != nullptr) {
-        biosrt::set_shade_rgb_table(bound_runtime->display, table);
+    if (runtime != nullptr) {
+        biosrt::set_shade_rgb_table(runtime->display, table);
     }
 }
 
 void set_layout(uint16_t layout, const void* key_map) {
+    biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
     const WatchedRoutine watched("set_layout", {arg("layout", layout)},
                                  {"key_map", key_map, key_map == nullptr ? 0u : 11u});
-    if (bound_runtime != nullptr) {
-        biosrt::set_output_layout(bound_runtime->screen_output, bound_runtime->keyboard,
-                                  bound_runtime->pc.screen, layout,
-                                  static_cast<const uint8_t*>(key_map));
+    if (runtime != nullptr) {
+        biosrt::set_output_layout(runtime->screen_output, runtime->keyboard, runtime->pc.screen,
+                                  layout, static_cast<const uint8_t*>(key_map));
     }
 }
 
 void set_key_map(const void* key_map) {
+    biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
     const WatchedRoutine watched("set_key_map", {}, {"key_map", key_map, 11});
-    if (bound_runtime != nullptr) {
-        bound_runtime->keyboard.set_key_map(static_cast<const uint8_t*>(key_map));
+    if (runtime != nullptr) {
+        runtime->keyboard.set_key_map(static_cast<const uint8_t*>(key_map));
     }
 }
 
 void set_runtime_flags(uint16_t flags) {
+    biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
     const WatchedRoutine watched("set_runtime_flags", {arg("flags", flags, 2)});
-    if (bound_runtime != nullptr) {
-        bound_runtime->keyboard.runtime_flags.store(low(flags));
+    if (runtime != nullptr) {
+        runtime->keyboard.runtime_flags.store(low(flags));
     }
 }
 
 uint16_t get_last_scan_code(void) {
+    biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
     WatchedRoutine watched("get_last_scan_code", {}, {}, {}, true);
-    return watched.answer(bound_runtime == nullptr ? 0
-                                                   : bound_runtime->keyboard.get_last_scan_code());
+    return watched.answer(runtime == nullptr ? 0 : runtime->keyboard.get_last_scan_code());
 }
 
 void start_runtime(void) {
@@ -440,17 +465,20 @@ void start_runtime(void) {
 }
 
 void stop_runtime(void) {
+    biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
     const WatchedRoutine watched("stop_runtime", {});
-    if (bound_runtime != nullptr) {
-        biosrt::stop_runtime(*bound_runtime);
+    if (runtime != nullptr) {
+        biosrt::stop_runtime(*runtime);
     }
 }
 
 uint16_t clock_read_field(uint16_t field) {
-    return biosrt::call(&biosrt::Runtime::clock_group, with_bx_cx(CLOCK_READ_FIELD, field)).ax;
+    return biosrt::call(__func__, &biosrt::Runtime::clock_group,
+                        with_bx_cx(CLOCK_READ_FIELD, field))
+        .ax;
 }
 void clock_read_record(void* record) {
-    biosrt::call(&biosrt::Runtime::clock_group, with_function(CLOCK_READ_RECORD), record);
+    biosrt::call(__func__, &biosrt::Runtime::clock_group, with_function(CLOCK_READ_RECORD), record);
 }
 
 const void* biosrt_program_segment_prefix(void) {
@@ -467,65 +495,73 @@ void biosrt_start_runtime(uint16_t first_word, uint16_t second_word) {
 }
 
 void biosrt_clear_tiles(void) {
+    biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
     const WatchedRoutine watched("biosrt_clear_tiles", {});
-    if (bound_runtime != nullptr) {
-        bound_runtime->display.clear_tiles();
+    if (runtime != nullptr) {
+        runtime->display.clear_tiles();
     }
 }
 uint16_t biosrt_get_colour_model(void) {
-    return bound_runtime == nullptr ? 0 : bound_runtime->display.get_colour_model();
+    biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
+    return runtime == nullptr ? 0 : runtime->display.get_colour_model();
 }
 void biosrt_set_mono_model(void) {
+    biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
     const WatchedRoutine watched("biosrt_set_mono_model", {});
-    if (bound_runtime != nullptr) {
-        bound_runtime->display.set_mono_model();
+    if (runtime != nullptr) {
+        runtime->display.set_mono_model();
     }
 }
 int biosrt_console_input(void) {
-    if (bound_runtime == nullptr) {
+    biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
+    if (runtime == nullptr) {
         return -1;
     }
-    const auto character = bound_runtime->pc.console_input();
+    const auto character = runtime->pc.console_input();
     return character ? *character : -1;
 }
 
 void set_colour_mode(uint16_t mode) {
+    biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
     const WatchedRoutine watched("set_colour_mode", {arg("mode", mode)});
-    if (bound_runtime != nullptr) {
-        biosrt::set_colour_mode(bound_runtime->display, mode);
+    if (runtime != nullptr) {
+        biosrt::set_colour_mode(runtime->display, mode);
     }
 }
 uint16_t get_colour_mode(void) {
+    biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
     WatchedRoutine watched("get_colour_mode", {}, {}, {}, true);
-    return watched.answer(bound_runtime == nullptr ? 0
-                                                   : biosrt::get_colour_mode(bound_runtime->display));
+    return watched.answer(runtime == nullptr ? 0 : biosrt::get_colour_mode(runtime->display));
 }
 void set_palette_colour(uint16_t palette, uint16_t colour, uint16_t rgb12) {
+    biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
     const WatchedRoutine watched("set_palette_colour",
                                  {arg("palette", palette), arg("colour", colour), arg("rgb12", rgb12)});
-    if (bound_runtime != nullptr) {
-        biosrt::set_palette_colour(bound_runtime->display, palette, colour, rgb12);
+    if (runtime != nullptr) {
+        biosrt::set_palette_colour(runtime->display, palette, colour, rgb12);
     }
 }
 uint16_t get_palette_colour(uint16_t palette, uint16_t colour) {
+    biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
     WatchedRoutine watched("get_palette_colour", {arg("palette", palette), arg("colour", colour)},
                            {}, {}, true);
-    return watched.answer(bound_runtime == nullptr ? 0
-                                                   : biosrt::get_palette_colour(
-                                                         bound_runtime->display, palette, colour));
+    return watched.answer(
+        runtime == nullptr ? 0 : biosrt::get_palette_colour(runtime->display, palette, colour));
 }
 void set_tiles_4bpp(uint16_t first, uint16_t count, const void* data) {
+    biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
     const WatchedRoutine watched("set_tiles_4bpp", {arg("first", first), arg("count", count)},
                                  {"data", data, 32u * count});
-    if (bound_runtime != nullptr) {
-        biosrt::set_tiles_4bpp(bound_runtime->display, first, count, data);
+    if (runtime != nullptr) {
+        biosrt::set_tiles_4bpp(runtime->display, first, count, data);
     }
 }
 void get_tiles_4bpp(uint16_t first, uint16_t count, void* buffer) {
+    biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
     WatchedRoutine watched("get_tiles_4bpp", {arg("first", first), arg("count", count)}, {},
                            {"buffer", buffer, 32u * count});
-    if (bound_runtime != nullptr) {
-        biosrt::get_tiles_4bpp(bound_runtime->display, first, count, buffer);
+    if (runtime != nullptr) {
+        biosrt::get_tiles_4bpp(runtime->display, first, count, buffer);
     }
     watched.done();
 }

@@ -2,7 +2,9 @@
 // script's timing, the frame limit, the clock, the command tail and the screen dumps.
 #include <biosrt/biosrt.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <array>
@@ -32,12 +34,27 @@ struct Seen {
     uint32_t ticks = 0;
     std::array<uint8_t, 256> prefix{};
     std::string remove_before_end;
+    std::string score_file;  // read and written back before the runtime start
+    bool score_kept = false;
 };
 Seen seen;
 
 void start_and_note(void) {
     seen.started = true;
     biosrt_start_runtime(0, 0);
+}
+
+// Starts a second run from inside the first, then reads the buttons for two frames.
+int nested_status = -1;
+void run_inside_a_run(void) {
+    start_and_note();
+    char name[] = "inner";
+    char* argv[] = {name, nullptr};
+    nested_status = biosrt_run(1, argv, start_and_note);
+    sys_wait_frames(1);
+    seen.keys.push_back(key_read());
+    sys_wait_frames(1);
+    seen.keys.push_back(key_read());
 }
 
 // Reads the buttons after every frame until the run is ended from outside.
@@ -136,17 +153,84 @@ TEST_F(BiosrtRunTest, ABadOptionValueOrKeyScriptIsOneLineAndStatus2BeforeAnythin
     EXPECT_EQ(read_file(script), "1 press d\n");
 }
 
+TEST_F(BiosrtRunTest, FilesInTheDumpFolderAndTheDefaultKeyFileAreCheckedBeforeTheRun) {
+    const std::string dump = dir.file("d");
+    std::filesystem::create_directory(dump);
+    const std::string script = dir.write("d/state.json", "1 press d\n");
+    std::filesystem::create_directory(dir.file("blocked"));
+    std::filesystem::create_directory(dir.file("blocked/tiles.png"));
+    std::filesystem::create_directory(dir.file("linked"));
+    std::filesystem::create_symlink(dir.file("nothing"), dir.file("linked/state.json"));
+    std::filesystem::create_symlink(dir.file("nothing"), dir.file("dangling"));
+    std::filesystem::create_directories(dir.file("config/biosrt"));
+    const std::string key_file = dir.write("config/biosrt/keys.conf", "# mine\n");
+    const std::string socket_path = dir.file("socket");
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socket_path.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
+    const auto q = [](const std::string& path) { return '"' + path + '"'; };
+    const struct {
+        std::vector<std::string> args;
+        std::string line;
+    } cases[] = {
+        {{"--keys", script, "--dump-state", dump},
+         "biosrt-demo: options --keys and --dump-state name one file, " + q(script)},
+        {{"--headless", "--screen-png", dir.file("d/tiles.png"), "--dump-state", dump + "/"},
+         "biosrt-demo: options --screen-png and --dump-state name one file, " +
+             q(dump + "/tiles.png")},
+        {{"--record", dir.file("d/layer1.png"), "--dump-state", dump},
+         "biosrt-demo: options --record and --dump-state name one file, " +
+             q(dump + "/layer1.png")},
+        {{"--record", key_file},
+         "biosrt-demo: option --record and the default key file name one file, " + q(key_file)},
+        {{"--headless", "--dump-state", dir.file("blocked")},
+         "biosrt-demo: cannot write " + q(dir.file("blocked/tiles.png")) + ": Is a directory"},
+        {{"--headless", "--dump-state", dir.file("linked")},
+         "biosrt-demo: cannot write " + q(dir.file("linked/state.json")) +
+             ": No such file or directory (a symbolic link to nothing)"},
+        {{"--headless", "--dump-state", dir.file("dangling")},
+         "biosrt-demo: cannot write " + q(dir.file("dangling")) +
+             ": No such file or directory (a symbolic link to nothing)"},
+        {{"--headless", "--screen-raw", socket_path},
+         "biosrt-demo: cannot write " + q(socket_path) + ": No such device or address"},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = run_biosrt(c.args, read_keys_forever);
+        EXPECT_EQ(run.status, 2) << c.line;
+        EXPECT_EQ(run.err, c.line + "\n");
+        EXPECT_FALSE(seen.started) << c.line;
+    }
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::close(listener);
+    EXPECT_EQ(read_file(script), "1 press d\n");
+    EXPECT_EQ(read_file(key_file), "# mine\n");
+}
+
+TEST_F(BiosrtRunTest, ARunInsideARunIsRefusedAndTheFirstGoesOn) {
+    const std::string script = dir.write("keys.txt", "1 press d\n");
+    const RunResult run = run_biosrt({"--keys", script}, run_inside_a_run);
+    EXPECT_EQ(nested_status, 2);
+    EXPECT_EQ(run.err, "inner: biosrt_run called during a run: refused, the run goes on\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(seen.keys, (std::vector<uint16_t>{BUTTON_A_RIGHT, BUTTON_A_RIGHT}))
+        << "the first run's services still answer";
+}
+
 TEST_F(BiosrtRunTest, HelpAndVersionPrintAndStartNothing) {
     for (const char* word : {"--help", "-h"}) {
         const RunResult help = run_biosrt({word, "--headless"}, read_keys_forever);
-        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.status, BIOSRT_RUN_INFO_PRINTED);
         EXPECT_EQ(help.out.rfind("Usage: biosrt-demo [OPTION]...", 0), 0u);
         EXPECT_EQ(help.err, "");
     }
     EXPECT_EQ(run_biosrt({"-V"}, read_keys_forever).out.rfind("biosrt-demo (biosrt ", 0), 0u);
 
     const RunResult version = run_biosrt({"--version"}, read_keys_forever);
-    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.status, BIOSRT_RUN_INFO_PRINTED);
     EXPECT_EQ(version.out.rfind("biosrt-demo (biosrt ", 0), 0u);
     EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1);
     EXPECT_FALSE(seen.started);
@@ -201,6 +285,70 @@ TEST_F(BiosrtRunTest, FramesEndsAfterTheNthTickWhateverTheRuntimeFlags) {
     run = run_biosrt({"--keys", esc, "--frames", "50"}, read_keys_forever);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(seen.keys, (std::vector<uint16_t>{0, 0}));
+}
+
+// Clients that forget the runtime start and call one entry first.
+void draw_before_the_start(void) {
+    disp_set_control(CONTROL_LAYER1);
+}
+void wait_before_the_start(void) {
+    sys_wait_frames(1);
+}
+void read_keys_before_the_start(void) {
+    seen.keys.push_back(key_read());
+}
+void print_before_the_start(void) {
+    debug_print(0, 0, "hi", 15, 0);
+}
+void dispatch_before_the_start(void) {
+    ServiceRegisters regs{};
+    regs.ax = SYS_WAIT_FRAMES << 8;
+    regs.cx = 1;
+    dispatch_system(&regs, nullptr);
+}
+void stop_before_the_start(void) {
+    stop_runtime();
+}
+
+TEST_F(BiosrtRunTest, AnEntryCalledBeforeTheRuntimeStartEndsTheRunWithOneLine) {
+    const std::string png = dir.file("screen.png");
+    const struct {
+        void (*client)(void);
+        const char* entry;
+    } cases[] = {
+        {draw_before_the_start, "disp_set_control"},    {wait_before_the_start, "sys_wait_frames"},
+        {read_keys_before_the_start, "key_read"},       {print_before_the_start, "debug_print"},
+        {dispatch_before_the_start, "dispatch_system"}, {stop_before_the_start, "stop_runtime"},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = run_biosrt({"--headless", "--screen-png", png}, c.client);
+        EXPECT_EQ(run.status, BIOSRT_RUN_CLIENT_ERROR) << c.entry;
+        EXPECT_EQ(run.err, std::string("biosrt-demo: ") + c.entry +
+                               " was called before start_runtime, which the start-up code must "
+                               "call first\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(seen.keys.empty()) << c.entry;
+        // Not a way out: the dump of a run that never ran is not written.
+        EXPECT_FALSE(std::filesystem::exists(png)) << c.entry;
+    }
+}
+
+// What a start-up code may do before the start: read its start words, a file, or leave.
+void load_then_leave_before_the_start(void) {
+    std::memcpy(seen.prefix.data(), biosrt_program_segment_prefix(), seen.prefix.size());
+    uint8_t byte = 0;
+    seen.score_kept = load_memory(seen.score_file.c_str(), &byte, 1) == FILE_DONE &&
+                      save_memory(seen.score_file.c_str(), &byte, 1) == FILE_DONE;
+    exit_program();
+}
+
+TEST_F(BiosrtRunTest, TheStartWordsTheMemoryFilesAndTheWaysOutNeedNoStart) {
+    seen.score_file = dir.write("score.bin", "x");
+    const RunResult run = run_biosrt({"--headless", "ab"}, load_then_leave_before_the_start);
+    EXPECT_EQ(run.status, BIOSRT_RUN_ENDED);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(seen.score_kept);
+    EXPECT_EQ(seen.prefix[0x80], 3);
 }
 
 void read_the_clock(void) {

@@ -122,6 +122,36 @@ TEST(ClockYearTest, YearsOutside2000To2255) {
     }
 }
 
+TEST(ClockYearTest, AClockThatRunsPast2099StartsAgainIn1980) {
+    const HostDateTime last{2099, 12, 31, weekday_of(2099, 12, 31), 23, 59, 59, 50};
+    struct Case {
+        int64_t elapsed;  // hundredths since `last`
+        std::array<uint8_t, 7> record;
+        uint16_t year_field;
+    };
+    const Case cases[] = {
+        {49, {99, 12, 31, 4, 23, 59, 59}, 99},
+        {50, {0xEC, 1, 1, 2, 0, 0, 0}, 0xFFEC},  // 1980-01-01, a Tuesday
+        {50 + 59LL * 8640000, {0xEC, 2, 29, 5, 0, 0, 0}, 0xFFEC},  // 1980 has its leap day
+        {50 + 366LL * 8640000, {0xED, 1, 1, 4, 0, 0, 0}, 0xFFED},
+    };
+    for (const Case& c : cases) {
+        testing::TestBackend backend;
+        VirtualPc pc(backend, HostClock(last, [&c] { return c.elapsed; }));
+        Runtime runtime(pc);
+        std::array<uint8_t, 7> record{};
+        ServiceRegisters regs = kCaller;
+        regs.set_ah(0x04);
+        dispatch(runtime, runtime.clock_group, regs, {record.data(), nullptr, nullptr});
+        EXPECT_EQ(record, c.record) << c.elapsed;
+        regs = kCaller;
+        regs.set_ah(0x02);
+        regs.bx = 0;
+        dispatch(runtime, runtime.clock_group, regs);
+        EXPECT_EQ(regs.ax, c.year_field) << c.elapsed;
+    }
+}
+
 TEST(ClockSlotsTest, TheOtherSlotsDoNothing) {
     ClockFixture f;
     for (const uint8_t function : {0x00, 0x01, 0x03, 0x05, 0x06, 0x07, 0x08, 0x09}) {

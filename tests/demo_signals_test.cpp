@@ -1,6 +1,7 @@
 // The biosrt-demo program as a process: the end signals end a run through the exit path with
-// its dumps written, a closed standard stream is taken by /dev/null, a dump into a closed pipe
-// fails as a write instead of killing the process, and help that cannot be written fails.
+// its dumps written, also when one request arrives twice; a closed standard stream is taken by
+// /dev/null, a dump into a closed pipe fails as a write instead of killing the process, and
+// help that cannot be written fails.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -51,7 +52,7 @@ pid_t start_demo(const std::vector<std::string>& args, const int (&fds)[3],
             }
         }
         // A signal ignored from the start stays ignored in the run; the test's are not.
-        for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
             ::signal(number, SIG_DFL);
         }
         for (const int number : ignored) {
@@ -125,6 +126,21 @@ TEST(DemoSignalsTest, EachEndSignalEndsAHeadlessRunWithItsDumpsAndStatus0) {
     }
 }
 
+TEST(DemoSignalsTest, OneRequestSentTwiceAsTimeoutSendsItKeepsTheDumps) {
+    // `timeout` signals the program, then its process group: two within microseconds.
+    const TempDir dir;
+    const Files files(dir);
+    const pid_t pid = start_demo({"--headless", "--screen-raw", dir.file("s.raw")},
+                                 {files.in, files.out, files.err});
+    ASSERT_TRUE(wait_for_handlers(pid));
+    ::kill(pid, SIGTERM);
+    ::kill(pid, SIGTERM);
+    const int status = wait_status(pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_file(dir.file("s.raw")).size(), kRawDumpBytes);
+}
+
 TEST(DemoSignalsTest, AHangupIgnoredFromTheStartAsByNohupLeavesTheRunGoing) {
     const TempDir dir;
     const Files files(dir);
@@ -193,13 +209,27 @@ TEST(DemoSignalsTest, HelpOrVersionThatCannotBeWrittenIsStatus1WithTheReason) {
         if (full < 0) {
             GTEST_SKIP() << "no /dev/full to write into";
         }
-        const pid_t pid = start_demo({option}, {files.in, full, files.err});
+        int pipe_ends[2];
+        ASSERT_EQ(::pipe(pipe_ends), 0);
+        ::close(pipe_ends[0]);
+        // A full disk, and a closed pipe with SIGPIPE at its default, as a shell leaves it.
+        const struct {
+            int out;
+            const char* reason;
+        } targets[] = {{full, "No space left on device"}, {pipe_ends[1], "Broken pipe"}};
+        for (const auto& target : targets) {
+            ASSERT_EQ(::ftruncate(files.err, 0), 0);
+            ASSERT_EQ(::lseek(files.err, 0, SEEK_SET), 0);
+            const pid_t pid = start_demo({option}, {files.in, target.out, files.err});
+            const int status = wait_status(pid);
+            ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+            EXPECT_EQ(WEXITSTATUS(status), 1);
+            EXPECT_EQ(read_file(dir.file("stderr")),
+                      std::string("biosrt-demo: cannot write the standard output: ") +
+                          target.reason + "\n");
+        }
         ::close(full);
-        const int status = wait_status(pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 1);
-        EXPECT_EQ(read_file(dir.file("stderr")),
-                  "biosrt-demo: cannot write the standard output: No space left on device\n");
+        ::close(pipe_ends[1]);
     }
 }
 

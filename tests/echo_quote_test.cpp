@@ -55,5 +55,12 @@ TEST(EchoQuoteTest, ControlCharactersAreEscapedAndLongInputCut) {
     }
 }
 
+TEST(EchoQuoteTest, AReportedPathIsEscapedButKeptWhole) {
+    // A folder name that would forge a second line of the report.
+    const std::string folder = std::string(70, 'd') + "/x\n\x1b[31mbiosrt-demo: fake";
+    EXPECT_EQ(path_quote(folder),
+              "\"" + std::string(70, 'd') + "/x\\n\\x1B[31mbiosrt-demo: fake\"");
+}
+
 }  // namespace
 }  // namespace biosrt

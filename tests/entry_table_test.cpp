@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "headless_fixture.hpp"
+#include "register_print.hpp"
 #include "runtime/program_end.hpp"
 #include "runtime/runtime_control.hpp"
-#include "register_print.hpp"
 #include "runtime_fixture.hpp"
 #include "service/entry_table.hpp"
 #include "temp_dir.hpp"
@@ -374,6 +374,37 @@ TEST(EntryTest, DebugTextAndFiles) {
     const std::string shot = dir.file("shot.bmp");
     EXPECT_EQ(save_screenshot(shot.c_str()), 0);
     EXPECT_EQ(std::filesystem::file_size(shot), 96822u);
+}
+
+// The debug text is drawn in host colour indexes, and which colour an index shows depends on
+// the ColourMode: fixed colours in modes 0 and 1, the picture's own in modes 2 and 3.
+TEST(EntryTest, DebugTextColoursAreFixedInModes0And1AndPaletteColoursInModes2And3) {
+    const struct {
+        uint16_t mode;
+        uint16_t ink;
+        HostColour shows;
+    } cases[] = {
+        {COLOUR_MODE_2BPP, HOST_INDEX_MODE01_YELLOW, {56, 56, 0}},
+        {COLOUR_MODE_SHADES, HOST_INDEX_MODE01_AZURE, {0, 24, 56}},
+        // Modes 2 and 3 have no fixed colours: "yellow" is colour 3 of palette 0.
+        {COLOUR_MODE_4BPP_PACKED, HOST_INDEX_MODE01_YELLOW, {0, 0, 60}},
+        {COLOUR_MODE_4BPP_PLANAR, 2 << HOST_INDEX_MODE23_PALETTE_SHIFT | 5, {60, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        EntryFixture f;
+        set_colour_mode(c.mode);
+        set_palette_colour(0, 3, 0x00F);
+        set_palette_colour(2, 5, 0xF00);
+        const HostScreen before = f.pc.screen;
+        debug_print(0, 0, "W", c.ink, HOST_INDEX_MODE01_BLACK);
+        std::size_t inked = 0;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            inked += f.pc.screen[i] != before[i] && f.pc.screen[i] == c.ink;
+        }
+        EXPECT_GT(inked, 0u) << "ColourMode " << c.mode;
+        sys_wait_frames(1);
+        EXPECT_EQ(f.pc.colours[c.ink], c.shows) << "ColourMode " << c.mode;
+    }
 }
 
 TEST(EntryTest, StopAndStartTheRuntime) {

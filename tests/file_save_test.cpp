@@ -14,7 +14,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/time.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -374,6 +376,208 @@ TEST_F(FileSaveTest, FileMountedOverAnotherIsWrittenInPlace) {
     EXPECT_EQ(read_text(source), kNew) << "the bound file got the bytes";
     EXPECT_EQ(read_text(mounted), "under the mount");
     EXPECT_EQ(entries(dir), (std::set<std::string>{"mounted.bin", "source.bin"}));
+}
+
+// A POSIX access ACL as its extended attribute holds it: user::rw-, user:UID:rw-, group::r--,
+// mask::rw-, other::---.
+std::vector<uint8_t> access_acl(uid_t named_user) {
+    std::vector<uint8_t> value = {2, 0, 0, 0};
+    const auto entry = [&value](uint16_t tag, uint16_t permissions, uint32_t id) {
+        for (int i = 0; i < 2; ++i) value.push_back(static_cast<uint8_t>(tag >> (8 * i)));
+        for (int i = 0; i < 2; ++i) value.push_back(static_cast<uint8_t>(permissions >> (8 * i)));
+        for (int i = 0; i < 4; ++i) value.push_back(static_cast<uint8_t>(id >> (8 * i)));
+    };
+    entry(0x01, 6, 0xFFFFFFFF);  // the owner
+    entry(0x02, 6, named_user);
+    entry(0x04, 4, 0xFFFFFFFF);  // the owning group
+    entry(0x10, 6, 0xFFFFFFFF);  // the mask
+    entry(0x20, 0, 0xFFFFFFFF);  // others
+    return value;
+}
+
+std::vector<uint8_t> attribute(const fs::path& path, const char* name) {
+    std::vector<uint8_t> value(256);
+    const ssize_t got = ::getxattr(path.c_str(), name, value.data(), value.size());
+    value.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+    return value;
+}
+
+TEST_F(FileSaveTest, ReplacedFileKeepsItsAclAndExtendedAttributes) {
+    const fs::path file = dir / "shared.bin";
+    write_text(file, kEarlier);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    const std::vector<uint8_t> acl = access_acl(12345);
+    const std::string note = "kept";
+    if (::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0 ||
+        ::setxattr(file.c_str(), "user.note", note.data(), note.size(), 0) != 0) {
+        GTEST_SKIP() << "the temporary folder takes no ACL or user attribute: "
+                     << std::strerror(errno);
+    }
+    const mode_t mode = stat_of(file).st_mode & 07777;  // the group bits show the mask
+    ASSERT_EQ(save_text(file, kNew), kFileDone);
+    EXPECT_EQ(read_text(file), kNew);
+    EXPECT_EQ(attribute(file, "system.posix_acl_access"), acl)
+        << "the named user keeps write access, the owning group gains none";
+    EXPECT_EQ(attribute(file, "user.note"), std::vector<uint8_t>(note.begin(), note.end()));
+    EXPECT_EQ(stat_of(file).st_mode & 07777, mode);
+    EXPECT_EQ(entries(dir), std::set<std::string>{"shared.bin"});
+}
+
+TEST_F(FileSavePermissionTest, AnAttributeTheUserCannotGiveKeepsTheFileInPlace) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "an attribute only root may set needs root to set up";
+    }
+    const fs::path file = home / "labelled.bin";
+    write_text(file, kEarlier);
+    give(file, 0644);
+    const std::string label = "only root sets this";
+    if (::setxattr(file.c_str(), "security.biosrt", label.data(), label.size(), 0) != 0) {
+        GTEST_SKIP() << "the temporary folder takes no security attribute: "
+                     << std::strerror(errno);
+    }
+    const ino_t inode = stat_of(file).st_ino;
+    EXPECT_EQ(run_as(user,
+                     [&] {
+                         std::string failures =
+                             expect_status(save_text(file, kNew), kFileDone, "save");
+                         return failures + expect_text(file, kNew, "the file");
+                     }),
+              "");
+    EXPECT_EQ(stat_of(file).st_ino, inode) << "written in place, not replaced";
+    EXPECT_EQ(attribute(file, "security.biosrt"), std::vector<uint8_t>(label.begin(), label.end()));
+    EXPECT_EQ(entries(home), std::set<std::string>{"labelled.bin"});
+}
+
+TEST_F(FileSavePermissionTest, SetIdBitsEndAsAPlainWriteLeavesThem) {
+    // As the unprivileged user and as whoever runs the tests (root keeps the bits).
+    for (const bool drop_rights : {true, false}) {
+        for (const mode_t mode : {04755, 02755, 02745, 06750}) {
+            const fs::path saved = home / "saved";
+            const fs::path plain = home / "plain";
+            for (const fs::path& path : {saved, plain}) {
+                write_text(path, kEarlier);
+                give(path, mode);
+            }
+            const auto both = [&] {
+                std::string failures = expect_status(save_text(saved, kNew), kFileDone, "save");
+                const int fd = ::open(plain.c_str(), O_WRONLY | O_TRUNC);
+                if (fd < 0 || ::write(fd, kNew.data(), kNew.size()) < 0 || ::close(fd) != 0) {
+                    failures += "the plain write failed\n";
+                }
+                return failures;
+            };
+            EXPECT_EQ(drop_rights ? run_as(user, both) : both(), "") << std::oct << mode;
+            EXPECT_EQ(stat_of(saved).st_mode & 07777, stat_of(plain).st_mode & 07777)
+                << std::oct << mode << (drop_rights ? " unprivileged" : " as the test's user");
+            fs::remove(saved);
+            fs::remove(plain);
+        }
+    }
+}
+
+TEST_F(FileSaveTest, RootDoesNotWriteThroughAnotherUsersLinkInASharedFolder) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "the kernel's check bites on root's saves; this is not root";
+    }
+    if (read_text("/proc/sys/fs/protected_symlinks").rfind('1', 0) != 0) {
+        GTEST_SKIP() << "the kernel here does not protect links in shared folders";
+    }
+    const Unprivileged user = unprivileged_user();
+    if (!user.possible) {
+        GTEST_SKIP() << user.why_not;
+    }
+    const fs::path shared = dir / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const fs::path secret = dir / "secret";
+    write_text(secret, kEarlier);
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    const fs::path planted = shared / "a.png";
+    fs::create_symlink(secret, planted);
+    ASSERT_EQ(::lchown(planted.c_str(), user.uid, user.gid), 0);
+    errno = 0;
+    EXPECT_EQ(save_text(planted, kNew), kFileNotOpened);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(read_text(secret), kEarlier);
+    EXPECT_TRUE(fs::is_symlink(planted));
+}
+
+TEST_F(FileSaveTest, StreamNamesAreWrittenWhereTheyStand) {
+    const fs::path log = dir / "log.txt";
+    write_text(log, "earlier line\n");
+    const int appending = ::open(log.c_str(), O_WRONLY | O_APPEND);
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    const int reading = ::open(log.c_str(), O_RDONLY);
+    ASSERT_GE(appending, 0);
+    ASSERT_GE(reading, 0);
+    for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        const std::string to_log = prefix + std::to_string(appending);
+        EXPECT_EQ(save_check(to_log.c_str()), 0) << to_log;
+        EXPECT_EQ(save_text(to_log, "more\n"), kFileDone) << to_log;
+        const std::string to_pipe = prefix + std::to_string(pipe_ends[1]);
+        EXPECT_EQ(save_check(to_pipe.c_str()), 0) << to_pipe;
+        EXPECT_EQ(save_text(to_pipe, kNew), kFileDone) << to_pipe;
+        const std::string read_only = prefix + std::to_string(reading);
+        EXPECT_EQ(save_check(read_only.c_str()), EBADF) << read_only;
+        EXPECT_EQ(save_text(read_only, kNew), kFileNotOpened) << read_only;
+    }
+    EXPECT_EQ(read_text(log), "earlier line\nmore\nmore\n") << "appended, not replaced";
+    char buffer[128] = {};
+    EXPECT_EQ(::read(pipe_ends[0], buffer, sizeof buffer - 1),
+              static_cast<ssize_t>(2 * kNew.size()));
+    EXPECT_EQ(std::string(buffer), kNew + kNew);
+    for (const int fd : {appending, reading, pipe_ends[0], pipe_ends[1]}) {
+        ::close(fd);
+    }
+    EXPECT_EQ(save_stream_number("/dev/stdout"), 1);
+    EXPECT_EQ(save_stream_number("/dev/stderr"), 2);
+    EXPECT_EQ(save_stream_number("/dev/fd/x1"), -1);
+    EXPECT_EQ(save_stream_number("/dev/fd/"), -1);
+    EXPECT_EQ(entries(dir), std::set<std::string>{"log.txt"});
+}
+
+TEST_F(FileSaveTest, ASaveClearsTheStaleTemporaryFilesOfItsName) {
+    const pid_t gone = ::fork();
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const auto temporary = [](const std::string& name, long pid) {
+        return "." + name + ".tmp" + std::to_string(pid) + "-0";
+    };
+    const auto age = [this](const std::string& name, time_t seconds) {
+        const timeval times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+        ASSERT_EQ(::utimes((dir / name).c_str(), times), 0) << name;
+    };
+    const std::string stale = temporary("out.png", gone);
+    const std::string fresh = temporary("out.png", gone).replace(stale.size() - 1, 1, "1");
+    const std::string alive = temporary("out.png", ::getppid());
+    const std::string other_name = temporary("other.png", gone);
+    for (const std::string& name : {stale, fresh, alive, other_name}) {
+        write_text(dir / name, kEarlier);
+        age(name, name == fresh ? 0 : 120);
+    }
+    ASSERT_EQ(save_text(dir / "out.png", kNew), kFileDone);
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"out.png", fresh, alive, other_name}))
+        << "only the old one of a process that is gone, of this name, goes";
+}
+
+TEST_F(FileSaveTest, PathsNearTheLimitAreSaved) {
+    // A 4,090-byte absolute path: the temporary file's name beside it would pass PATH_MAX.
+    fs::path deep = dir;
+    while (deep.string().size() < 4090 - 260) {
+        deep /= std::string(200, 'd');
+        ASSERT_TRUE(fs::create_directory(deep)) << deep.string().size();
+    }
+    const std::size_t room = 4090 - deep.string().size() - 1;
+    const fs::path file = deep / std::string(std::min<std::size_t>(room, 255), 'f');
+    ASSERT_LE(file.string().size(), 4090u);
+    EXPECT_EQ(save_check(file.c_str()), 0);
+    ASSERT_EQ(save_text(file, kEarlier), kFileDone) << std::strerror(errno);
+    ASSERT_EQ(save_text(file, kNew), kFileDone) << std::strerror(errno);
+    EXPECT_EQ(read_text(file), kNew);
+    EXPECT_EQ(entries(deep), std::set<std::string>{file.filename().string()});
 }
 
 // The names the save creates in `folder`, seen through inotify.

@@ -2,6 +2,8 @@
 // delivered bytes in their order and at their ticks.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -36,6 +38,25 @@ std::vector<Event> replay(const std::string& script) {
         }
     }
     return events;
+}
+
+TEST(KeyRecording, ALineTheStreamDoesNotTakeIsTheRecordingsError) {
+    std::ofstream full("/dev/full");
+    if (!full) {
+        GTEST_SKIP() << "no /dev/full to write into";
+    }
+    KeyRecorder recorder(full);
+    EXPECT_EQ(recorder.error(), 0);
+    recorder.record(3, 0x12);
+    EXPECT_EQ(recorder.error(), ENOSPC);
+    recorder.finish(4);
+    EXPECT_EQ(recorder.error(), ENOSPC) << "the first failure is the one kept";
+
+    std::ostringstream fine;
+    KeyRecorder written(fine);
+    written.record(3, 0x12);
+    written.finish(4);
+    EXPECT_EQ(written.error(), 0);
 }
 
 TEST(KeyRecording, NamedKeysAndCursorKeysWithTheirPrefix) {

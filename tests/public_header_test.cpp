@@ -70,14 +70,22 @@ struct NamedColour {
 
 TEST(PublicHeaderTest, HostColourNamesMatchTheFixedColours) {
     const NamedColour colours[] = {
-        {HOST_COLOUR_BLACK, {0, 0, 0, 0}},          {HOST_COLOUR_RED, {56, 0, 0, 0}},
-        {HOST_COLOUR_ORANGE, {56, 24, 0, 0}},       {HOST_COLOUR_YELLOW, {56, 56, 0, 0}},
-        {HOST_COLOUR_LIME, {24, 56, 0, 0}},         {HOST_COLOUR_GREEN, {0, 56, 0, 0}},
-        {HOST_COLOUR_SPRING_GREEN, {0, 56, 24, 0}}, {HOST_COLOUR_CYAN, {0, 56, 56, 0}},
-        {HOST_COLOUR_AZURE, {0, 24, 56, 0}},        {HOST_COLOUR_BLUE, {0, 0, 56, 0}},
-        {HOST_COLOUR_VIOLET, {24, 0, 56, 0}},       {HOST_COLOUR_MAGENTA, {56, 0, 56, 0}},
-        {HOST_COLOUR_ROSE, {56, 0, 24, 0}},         {HOST_COLOUR_DARK_GREY, {16, 16, 16, 0}},
-        {HOST_COLOUR_GREY, {32, 32, 32, 0}},        {HOST_COLOUR_WHITE, {56, 56, 56, 0}},
+        {HOST_INDEX_MODE01_BLACK, {0, 0, 0, 0}},
+        {HOST_INDEX_MODE01_RED, {56, 0, 0, 0}},
+        {HOST_INDEX_MODE01_ORANGE, {56, 24, 0, 0}},
+        {HOST_INDEX_MODE01_YELLOW, {56, 56, 0, 0}},
+        {HOST_INDEX_MODE01_LIME, {24, 56, 0, 0}},
+        {HOST_INDEX_MODE01_GREEN, {0, 56, 0, 0}},
+        {HOST_INDEX_MODE01_SPRING_GREEN, {0, 56, 24, 0}},
+        {HOST_INDEX_MODE01_CYAN, {0, 56, 56, 0}},
+        {HOST_INDEX_MODE01_AZURE, {0, 24, 56, 0}},
+        {HOST_INDEX_MODE01_BLUE, {0, 0, 56, 0}},
+        {HOST_INDEX_MODE01_VIOLET, {24, 0, 56, 0}},
+        {HOST_INDEX_MODE01_MAGENTA, {56, 0, 56, 0}},
+        {HOST_INDEX_MODE01_ROSE, {56, 0, 24, 0}},
+        {HOST_INDEX_MODE01_DARK_GREY, {16, 16, 16, 0}},
+        {HOST_INDEX_MODE01_GREY, {32, 32, 32, 0}},
+        {HOST_INDEX_MODE01_WHITE, {56, 56, 56, 0}},
     };
     for (const NamedColour& named : colours) {
         EXPECT_EQ(kFixedColours[named.number], named.colour) << "host colour " << named.number;

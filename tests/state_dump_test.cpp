@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "extras/state_views.hpp"
+#include "app/state_dump.hpp"
 #include "run_biosrt.hpp"
+#include "runtime_fixture.hpp"
 #include "temp_dir.hpp"
 
 namespace {
@@ -348,3 +350,20 @@ TEST(StateDumpOptions, ABadFolderOrPaletteIsOneLineAndStatus2) {
 }
 
 }  // namespace
+
+namespace biosrt {
+namespace {
+
+TEST(StateDumpMessageTest, TheFolderAnF8DumpNamesIsQuotedWhole) {
+    const TempDir dir;
+    testing::RuntimeFixture fixture;
+    const std::string root = dir.file(std::string(60, 'r') + "\nbiosrt-demo: \x1b[2Jforged");
+    RuntimeViewSource source(fixture.runtime, 0, root, "biosrt-demo");
+    const std::string said = source.dump_now();
+    EXPECT_EQ(said, "biosrt-demo: state written to \"" + dir.file(std::string(60, 'r')) +
+                        "\\nbiosrt-demo: \\x1B[2Jforged/001\"");
+    EXPECT_TRUE(std::filesystem::exists(root + "/001/state.json"));
+}
+
+}  // namespace
+}  // namespace biosrt

@@ -2,11 +2,12 @@
 """Soak run of the demo: headless, a long random key script, two lengths.
 
 Writes one key script for the longest run (fixed seed) and runs the demo with it for each
-length; reports the frame ticks per second as a ratio to the 70.086 Hz refresh and the peak
-resident memory. Fails when a run does not end normally or when the peak memory of the longest
-run is larger than that of the shortest by more than the tolerance: the run's memory must not
-grow with its number of ticks. Every run uses the same script, so the script's own memory is
-the same in each.
+length; reports the frame ticks per second as a ratio to the 70.086 Hz refresh and the demo's
+own peak resident memory (its VmHWM, sampled from /proc while it runs: the rusage wait4 gives
+would count this Python parent's memory, copied at the fork, as the child's). Fails when a run
+does not end normally or when the peak memory of the longest run is larger than that of the
+shortest by more than the tolerance: the run's memory must not grow with its number of ticks.
+Every run uses the same script, so the script's own memory is the same in each.
 
 Every default key of both key maps is pressed and released, each direction key and the
 button keys held for a while. Space (BUTTON_1) and Esc (the quit button) end the demo, so they
@@ -56,19 +57,44 @@ def write_key_script(path, ticks, seed):
     return events
 
 
+def high_water_kb(pid):
+    """The process's peak resident memory so far (VmHWM), or None once it has ended."""
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None  # gone, or a zombie whose memory is released
+
+
 def run_demo(demo, ticks, keys, screen):
     command = [demo, "--headless", "--frames", str(ticks), "--keys", str(keys),
                "--screen-raw", str(screen)]
     start = time.monotonic()
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL)
-    _, status, usage = os.wait4(process.pid, 0)
+    # VmHWM only rises, so the last reading before the end holds the peak; the readings come
+    # every 5 ms, and a leak that grows with the ticks has shown long before the last ones.
+    peak_kb = 0
+    while True:
+        reading = high_water_kb(process.pid)
+        if reading is None:
+            break
+        peak_kb = max(peak_kb, reading)
+        # Ended, but not reaped: its memory may already be gone, the status waits for us.
+        if os.waitid(os.P_PID, process.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT) is not None:
+            break
+        time.sleep(0.005)
+    code = process.wait()
     seconds = time.monotonic() - start
-    code = os.waitstatus_to_exitcode(status)
     if code != 0:
         sys.exit(f"soak: {' '.join(command)} ended with {code}")
     if not screen.is_file():
         sys.exit(f"soak: the run of {ticks} ticks wrote no screen")
-    return seconds, usage.ru_maxrss  # kilobytes on Linux
+    if peak_kb == 0:
+        sys.exit(f"soak: the run of {ticks} ticks ended before its memory could be read")
+    return seconds, peak_kb
 
 
 def main():
@@ -77,7 +103,7 @@ def main():
     parser.add_argument("--out", default="build/soak")
     parser.add_argument("--ticks", type=int, nargs="+", default=[100_000, 1_000_000])
     parser.add_argument("--seed", type=int, default=8)
-    parser.add_argument("--tolerance-kb", type=int, default=1024,
+    parser.add_argument("--tolerance-kb", type=int, default=512,
                         help="allowed growth of the peak memory from the shortest run")
     args = parser.parse_args()
 

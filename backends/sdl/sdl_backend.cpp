@@ -21,6 +21,8 @@
 #include "backends/sdl/render_driver.hpp"
 #include "backends/sdl/screenshot_file.hpp"
 #include "backends/sdl/sdl_scancodes.hpp"
+#include "backends/sdl/window_manager.hpp"
+#include "pc/echo_quote.hpp"
 #include "pc/terminal_keys.hpp"
 
 namespace biosrt {
@@ -153,6 +155,21 @@ SdlBackend::SdlBackend(const WindowOptions& options)
     }
 }
 
+std::string SdlBackend::end_recording() {
+    if (!recorder_) {
+        return {};
+    }
+    recorder_->finish(retraces_);
+    int error = recorder_->error();
+    recorder_.reset();
+    errno = 0;
+    record_file_.close();
+    if (error == 0 && record_file_.fail()) {
+        error = errno != 0 ? errno : EIO;
+    }
+    return error == 0 ? std::string() : std::strerror(error);
+}
+
 SdlBackend::~SdlBackend() {
     viewer_.reset();
     if (recorder_) {
@@ -214,8 +231,15 @@ bool SdlBackend::open_window(std::string& error) {
     }
     SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
     SDL_StopTextInput();
+    no_window_manager_ = lacks_window_manager(window_);
+    covering_monitor_ = false;
+    if (options_.fullscreen && no_window_manager_) {
+        // Taken back before the window shows: without a window manager it covers the monitor
+        // itself.
+        SDL_SetWindowFullscreen(window_, 0);
+    }
     if (options_.fullscreen) {
-        SDL_ShowCursor(SDL_DISABLE);
+        set_fullscreen(true);
     }
     shown_ = false;
     return true;
@@ -293,8 +317,6 @@ void SdlBackend::set_graphics_mode(bool graphics) {
 }
 
 void SdlBackend::present(const HostScreen& screen, const HostColourTable& colours) {
-    tick_screen_ = &screen;
-    tick_colours_ = &colours;
     // While fast-forwarding, the state viewer too shows only the ticks the window shows.
     if (!play_.shows_picture(RetraceClock::Clock::now(), retrace_.period())) {
         return;
@@ -688,7 +710,7 @@ void SdlBackend::show_pause_state() {
 }
 
 void SdlBackend::take_screenshot() {
-    if (tick_screen_ == nullptr || options_.write_png == nullptr) {
+    if (!have_last_ || options_.write_png == nullptr) {
         return;
     }
     const std::optional<std::string> name = create_screenshot_file(std::time(nullptr));
@@ -696,17 +718,19 @@ void SdlBackend::take_screenshot() {
         const int error = errno;
         std::error_code ignored;
         std::cerr << options_.program << ": cannot create a screenshot file in "
-                  << std::filesystem::current_path(ignored).string() << ": " << std::strerror(error)
+                  << path_quote(std::filesystem::current_path(ignored).string()) << ": "
+                  << std::strerror(error)
                   << '\n';
         return;
     }
-    if (!options_.write_png(name->c_str(), *tick_screen_, *tick_colours_)) {
+    if (!options_.write_png(name->c_str(), last_screen_, last_colours_)) {
         std::error_code ignored;
         std::filesystem::remove(*name, ignored);
-        std::cerr << options_.program << ": cannot write the screenshot " << *name << '\n';
+        std::cerr << options_.program << ": cannot write the screenshot " << path_quote(*name)
+                  << '\n';
         return;
     }
-    std::cerr << options_.program << ": screenshot " << *name << '\n';
+    std::cerr << options_.program << ": screenshot " << path_quote(*name) << '\n';
 }
 
 void SdlBackend::set_state_view_source(StateViewSource* view_source) {
@@ -774,9 +798,32 @@ void SdlBackend::toggle_fullscreen() {
     if (window_ == nullptr) {
         return;
     }
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
+    const bool fullscreen =
+        covering_monitor_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    set_fullscreen(!fullscreen);
+}
+
+void SdlBackend::set_fullscreen(bool fullscreen) {
+    if (!no_window_manager_) {
+        SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    } else if (fullscreen != covering_monitor_) {
+        // Nothing carries out SDL's fullscreen request here, and SDL would take the window
+        // for the monitor's size while it keeps its own: the window itself covers the monitor
+        // instead, so the size SDL draws for is the size it has.
+        SDL_Rect monitor;
+        if (fullscreen && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &monitor) == 0) {
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            SDL_SetWindowPosition(window_, monitor.x, monitor.y);
+            SDL_SetWindowSize(window_, monitor.w, monitor.h);
+            covering_monitor_ = true;
+        } else if (!fullscreen) {
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+            covering_monitor_ = false;
+        }
+    }
+    SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
     redraw_ = true;
 }
 

@@ -55,6 +55,7 @@ class SdlBackend final : public WindowBackend {
     // F7's state viewer window shows it and F8 dumps it.
     void set_state_view_source(StateViewSource* view_source) override;
     void follow_key_map(const KeyMap& active) override { key_map_ = &active; }
+    std::string end_recording() override;
 
   private:
     friend WindowBackendResult create_sdl_backend(const WindowOptions& options);
@@ -85,6 +86,7 @@ class SdlBackend final : public WindowBackend {
     void show_pause_state();
     void take_screenshot();
     void toggle_fullscreen();
+    void set_fullscreen(bool fullscreen);
     bool fit_intermediate(int factor_x, int factor_y);
     // The picture at `target` in the window's pixels, for the software renderer; false when
     // they are not in a 32-bit format. whole_again: all of it, not only what changed.
@@ -112,9 +114,18 @@ class SdlBackend final : public WindowBackend {
     bool picture_stale_ = false;  // the last screen is not yet in picture_
     PictureArea stale_area_;      // host pixels changed since the window's were last filled
     bool shown_ = false;
+    // Without a window manager, fullscreen is the window moved and sized over its monitor;
+    // windowed_ is where it goes back to.
+    bool no_window_manager_ = false;
+    bool covering_monitor_ = false;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;
     bool redraw_ = false;  // the window needs its picture again outside a tick
     std::array<uint32_t, 256> lookup_{};
-    HostScreen last_screen_{};  // what the window shows, to skip drawing it again
+    // What the window shows: kept to skip drawing it again, and what F12 writes (the screen
+    // itself may hold more by then, such as debug text drawn after the tick).
+    HostScreen last_screen_{};
     HostColourTable last_colours_{};
     bool have_last_ = false;
 
@@ -126,9 +137,6 @@ class SdlBackend final : public WindowBackend {
     bool shown_paused_ = false;           // what the title and the mark say
     std::unique_ptr<Gamepads> gamepads_;  // none when SDL's controller support did not start
     const KeyMap* key_map_ = nullptr;
-    // The HostScreen and colours of the last tick, what F12 writes.
-    const HostScreen* tick_screen_ = nullptr;
-    const HostColourTable* tick_colours_ = nullptr;
 
     std::ofstream record_file_;
     std::optional<KeyRecorder> recorder_;

@@ -1,6 +1,7 @@
 /* hello: a small biosrt client. It loads two tiles in the 2-plane form and one in the 4-bit
  * packed form, covers layer 1 with them, and shows a ball sprite that the direction buttons of
- * group A move (E, S, D, X). Button 1 (Space) saves a screenshot as hello.bmp; Esc ends. */
+ * group A move (E, S, D, X). Button 1 (Space) saves a screenshot as hello.bmp; Esc ends, and
+ * hello then says how many screenshots it saved. */
 #include <biosrt/biosrt.h>
 #include <biosrt/client.h>
 #include <stdio.h>
@@ -15,7 +16,12 @@ enum {
     BALL_SPRITE = 0,
     BALL_PALETTE = 0, /* sprite palette 0 is palette 8 */
     BALL_MAX_X = LCD_WIDTH - 8,
-    BALL_MAX_Y = LCD_HEIGHT - 8
+    BALL_MAX_Y = LCD_HEIGHT - 8,
+    /* In ColourMode 3 a debug text colour is a picture colour: palette <<
+     * HOST_INDEX_MODE23_PALETTE_SHIFT | colour. The text uses colours 15 and 0 of palette 0,
+     * which kColours makes white and black. */
+    TEXT_INK = 0 << HOST_INDEX_MODE23_PALETTE_SHIFT | 15,
+    TEXT_PAPER = 0 << HOST_INDEX_MODE23_PALETTE_SHIFT | 0
 };
 
 /* One tile row a line. */
@@ -64,11 +70,13 @@ struct PaletteColour {
 static const struct PaletteColour kColours[] = {
     {0, 0, 0x000},                 /* palette 0 colour 0: the screen around the picture */
     {0, 1, 0x59E},                 /* the background, sky blue */
-    {0, 15, 0xFFF},                /* the border and debug text */
+    {0, 15, 0xFFF},                /* the border and the debug text */
     {1, 1, 0x393},  {1, 2, 0x7C5}, /* grass */
     {2, 2, 0xB42},  {2, 3, 0xDDC}, /* bricks */
     {8, 1, 0x222},  {8, 2, 0xFD0}, {8, 3, 0xFFF}, {8, 4, 0xE80}, /* the ball */
 };
+
+static unsigned screenshots_saved;
 
 static uint16_t cell(uint16_t tile, uint16_t palette) {
     return (uint16_t)(tile | palette << MAP_CELL_PALETTE_SHIFT);
@@ -100,9 +108,8 @@ static void set_up(void) {
 
     /* Background: colour 1 of palette 0. */
     disp_set_control(CONTROL_LAYER1 | CONTROL_SPRITES | 1 << CONTROL_BACKGROUND_SHIFT);
-    debug_print(0, 0, "hello from biosrt", HOST_COLOUR_WHITE, HOST_COLOUR_BLACK);
-    debug_print(0, 1, "E S D X move, space saves hello.bmp, esc ends", HOST_COLOUR_WHITE,
-                HOST_COLOUR_BLACK);
+    debug_print(0, 0, "hello from biosrt", TEXT_INK, TEXT_PAPER);
+    debug_print(0, 1, "E S D X move, space saves hello.bmp, esc ends", TEXT_INK, TEXT_PAPER);
 }
 
 static int clamp(int value, int low, int high) {
@@ -119,8 +126,7 @@ static void hello_start(void) {
         uint16_t buttons;
         disp_set_sprite_position(BALL_SPRITE, (uint16_t)x, (uint16_t)y);
         snprintf(position, sizeof position, "x %3d  y %3d", x, y);
-        debug_print(0, DEBUG_TEXT_UPRIGHT_LINES / 2, position, HOST_COLOUR_WHITE,
-                    HOST_COLOUR_BLACK);
+        debug_print(0, DEBUG_TEXT_UPRIGHT_LINES / 2, position, TEXT_INK, TEXT_PAPER);
 
         sys_wait_frames(1);
         buttons = key_read();
@@ -131,15 +137,24 @@ static void hello_start(void) {
          * last frame tick composed. */
         if ((buttons & BUTTON_1) && !(previous & BUTTON_1)) {
             const int saved = save_screenshot("hello.bmp") == FILE_DONE;
+            screenshots_saved += (unsigned)saved;
             /* Both texts as long, so the second leaves nothing of the first. */
             debug_print(0, DEBUG_TEXT_UPRIGHT_LINES / 2 + 1,
-                        saved ? "saved hello.bmp       " : "cannot write hello.bmp",
-                        HOST_COLOUR_WHITE, HOST_COLOUR_BLACK);
+                        saved ? "saved hello.bmp       " : "cannot write hello.bmp", TEXT_INK,
+                        TEXT_PAPER);
         }
         previous = buttons;
     }
 }
 
 int main(int argc, char** argv) {
-    return biosrt_run(argc, argv, hello_start);
+    const int status = biosrt_run(argc, argv, hello_start);
+    /* After --help or --version nothing ran: there is nothing to report. */
+    if (status == BIOSRT_RUN_INFO_PRINTED) {
+        return 0;
+    }
+    if (status == BIOSRT_RUN_ENDED) {
+        printf("hello: %u screenshots saved\n", screenshots_saved);
+    }
+    return status;
 }

@@ -6,7 +6,8 @@
  * pointer is no buffer: nothing is read from it or written through it.
  *
  * A client hands its start-up code to biosrt_run(), which parses the host options, creates
- * the runtime and its backend, and calls the start-up code. Every way out of the program
+ * the runtime and its backend, and calls the start-up code, which starts the runtime first
+ * (see "Running a program" for the whole life cycle). Every way out of the program
  * (exit_program, the quit button, fatal_stop, an unsupported system service, the start-up
  * code returning) ends in biosrt_run, which then returns 0. A way out unwinds through the
  * client's own frames, so C sources are built with -fexceptions (the CMake package and
@@ -42,9 +43,15 @@ enum {
     MAP_HEIGHT = 32,
     /* Bytes of one 8 x 8 tile in each pattern format; rows top to bottom, bit 7 of a pattern
      * byte is the leftmost pixel. */
-    TILE_BYTES_1BPP = 8,  /* one byte a row: set bits foreground, clear bits background */
-    TILE_BYTES_2BPP = 16, /* plane 0 byte, plane 1 byte a row: colour p0 + 2 p1 */
-    TILE_BYTES_4BPP = 32  /* planar: planes 0-3 a row; packed: two pixels a byte, left high */
+    TILE_BYTES_1BPP = 8, /* one byte a row: set bits foreground, clear bits background */
+    /* Two planes: a plane 0 byte, then a plane 1 byte a row; a pixel's colour is
+     * p0 + 2 x p1, p0 and p1 its bits in the two bytes. */
+    TILE_BYTES_2BPP = 16,
+    /* Planar (COLOUR_MODE_4BPP_PLANAR): four bytes a row, planes 0, 1, 2, 3; a pixel's colour
+     * is p0 + 2 x p1 + 4 x p2 + 8 x p3. Packed (COLOUR_MODE_4BPP_PACKED): four bytes a row,
+     * two pixels a byte, the left pixel in the high nibble (bits 4-7), its right neighbour in
+     * the low one. */
+    TILE_BYTES_4BPP = 32
 };
 
 /* KeyWord: one bit a button, as key_read and wait_button_press return it. The keys are those
@@ -189,27 +196,34 @@ enum {
     DEBUG_TEXT_TURNED_LINES = 28
 };
 
-/* Host colour numbers, as debug_print takes them. In COLOUR_MODE_SHADES and COLOUR_MODE_2BPP
- * numbers 0-15 are these fixed colours and 40h + palette * 4 + colour the picture's colours;
- * in the 4-bit modes every number 0-255 is palette * 16 + colour of the picture's colours. */
+/* Host colour indexes, as debug_print takes them. The host colour table differs by ColourMode:
+ * - COLOUR_MODE_SHADES and COLOUR_MODE_2BPP: indexes 0-15 are the fixed colours named here,
+ *   HOST_INDEX_MODE01_PICTURE + palette * 4 + colour (0-3) the picture's colours.
+ * - COLOUR_MODE_4BPP_PLANAR and COLOUR_MODE_4BPP_PACKED: there are no fixed colours; every
+ *   index is palette << HOST_INDEX_MODE23_PALETTE_SHIFT | colour (0-15) of the picture's
+ *   colours, so the names below give colours of palette 0 (HOST_INDEX_MODE01_YELLOW is colour
+ *   3 of palette 0, whatever set_palette_colour gave it). A client in these modes sets the
+ *   colours of its text with set_palette_colour and passes their indexes.
+ * In every mode index 0 is the cleared screen around the picture and 0Fh the border. */
 enum {
-    HOST_COLOUR_BLACK = 0x00, /* also the cleared screen around the picture */
-    HOST_COLOUR_RED = 0x01,
-    HOST_COLOUR_ORANGE = 0x02,
-    HOST_COLOUR_YELLOW = 0x03,
-    HOST_COLOUR_LIME = 0x04,
-    HOST_COLOUR_GREEN = 0x05,
-    HOST_COLOUR_SPRING_GREEN = 0x06,
-    HOST_COLOUR_CYAN = 0x07,
-    HOST_COLOUR_AZURE = 0x08,
-    HOST_COLOUR_BLUE = 0x09,
-    HOST_COLOUR_VIOLET = 0x0A,
-    HOST_COLOUR_MAGENTA = 0x0B,
-    HOST_COLOUR_ROSE = 0x0C,
-    HOST_COLOUR_DARK_GREY = 0x0D,
-    HOST_COLOUR_GREY = 0x0E,
-    HOST_COLOUR_WHITE = 0x0F, /* also the border around the picture */
-    HOST_COLOUR_PICTURE = 0x40
+    HOST_INDEX_MODE01_BLACK = 0x00,
+    HOST_INDEX_MODE01_RED = 0x01,
+    HOST_INDEX_MODE01_ORANGE = 0x02,
+    HOST_INDEX_MODE01_YELLOW = 0x03,
+    HOST_INDEX_MODE01_LIME = 0x04,
+    HOST_INDEX_MODE01_GREEN = 0x05,
+    HOST_INDEX_MODE01_SPRING_GREEN = 0x06,
+    HOST_INDEX_MODE01_CYAN = 0x07,
+    HOST_INDEX_MODE01_AZURE = 0x08,
+    HOST_INDEX_MODE01_BLUE = 0x09,
+    HOST_INDEX_MODE01_VIOLET = 0x0A,
+    HOST_INDEX_MODE01_MAGENTA = 0x0B,
+    HOST_INDEX_MODE01_ROSE = 0x0C,
+    HOST_INDEX_MODE01_DARK_GREY = 0x0D,
+    HOST_INDEX_MODE01_GREY = 0x0E,
+    HOST_INDEX_MODE01_WHITE = 0x0F,
+    HOST_INDEX_MODE01_PICTURE = 0x40,
+    HOST_INDEX_MODE23_PALETTE_SHIFT = 4
 };
 
 /* The status of save_memory, load_memory and save_screenshot. */
@@ -277,12 +291,34 @@ enum {
 
 /* ==== Running a program ==== */
 
-/* Parses the host options in argv (see --help), creates the runtime and the backend and calls
- * client_start. Returns 0 when the program has ended by any way out (an end signal such as
- * Ctrl+C included); 1 when a screen or state dump it was asked for could not be written, or
- * when a window was wanted and none could be opened; 2 after printing one line on stderr for
- * a bad option, value, key script, key file or pad map, or an output that cannot be written,
- * before anything starts. */
+/* What biosrt_run returns. A main that returns it as its exit status maps
+ * BIOSRT_RUN_INFO_PRINTED to 0 and skips what it does after a run (a save, a report). */
+enum {
+    BIOSRT_RUN_ENDED = 0,        /* the program ended by a way out (an end signal included) */
+    BIOSRT_RUN_FAILED = 1,       /* a screen or state dump or the key recording it was
+                                  * asked for could not be written, no window could be
+                                  * opened where one was wanted, or the standard output
+                                  * refused --help or --version */
+    BIOSRT_RUN_USAGE_ERROR = 2,  /* a bad option, value, key script, key file or pad map, or an
+                                  * output that cannot be written: one line on stderr, before
+                                  * anything starts */
+    BIOSRT_RUN_CLIENT_ERROR = 3, /* the client called an entry before start_runtime: one line
+                                  * on stderr naming it; no dump is written */
+    BIOSRT_RUN_INFO_PRINTED = -1 /* --help or --version printed; client_start never ran */
+};
+
+/* The life cycle of a client: main calls biosrt_run, which parses the host options in argv
+ * (see --help), creates the runtime and the backend and calls client_start. client_start
+ * first calls start_runtime (or biosrt_start_runtime with its start words), which switches to
+ * the 320 x 200 screen, draws the border and hooks the keyboard; only then does the program
+ * run, calling the services and waiting for frames with sys_wait_frames. Before that start
+ * only biosrt_program_segment_prefix, exit_program, fatal_stop, save_memory, load_memory and
+ * the reserved entries may be called: any other entry ends the run with
+ * BIOSRT_RUN_CLIENT_ERROR. The program ends by a way out (exit_program, the quit button,
+ * fatal_stop, an unsupported system service, client_start returning, an end signal, the
+ * --frames limit), and biosrt_run returns one of the BIOSRT_RUN_* values above. Called
+ * again from inside a run, biosrt_run refuses: one line on stderr and 2, the run under way
+ * untouched (its services keep answering). */
 int biosrt_run(int argc, char** argv, void (*client_start)(void));
 
 /* ==== Calls by group and function number ==== */
@@ -429,8 +465,9 @@ void set_shade_rgb_table(const void* table);
  * the border of the layout; the picture returns at the next frame tick. */
 void set_layout(uint16_t layout, const void* key_map);
 /* Loads KEY_MAP_CODES set-1 make codes (KEY_MAP_* order; bit 7 is cleared) as the keys of the
- * buttons; NULL changes nothing. A code of 00h or 80h ends the key search at its place: the
- * keys behind it and every release are no longer seen while the map is active. */
+ * buttons; NULL changes nothing. A code of 00h or 80h leaves its button without a key: it
+ * matches no scan code (neither 00h nor 80h), and the other buttons' keys press and release
+ * theirs as before. */
 void set_key_map(const void* key_map);
 /* RuntimeFlags (RUNTIME_FLAG*): the low byte of flags. */
 void set_runtime_flags(uint16_t flags);
@@ -489,22 +526,27 @@ BIOSRT_NORETURN void fatal_stop(const char* text);
  * text grid of the current layout (DEBUG_TEXT_*), in a 6 x 6 font; characters past the last
  * column are dropped (and not read), a cell outside the grid draws nothing, and layouts 2 and 3
  * draw nothing. Character codes are taken AND 7Fh; small letters show as capitals.
- * foreground and background (low bytes) are host colour numbers (HOST_COLOUR_*). The text
+ * foreground and background (low bytes) are host colour indexes (HOST_INDEX_*). The text
  * stays until the next set_layout, disp_set_orientation or runtime start. */
 void debug_print(uint16_t column, uint16_t row, const char* text, uint16_t foreground,
                  uint16_t background);
 /* Replaces the file file_name with the length bytes of block, nothing else in it. The bytes
- * go to a new file beside it first, so a failed save leaves the earlier file or none, never a
- * short one; a symbolic link is followed. Returns FILE_DONE, FILE_NOT_OPENED (the file cannot
- * be created or replaced: nothing changed) or FILE_TRANSFER_FAILED. */
+ * go to a new file beside it first, so a failed save leaves the earlier file or none; a
+ * symbolic link is followed. Where the file cannot be replaced and is written in place instead
+ * (a device or FIFO, a file with other hard links, one in a folder the program may not write,
+ * one whose owner or extended attributes the program cannot give a new file), a failure
+ * part-way leaves it short, as any plain write would. Returns FILE_DONE, FILE_NOT_OPENED (the
+ * file cannot be created or replaced: nothing changed) or FILE_TRANSFER_FAILED. */
 uint16_t save_memory(const char* file_name, const void* block, uint16_t length);
 /* Reads the first length bytes of the file into block. A shorter file fills block as far as
  * it goes and returns FILE_TRANSFER_FAILED; a missing one returns FILE_NOT_OPENED. */
 uint16_t load_memory(const char* file_name, void* block, uint16_t length);
 /* Writes the picture composed at the last frame tick (the one the next tick shows) as a
- * 224 x 144 24-bit BMP file of 96822 bytes, in the colours the screen shows it, the way
- * save_memory writes a file. Returns FILE_DONE, FILE_NOT_OPENED, or FILE_TRANSFER_FAILED when
- * a write failed. */
+ * 224 x 144 24-bit BMP file of 96822 bytes, the way save_memory writes a file. Its colours
+ * are those of the host colour table, each 6-bit value v written as v x 4 (0-252), so 12-bit
+ * 0FFFh (6-bit 60) is 240; the host's own dumps (--screen-png, F12) widen v to
+ * (v << 2) | (v >> 4) instead, 243 for the same colour. Returns FILE_DONE, FILE_NOT_OPENED,
+ * or FILE_TRANSFER_FAILED when a write failed. */
 uint16_t save_screenshot(const char* file_name);
 
 /* ==== For the client's start-up code and its own wrappers ==== */

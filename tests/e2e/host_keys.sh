@@ -119,10 +119,10 @@ wait_until "the title did not say PAUSED after F9" paused_title
 xdotool key F12
 # The name is said once the file is written.
 said() {
-    grep -q ': screenshot biosrt-' "$WORK/demo.err"
+    grep -q ': screenshot "biosrt-' "$WORK/demo.err"
 }
 wait_until "F12 said no screenshot's name on stderr" said
-png=$WORK/$(sed -n 's/.*: screenshot //p' "$WORK/demo.err")
+png=$WORK/$(sed -n 's/.*: screenshot "\(.*\)"$/\1/p' "$WORK/demo.err")
 case $(basename "$png") in
     biosrt-[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]-[0-9][0-9][0-9][0-9][0-9][0-9]-000.png) ;;
     *) fail "the screenshot's name is $(basename "$png")" ;;

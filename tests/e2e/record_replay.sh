@@ -2,7 +2,7 @@
 # A session in a real window, recorded with --record and ended with a tap of Esc (the quit
 # key), replayed headless for as many ticks as the window run had: both runs end on the same
 # screen. The session walks the character to the right edge, scrolls the map there, then walks
-# down.
+# down. A recording the disk does not take then fails its run with the reason.
 # Usage: record_replay.sh BIOSRT_DEMO X11_PROBE WORK_DIR
 DEMO=$1
 PROBE=$2
@@ -70,3 +70,11 @@ if ! cmp -s "$WORK/window.raw" "$WORK/replay.raw"; then
         "at $("$PROBE" character "$WORK/replay.raw") in the replay"
 fi
 note "ok: the headless replay of $ticks ticks ends on the window run's screen"
+
+# A recording the disk does not take fails the run, with the reason, once it ends.
+"$DEMO" --record /dev/full --frames 30 >"$WORK/full.out" 2>"$WORK/full.err"
+code=$?
+[ "$code" -eq 1 ] || fail "a recording into /dev/full ended with exit code $code, not 1"
+grep -qx 'biosrt-demo: cannot write "/dev/full": No space left on device' "$WORK/full.err" ||
+    fail "a recording into /dev/full did not say why: $(cat "$WORK/full.err")"
+note "ok: a recording into /dev/full is status 1 with the reason"

@@ -56,7 +56,7 @@ dumped() {
     [ -f "$WORK/dumps/001/state.json" ]
 }
 wait_until "F8 wrote no state dump into dumps/001" dumped
-grep -q "state written to $WORK/dumps/001" "$WORK/demo.err" ||
+grep -qF "state written to \"$WORK/dumps/001\"" "$WORK/demo.err" ||
     fail "F8 did not say where it wrote the dump: $(cat "$WORK/demo.err")"
 
 # The tiles and the maps stand still while no key is held: the state viewer shows what F8 drew.

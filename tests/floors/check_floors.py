@@ -104,6 +104,8 @@ def main():
                         target = beside
                     elif len(named) == 1:
                         target = named[0]
+                    elif not named:
+                        continue  # made at build time, as the picture example's header
                 if target.startswith(SDL_FOLDER) and not path.startswith(SDL_FOLDER):
                     problems.append(f"{where}: the window module's header outside {SDL_FOLDER}")
                 target_floor = floor_of(target, floors)

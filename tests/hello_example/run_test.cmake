@@ -6,10 +6,24 @@
 
 include("${CMAKE_CURRENT_LIST_DIR}/../installed_package.cmake")
 install_into_fresh_prefix("hello-${MODE}")
-foreach(installed bin/biosrt-demo share/man/man1/biosrt-demo.1 share/doc/biosrt/README.md
-    share/doc/biosrt/biosrt-demo.1 lib/pkgconfig/biosrt.pc lib/biosrt/biosrt-sdl.so)
+foreach(installed bin/biosrt-demo share/man/man1/biosrt-demo.1 share/man/man3/biosrt.3
+    share/doc/biosrt/README.md share/doc/biosrt/biosrt-demo.1 share/doc/biosrt/biosrt.3
+    lib/pkgconfig/biosrt.pc lib/biosrt/biosrt-sdl.so)
   if(NOT EXISTS "${prefix}/${installed}")
     message(FATAL_ERROR "the package lacks ${installed}; files kept in ${work}")
+  endif()
+endforeach()
+# The installed README reads whole: every file it links to lies beside it.
+file(READ "${prefix}/share/doc/biosrt/README.md" readme)
+string(REGEX MATCHALL "\\]\\([^):]+\\)" links "${readme}")
+if(NOT links)
+  message(FATAL_ERROR "found no links in the installed README; files kept in ${work}")
+endif()
+foreach(link IN LISTS links)
+  string(REGEX REPLACE "^\\]\\((.*)\\)$" "\\1" target "${link}")
+  if(NOT EXISTS "${prefix}/share/doc/biosrt/${target}")
+    message(FATAL_ERROR "the installed README links ${target}, which is not installed beside "
+      "it; files kept in ${work}")
   endif()
 endforeach()
 
@@ -50,6 +64,16 @@ execute_process(COMMAND "${hello}" --headless --keys keys.txt --frames 60
 if(NOT code STREQUAL "0")
   message(FATAL_ERROR "hello ended with ${code}; files kept in ${work}\n${out}\n${err}")
 endif()
+if(NOT out MATCHES "hello: 1 screenshots saved\n$")
+  message(FATAL_ERROR "after its run hello said \"${out}\", not that it saved 1 screenshot; "
+    "files kept in ${work}")
+endif()
+# After --help nothing ran: status 0 and no report of a run.
+execute_process(COMMAND "${hello}" --help WORKING_DIRECTORY "${work}/run"
+  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code STREQUAL "0" OR NOT out MATCHES "^Usage: hello " OR out MATCHES "screenshots saved")
+  message(FATAL_ERROR "hello --help ended with ${code} and printed:\n${out}\n${err}")
+endif()
 
 set(shot "${work}/run/hello.bmp")
 if(NOT EXISTS "${shot}")
@@ -78,5 +102,6 @@ endif()
 expect_window_module("${hello}")
 expect_window_module("${prefix}/bin/biosrt-demo")
 file(REMOVE_RECURSE "${work}")
-message(STATUS "hello (${MODE}): built against the installed package, the ball moved and the "
-  "screenshot shows it; it and the installed biosrt-demo found the package's window module")
+message(STATUS "hello (${MODE}): built against the installed package, which reads whole; the "
+  "ball moved, the screenshot shows it and --help ran nothing; it and the installed "
+  "biosrt-demo found the package's window module")

@@ -18,6 +18,6 @@ uint16_t header_check_words(void) {
     keys[KEY_MAP_BUTTON_1] = 0x39;
     return (uint16_t)(control ^ cell ^ sprite ^ buttons ^ colour ^ keys[KEY_MAP_BUTTON_1] ^
                       MODE_BYTE_4BPP_PACKED ^ FILE_TRANSFER_FAILED ^ DEBUG_TEXT_TURNED_LINES ^
-                      HOST_COLOUR_WHITE ^ ORIENTATION_HORIZONTAL ^ LAYOUT_TWO_PANELS ^
+                      HOST_INDEX_MODE01_WHITE ^ ORIENTATION_HORIZONTAL ^ LAYOUT_TWO_PANELS ^
                       CLOCK_FIELD_SECOND ^ DISP_GET_ORIENTATION ^ TILE_BYTES_4BPP);
 }

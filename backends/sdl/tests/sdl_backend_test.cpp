@@ -168,6 +168,41 @@ TEST_F(SdlBackendTest, TheWindowsKeysNeverReachTheProgramAndMappedKeysArriveAsTh
               "# run ended at tick 3\n");
 }
 
+// Paused after a tick, the program has drawn on (debug text goes straight onto the screen):
+// F12 writes the picture the window shows, not the screen as it is now.
+TEST_F(SdlBackendTest, F12WritesWhatTheWindowShowsNotWhatWasDrawnAfterTheTick) {
+    testing::TempDir shots;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(shots.file(""));
+    WindowOptions options;
+    options.write_png = write_shot;
+    {
+        auto backend = open(options);
+        ASSERT_NE(backend, nullptr);
+        backend->set_graphics_mode(true);
+        HostScreen screen{};
+        screen[5] = 9;
+        backend->wait_retrace();
+        backend->present(screen, HostColourTable{});
+        const HostScreen shown = screen;
+        screen[6] = 0x0F;  // drawn after the tick, shown by the next one
+
+        g_shot_screen = {};
+        tap(SDL_SCANCODE_F9);
+        tap(SDL_SCANCODE_F12);
+        tap(SDL_SCANCODE_F9);
+        backend->wait_retrace();
+        EXPECT_EQ(g_shot_screen, shown);
+
+        // The next tick shows it, and F12 then writes it.
+        backend->present(screen, HostColourTable{});
+        tap(SDL_SCANCODE_F12);
+        backend->wait_retrace();
+        EXPECT_EQ(g_shot_screen, screen);
+    }
+    std::filesystem::current_path(before);
+}
+
 TEST_F(SdlBackendTest, APadPressesTheKeysOfTheProgramsKeyMapAndIsRecordedLikeAKeyboard) {
     WindowOptions options;
     options.record_path = record_path_.string();
@@ -339,6 +374,26 @@ TEST_F(SdlBackendTest, UnwritableRecordingIsReported) {
     const WindowBackendResult result = create_sdl_backend(options);
     EXPECT_EQ(result.backend, nullptr);
     EXPECT_EQ(result.failure, WindowBackendResult::Failure::record_file);
+}
+
+TEST_F(SdlBackendTest, ARecordingThatCannotBeWrittenSaysWhyAtItsEnd) {
+    WindowOptions options;
+    options.record_path = "/dev/full";
+    auto backend = open(options);
+    ASSERT_NE(backend, nullptr);
+    backend->set_graphics_mode(true);
+    backend->wait_retrace();
+    push_key(SDL_SCANCODE_E, true);
+    std::vector<uint8_t> codes;
+    backend->take_scan_codes(codes);
+    EXPECT_EQ(backend->end_recording(), "No space left on device");
+    EXPECT_EQ(backend->end_recording(), "") << "ended once";
+
+    options.record_path = record_path_.string();
+    auto fine = open(options);
+    ASSERT_NE(fine, nullptr);
+    EXPECT_EQ(fine->end_recording(), "");
+    EXPECT_EQ(recording(), "# run ended at tick 0\n");
 }
 
 TEST_F(SdlBackendTest, NoDisplayMeansNoBackend) {

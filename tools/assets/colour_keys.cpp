@@ -1,0 +1,100 @@
+// Colours to 12-bit words, greys to shade numbers, and what was rounded on the way.
+#include "tools/assets/colour_keys.hpp"
+
+#include <algorithm>
+#include <set>
+
+#include "tools/assets/asset_error.hpp"
+#include "tools/assets/colour_words.hpp"
+
+namespace biosrt::assets {
+namespace {
+
+Rgba grey(uint8_t level) {
+    return {widen_6bit(level), widen_6bit(level), widen_6bit(level), 255};
+}
+
+std::string at_text(int x, int y) {
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
+// Shade number and level 0 the lightest, as in the runtime's own table.
+void number_the_greys(const std::set<uint16_t>& levels, const std::string& source, ColourKeys& keys,
+                      Assets& assets) {
+    if (levels.size() > assets.shade_map.size()) {
+        throw AssetError(source + ": " + std::to_string(levels.size()) +
+                         " grey levels, but the ShadeMap holds 8 shade numbers");
+    }
+    const std::vector<uint16_t> lightest_first(levels.rbegin(), levels.rend());
+    assets.greys = static_cast<int>(lightest_first.size());
+    for (std::size_t s = 0; s < assets.shade_map.size(); ++s) {
+        assets.shade_map[s] = static_cast<uint8_t>(s);
+    }
+    for (std::size_t s = 0; s < lightest_first.size(); ++s) {
+        assets.shade_levels[s] = static_cast<uint8_t>(lightest_first[s]);
+    }
+    for (uint16_t& key : keys.keys) {
+        if (key != kNoColour) {
+            key =
+                static_cast<uint16_t>(std::find(lightest_first.begin(), lightest_first.end(), key) -
+                                      lightest_first.begin());
+        }
+    }
+}
+
+}  // namespace
+
+ColourKeys colour_keys(const Picture& picture, const std::string& source,
+                       const ConvertOptions& options, Assets& assets) {
+    ColourKeys keys{picture.width, std::vector<uint16_t>(picture.pixels.size(), kNoColour)};
+    std::set<uint32_t> rounded;
+    std::set<uint16_t> levels;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            Rgba colour = picture.at(x, y);
+            colour.alpha = 255;
+            if (picture.at(x, y).alpha < 128 || colour == options.transparent) {
+                continue;
+            }
+            bool exact = false;
+            uint16_t key = 0;
+            if (options.shades) {
+                if (colour.red != colour.green || colour.green != colour.blue) {
+                    throw AssetError(source + ": pixel " + at_text(x, y) + " is " +
+                                     hex_colour(colour) + ", not a grey (--shades takes greys)");
+                }
+                key = nearest_6bit(colour.red);
+                exact = widen_6bit(static_cast<uint8_t>(key)) == colour.red;
+                levels.insert(key);
+            } else {
+                key = nearest_rgb12(colour);
+                exact = is_exact_rgb12(colour);
+            }
+            if (!exact) {
+                if (options.exact) {
+                    const std::string nearest =
+                        options.shades ? "grey " + hex_colour(grey(static_cast<uint8_t>(key)))
+                                       : hex_rgb12(key);
+                    throw AssetError(source + ": pixel " + at_text(x, y) + " is " +
+                                     hex_colour(colour) + ", which the console cannot show " +
+                                     "(nearest " + nearest + "; --exact)");
+                }
+                rounded.insert(
+                    static_cast<uint32_t>(colour.red << 16 | colour.green << 8 | colour.blue));
+                ++assets.rounded_pixels;
+            }
+            keys.keys[static_cast<std::size_t>(y) * picture.width + x] = key;
+        }
+    }
+    assets.rounded_colours = static_cast<int>(rounded.size());
+    if (options.shades) {
+        number_the_greys(levels, source, keys, assets);
+    }
+    return keys;
+}
+
+std::string key_name(uint16_t key, const Assets& assets) {
+    return assets.shades ? hex_colour(grey(assets.shade_levels[key & 7])) : hex_rgb12(key);
+}
+
+}  // namespace biosrt::assets

@@ -1,0 +1,221 @@
+// The program: what it writes for a header, a folder and a preview, and the errors a user can
+// cause, each one line naming the file, status 2, and no output left behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display/caller_bytes.hpp"
+#include "extras/png_file.hpp"
+#include "temp_dir.hpp"
+#include "tools/assets/assets_main.hpp"
+#include "tools/assets/conversion.hpp"
+#include "tools/assets/picture.hpp"
+
+namespace biosrt::assets {
+namespace {
+
+using biosrt::testing::read_file;
+using biosrt::testing::TempDir;
+
+struct ProgramRun {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+ProgramRun run_assets(std::vector<std::string> args) {
+    args.insert(args.begin(), "biosrt-assets");
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    ProgramRun run;
+    run.status = assets_main(static_cast<int>(argv.size()), argv.data(), out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+// A 16 x 8 picture: a red tile and the same tile turned, with a pixel of #123456 and one of
+// #00FF00 in each.
+std::string write_picture(const TempDir& dir, const std::string& name, int width = 16,
+                          int height = 8) {
+    RgbImage image(width, height, Rgb{0xFF, 0, 0});
+    image.plot(1, 2, Rgb{0x12, 0x34, 0x56});
+    image.plot(14, 2, Rgb{0x12, 0x34, 0x56});
+    image.plot(5, 5, Rgb{0x00, 0xFF, 0x00});
+    image.plot(10, 5, Rgb{0x00, 0xFF, 0x00});
+    const std::string path = dir.file(name);
+    EXPECT_TRUE(write_png(path.c_str(), image));
+    return path;
+}
+
+std::vector<std::string> folder_listing(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+        names.push_back(std::filesystem::relative(entry.path(), dir.path()).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(AssetsProgram, WritesAHeaderAndAPreviewAndSaysWhatWasRounded) {
+    TempDir dir;
+    const std::string picture = write_picture(dir, "ball.png");
+    const ProgramRun run = run_assets(
+        {"map", picture, "-o", dir.file("level-1.h"), "--preview", dir.file("screen.png")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "biosrt-assets: " + picture +
+                           ": 1 colour (2 pixels) rounded to the nearest 12-bit colour\n");
+    const std::string header = read_file(dir.file("level-1.h"));
+    // The name comes from the file's, made a C name; the turned tile is the first one flipped.
+    EXPECT_NE(header.find("LEVEL_1_TILE_COUNT = 1,"), std::string::npos) << header;
+    EXPECT_NE(header.find("static const uint16_t level_1_map[LEVEL_1_MAP_WIDTH * "
+                          "LEVEL_1_MAP_HEIGHT] = {\n    0x0000, 0x4000,\n};"),
+              std::string::npos)
+        << header;
+    const Picture screen = read_png_picture(dir.file("screen.png"));
+    EXPECT_EQ(screen.width, 320);
+    EXPECT_EQ(screen.height, 200);
+    EXPECT_EQ(screen.at(48, 28), (Rgba{0xF3, 0, 0, 255})) << "#F00 as the screen shows it";
+}
+
+TEST(AssetsProgram, AFolderGetsOneFileAnArrayInLittleEndianWords) {
+    TempDir dir;
+    const std::string picture = write_picture(dir, "ball.png");
+    const ProgramRun run =
+        run_assets({"map", "--format=2bpp", "--first-tile", "7", "--palette-base", "4", picture,
+                    "-o", dir.file("out") + "/"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(folder_listing(dir),
+              (std::vector<std::string>{"ball.png", "out", "out/ball_map.bin",
+                                        "out/ball_palettes.bin", "out/ball_tiles.bin"}));
+    const std::string map = read_file(dir.file("out/ball_map.bin"));
+    ASSERT_EQ(map.size(), 4u);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(map.data());
+    EXPECT_EQ(read_le16(bytes), 7 | 4 << 9);
+    EXPECT_EQ(read_le16(bytes + 2), 7 | 4 << 9 | 0x4000);
+    // Colour 0, then #0F0, #135 and #F00; a 2-plane tile is 16 bytes.
+    const std::string palettes = read_file(dir.file("out/ball_palettes.bin"));
+    EXPECT_EQ(palettes, std::string("\x00\x00\xF0\x00\x35\x01\x00\x0F", 8));
+    EXPECT_EQ(read_file(dir.file("out/ball_tiles.bin")).size(), 16u);
+}
+
+TEST(AssetsProgram, EveryHelpFitsEightyColumns) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 {"tiles", "--help"},
+                                                 {"map", "-h"},
+                                                 {"sprites", "--help"},
+                                                 {"font", "--help"}}) {
+        const ProgramRun run = run_assets(args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.err.empty());
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(line.size(), 80u) << args.front() << ": " << line;
+        }
+    }
+}
+
+struct ErrorCase {
+    const char* name;
+    std::vector<std::string> args;  // "@/" starts a path in the case's folder
+    std::string message;            // "@/" as in args
+};
+
+class AssetsErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(AssetsErrors, OneLineStatus2AndNothingWritten) {
+    const ErrorCase& c = GetParam();
+    TempDir dir;
+    write_picture(dir, "ok.png");
+    write_picture(dir, "odd.png", 12, 8);
+    dir.write("text.png", "not a picture\n");
+    const std::vector<std::string> before = folder_listing(dir);
+    auto in_dir = [&](std::string text) {
+        for (std::size_t at = text.find("@/"); at != std::string::npos; at = text.find("@/", at)) {
+            text.replace(at, 2, dir.file(""));
+        }
+        return text;
+    };
+    std::vector<std::string> args;
+    for (const std::string& arg : c.args) {
+        args.push_back(in_dir(arg));
+    }
+    const ProgramRun run = run_assets(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "biosrt-assets: " + in_dir(c.message) + "\n");
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_EQ(folder_listing(dir), before);
+}
+
+const std::vector<std::string> kOut = {"-o", "@/out.h", "--preview", "@/out.png"};
+
+std::vector<std::string> plus(std::vector<std::string> args,
+                              const std::vector<std::string>& more = kOut) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AssetsErrors,
+    ::testing::Values(
+        ErrorCase{"NoSuchFile", plus({"map", "@/none.png"}),
+                  "@/none.png: cannot be read (No such file or directory)"},
+        ErrorCase{"NotAPng", plus({"map", "@/text.png"}),
+                  "@/text.png: not a PNG picture (Not a PNG file)"},
+        ErrorCase{"NotWholeTiles", plus({"tiles", "@/odd.png"}),
+                  "@/odd.png: 12 x 8 pixels, not a whole number of 8 x 8 tiles"},
+        ErrorCase{"TooManyColours", plus({"map", "@/ok.png", "--format", "1bpp"}),
+                  "@/ok.png: tiles (0, 0), (1, 0) have 3 colours (#0F0 #135 #F00), but a 1bpp "
+                  "palette holds 2 colours besides colour 0"},
+        ErrorCase{"TooManyTiles", plus({"tiles", "@/ok.png", "--first-tile", "511"}),
+                  "@/ok.png: needs 2 tiles, but tiles 511 to 511 are only 1"},
+        ErrorCase{"InexactColour", plus({"map", "@/ok.png", "--exact"}),
+                  "@/ok.png: pixel (1, 2) is #123456, which the console cannot show (nearest "
+                  "#135; --exact)"},
+        ErrorCase{"UnknownOption", plus({"map", "@/ok.png", "--bogus"}),
+                  "--bogus: no such option of map (biosrt-assets map --help)"},
+        ErrorCase{"OptionOfAnotherCommand", plus({"map", "@/ok.png", "--frame", "8x8"}),
+                  "--frame is not an option of map"},
+        ErrorCase{"BadFormat", plus({"map", "@/ok.png", "--format", "3bpp"}),
+                  "--format 3bpp: not 1bpp, 2bpp, 4bpp-planar or 4bpp-packed"},
+        ErrorCase{"BadNumber", plus({"map", "@/ok.png", "--first-tile", "1x"}),
+                  "--first-tile 1x: not a number"},
+        ErrorCase{"BadColour", plus({"map", "@/ok.png", "--transparent", "red"}),
+                  "--transparent red: not a colour RRGGBB"},
+        ErrorCase{"MissingValue", {"map", "@/ok.png", "-o"}, "-o needs a value"},
+        ErrorCase{"NoOutput", {"map", "@/ok.png"}, "map needs -o OUT, NAME.h or DIR/"},
+        ErrorCase{"NoPicture", plus({"sprites", "--frame", "8x8"}),
+                  "sprites needs a picture, INPUT.png"},
+        ErrorCase{"TwoPictures", plus({"map", "@/ok.png", "@/odd.png"}),
+                  "@/odd.png: one picture at a time (@/ok.png came first)"},
+        ErrorCase{"FontPicture", plus({"font", "@/ok.png"}), "@/ok.png: font takes no picture"},
+        ErrorCase{"BadFrame", plus({"sprites", "@/ok.png", "--frame", "12x8"}),
+                  "--frame 12x8: a frame is a multiple of 8 pixels wide and high"},
+        ErrorCase{"ShadesOfFourBits", plus({"font", "--shades", "--format", "4bpp-packed"}),
+                  "--shades takes --format 1bpp or 2bpp, the formats of ColourMode 0"},
+        ErrorCase{"NoCommand", {}, "no command (biosrt-assets --help)"},
+        ErrorCase{"BadCommand",
+                  {"maps"},
+                  "maps: not a command; tiles, map, sprites or font (biosrt-assets --help)"},
+        // The header could be written, the preview cannot: neither is.
+        ErrorCase{"PreviewNotWritable",
+                  {"map", "@/ok.png", "-o", "@/out.h", "--preview", "@/none/out.png"},
+                  "@/none/out.png: cannot be written (No such file or directory)"},
+        ErrorCase{"FolderNotWritable",
+                  {"map", "@/ok.png", "-o", "@/text.png/x/"},
+                  "@/text.png/x/: the folder cannot be made (Not a directory)"},
+        // A folder to be made is not made when the preview cannot be written.
+        ErrorCase{"FolderAndPreviewNotWritable",
+                  {"map", "@/ok.png", "-o", "@/new/", "--preview", "@/none/out.png"},
+                  "@/none/out.png: cannot be written (No such file or directory)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace biosrt::assets
