@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 60
 
 # What building and running the demo needs; what the tests and benchmarks add; what the
 # fuzzer adds. x11-utils tells `make run` whether a display answers.
-RUN_PACKAGES := cmake ninja-build g++ libpng-dev libsdl2-dev nlohmann-json3-dev x11-utils
+RUN_PACKAGES := cmake ninja-build g++ libpng-dev libgif-dev libsdl2-dev nlohmann-json3-dev x11-utils
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev pkg-config libx11-dev xvfb xauth \
                  xdotool x11-apps groff-base python3
 FUZZ_PACKAGES := clang libclang-rt-14-dev
@@ -109,8 +109,10 @@ run: build-demo
 	  $(BUILD)/biosrt-demo $(DEMO_HEADLESS) $(ARGS); \
 	fi
 
+# All benchmarks, then the figures' own ones again on the renderer's baseline copies.
 bench: build
 	$(BUILD)/bench/biosrt-bench
+	BIOSRT_PORTABLE=1 $(BUILD)/bench/biosrt-bench --benchmark_filter='heaviest|memset|walking_layout0'
 
 # The service fuzzer (clang, libFuzzer, ASan, UBSan) for FUZZ_SECONDS in one process. New
 # inputs go to $(FUZZ_BUILD)/corpus, findings to $(FUZZ_BUILD)/findings; fuzz/corpus seeds it.
@@ -133,12 +135,17 @@ measure-startup: build-demo
 	$(call install_missing,python3)
 	python3 tools/measure_startup.py --demo $(BUILD)/biosrt-demo --out $(BUILD)/startup
 
-# The demo in a window under Xvfb, idle and then with D held: its CPU use of one core and the
-# ticks per second it reaches. Figures only, no part of `make test`.
+# The demo in a window under Xvfb, idle and then with D held, alone and with the state viewer
+# open: its CPU use of one core and the ticks per second it reaches; then the ticks per second
+# of fast-forward (Tab held). Figures only, no part of `make test`.
+MEASURE_WINDOW := tests/e2e/measure_window.sh $(BUILD)/biosrt-demo
 measure-window: build-demo
 	$(call install_missing,xvfb xauth xdotool x11-apps)
-	tests/e2e/measure_window.sh $(BUILD)/biosrt-demo
-	MEASURE_HOLD=d tests/e2e/measure_window.sh $(BUILD)/biosrt-demo
+	@echo "window, idle:"; $(MEASURE_WINDOW)
+	@echo "window, D held:"; MEASURE_HOLD=d $(MEASURE_WINDOW)
+	@echo "state viewer open, idle:"; MEASURE_VIEWER=1 $(MEASURE_WINDOW)
+	@echo "state viewer open, D held:"; MEASURE_VIEWER=1 MEASURE_HOLD=d $(MEASURE_WINDOW)
+	@echo "fast-forward:"; MEASURE_FAST_FORWARD=1 $(MEASURE_WINDOW)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)

@@ -6,16 +6,20 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "app/call_watch_setup.hpp"
+#include "app/gif_capture.hpp"
 #include "app/host_options.hpp"
 #include "app/key_script.hpp"
 #include "app/output_paths.hpp"
+#include "app/screen_checks.hpp"
 #include "app/screen_dump.hpp"
 #include "app/standard_streams.hpp"
 #include "app/state_dump.hpp"
+#include "app/window_capture.hpp"
 #include "app/window_choice.hpp"
 #include "app/window_files.hpp"
 #include "backends/headless/headless_backend.hpp"
@@ -24,6 +28,7 @@
 #include "pc/echo_quote.hpp"
 #include "pc/end_signals.hpp"
 #include "pc/virtual_pc.hpp"
+#include "render/screen_output.hpp"
 #include "runtime/program_end.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/runtime_control.hpp"
@@ -57,7 +62,8 @@ ProgramSegmentPrefix make_prefix(const std::vector<std::string>& arguments) {
 }
 
 // Read in pieces, so a script from a pipe works and no input is ever held whole.
-std::optional<KeyScript> load_key_script(const std::string& path, const std::string& program) {
+std::optional<KeyScriptResult> load_key_script(const std::string& path,
+                                               const std::string& program) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     KeyScriptParser parser;
     bool read_failed = file == nullptr;
@@ -82,7 +88,7 @@ std::optional<KeyScript> load_key_script(const std::string& path, const std::str
         std::cerr << program << ": " << echo_quote(path) << ':' << parsed.error << '\n';
         return std::nullopt;
     }
-    return std::move(parsed.script);
+    return parsed;
 }
 
 // Two options on one file, or an output the final write could not make: one line, before the
@@ -178,7 +184,8 @@ struct EntryTableBinding {
 // The backend the options ask for, or the exit status that ends the program before it starts.
 struct ChosenBackend {
     std::unique_ptr<Backend> backend;
-    WindowBackend* window = nullptr;  // the same backend when it is a window
+    WindowBackend* window = nullptr;           // the same backend when it is a window
+    const HeadlessBackend* unpaced = nullptr;  // the same backend when headless and unpaced
     int failure_status = 0;
 };
 
@@ -204,24 +211,24 @@ ChosenBackend choose_window(const WindowOptions& window_options, const HostOptio
     if (opened.failure == WindowBackendResult::Failure::record_file) {
         std::cerr << program << ": cannot write " << echo_quote(options.window.record_path) << ": "
                   << opened.message << '\n';
-        return {nullptr, nullptr, kUsageError};
+        return {nullptr, nullptr, nullptr, kUsageError};
     }
     if (opened.failure == WindowBackendResult::Failure::no_such_display) {
         std::cerr << program << ": " << opened.message << '\n';
-        return {nullptr, nullptr, kUsageError};
+        return {nullptr, nullptr, nullptr, kUsageError};
     }
     if (opened.failure == WindowBackendResult::Failure::no_module) {
         std::cerr << program << ": cannot load the window module: " << opened.message
                   << " (--headless runs without one)\n";
-        return {nullptr, nullptr, 1};
+        return {nullptr, nullptr, nullptr, 1};
     }
     if (opened.backend == nullptr) {
         std::cerr << program << ": cannot open a window: " << opened.message
                   << " (--headless runs without one)\n";
-        return {nullptr, nullptr, 1};
+        return {nullptr, nullptr, nullptr, 1};
     }
     WindowBackend* window = opened.backend.get();
-    return {std::move(opened.backend), window, 0};
+    return {std::move(opened.backend), window, nullptr, 0};
 }
 
 ChosenBackend choose_headless(const HostOptions& options, KeyScript script) {
@@ -233,31 +240,59 @@ ChosenBackend choose_headless(const HostOptions& options, KeyScript script) {
                                                       dump_on_stdout ? std::cerr : std::cout);
     if (options.realtime) {
         headless->set_retrace_rate(options.window.refresh_hz);
+        return {std::move(headless), nullptr, nullptr, 0};
     }
-    return {std::move(headless), nullptr, 0};
+    const HeadlessBackend* unpaced = headless.get();
+    return {std::move(headless), nullptr, unpaced, 0};
+}
+
+// The host clock: the local time, or the start set, running on with real time from its first
+// reading or, unpaced, with the ticks run, so that a run reads the same times, and starts
+// with the same TickCount, whenever and however fast it runs.
+HostClock host_clock(const std::optional<HostDateTime>& start, const HeadlessBackend* unpaced,
+                     double refresh_hz) {
+    if (!start) {
+        return {};
+    }
+    if (unpaced == nullptr) {
+        return {*start, true};
+    }
+    return {*start, [unpaced, refresh_hz] {
+                return static_cast<int64_t>(static_cast<double>(unpaced->retraces()) * 100 /
+                                            refresh_hz);
+            }};
 }
 
 // The client's start-up code on a runtime of its own, until a way out ends it; its exit code,
 // or BIOSRT_RUN_CLIENT_ERROR when it called an entry before the runtime start.
 int run_client(Runtime& runtime, const HostOptions& options, const std::string& program,
-               WindowBackend* window, void (*client_start)(), const CallTrace*& call_trace,
-               const TraceFile& trace) {
+               WindowBackend* window, ScreenChecks& checks, GifCapture& gif, void (*client_start)(),
+               const CallTrace*& call_trace, const TraceFile& trace) {
     if (window != nullptr) {
         window->follow_key_map(runtime.keyboard.active_key_map());
     }
     runtime.frame_limit = options.frames;
+    if (const auto end = checks.end_tick(); end && (!options.frames || *end < *options.frames)) {
+        runtime.frame_limit = end;
+    }
+    runtime.after_tick = [&checks](const Runtime& r) {
+        checks.after_tick(r.ticks_completed, r.pc.screen, r.pc.colours,
+                          get_output_layout(r.screen_output));
+    };
     call_trace = watch_calls(runtime, options, program, trace);
     if (options.stats) {
         runtime.tick_stats = std::make_unique<TickStats>(1.0 / options.window.refresh_hz);
     }
     const ProgramSegmentPrefix prefix = make_prefix(options.program_arguments);
-    // Only a window shows the state viewer and writes dumps at once.
+    // Only a window shows the state viewer, writes dumps at once and captures.
     std::optional<RuntimeViewSource> view_source;
+    WindowCapture capture(gif, program);
     if (window != nullptr) {
         view_source.emplace(
             runtime, options.dump_palette,
             options.dump_state_path.empty() ? kDefaultDumpRoot : options.dump_state_path, program);
         window->set_state_view_source(&*view_source);
+        window->set_capture_control(&capture);
     }
     int exit_code = 0;
     const char* started_without = nullptr;
@@ -276,6 +311,11 @@ int run_client(Runtime& runtime, const HostOptions& options, const std::string& 
     }
     if (window != nullptr) {
         window->set_state_view_source(nullptr);
+        window->set_capture_control(nullptr);
+        // A capture the window started, or --gif's, ends with the run and says so.
+        if (const std::string stopped = capture.stop_capture(); !stopped.empty()) {
+            std::cerr << stopped << '\n';
+        }
     }
     if (started_without != nullptr) {
         // Without the start there is no keyboard, no Esc and no border: the run would go on
@@ -333,7 +373,7 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     if (!files_usable(options, program)) {
         return kUsageError;
     }
-    KeyScript script;
+    KeyScriptResult script;
     if (!options.keys_path.empty()) {
         auto loaded = load_key_script(options.keys_path, program);
         if (!loaded) {
@@ -341,11 +381,19 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
         }
         script = std::move(*loaded);
     }
+    // The command line's clock goes over the script's.
+    std::optional<HostDateTime> start = options.clock ? options.clock : script.clock;
     std::optional<WindowOptions> window_options;
     if (!options.headless && options.keys_path.empty()) {
         window_options = window_options_for(options, program);
         if (!window_options) {
             return kUsageError;
+        }
+        if (!window_options->record_path.empty()) {
+            // A recording starts with the clock the run starts with, so it replays alone.
+            start = start ? start : HostClock().now();
+            window_options->record_clock = start;
+            window_options->record_frames = options.frames;
         }
     }
     TraceFile trace;
@@ -356,19 +404,27 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
             return kUsageError;
         }
     }
+    GifSettings gif_settings = options.gif;
+    gif_settings.refresh_hz = options.window.refresh_hz;
+    GifCapture gif(gif_settings);
+    if (!options.gif_path.empty()) {
+        gif.start(options.gif_path);
+    }
+    ScreenChecks checks(std::move(script.tick_events),
+                        std::filesystem::path(options.keys_path).parent_path().string(),
+                        options.update_expected, program, std::cerr, gif);
     // From here on an end signal ends the run through the exit path, window or not.
     const EndSignals end_signals(remove_unfinished_save);
     ChosenBackend chosen = window_options ? choose_window(*window_options, options, program)
-                                          : choose_headless(options, std::move(script));
+                                          : choose_headless(options, std::move(script.script));
     if (chosen.backend == nullptr) {
         return chosen.failure_status;
     }
-    const HostClock clock = options.clock ? HostClock(*options.clock, true) : HostClock();
-    VirtualPc pc(*chosen.backend, clock);
+    VirtualPc pc(*chosen.backend, host_clock(start, chosen.unpaced, options.window.refresh_hz));
     Runtime runtime(pc);
     const CallTrace* call_trace = nullptr;
-    const int exit_code =
-        run_client(runtime, options, program, chosen.window, client_start, call_trace, trace);
+    const int exit_code = run_client(runtime, options, program, chosen.window, checks, gif,
+                                     client_start, call_trace, trace);
     // A recording, dump or report the user asked for and did not get must not pass for success.
     bool recorded = true;
     if (chosen.window != nullptr) {
@@ -382,8 +438,13 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
         return exit_code;
     }
     const bool reported = write_run_reports(options, pc, runtime, program, trace, call_trace);
-    return write_end_dumps(options, pc, runtime, program) && reported && recorded ? exit_code
-                                                                                   : 1;
+    const bool dumped = write_end_dumps(options, pc, runtime, program);
+    const int checked = checks.finish(runtime.ticks_completed);
+    if (!dumped || !reported || !recorded) {
+        return 1;
+    }
+    // A snap not written or an expect that did not pass fails a run that went well otherwise.
+    return exit_code != 0 ? exit_code : checked;
 }
 
 }  // namespace

@@ -100,6 +100,36 @@ constexpr HostOption kOptions[] = {
      .expected = "a file name",
      .file = FileUse::read,
      .take = [](HostOptions& o, std::string_view v) { return take_path(o.keys_path, v); }},
+    {.name = "--update-expected",
+     .help = "the key script's expect events write the pictures they\n"
+             "would compare with (and say so), instead of comparing",
+     .take = [](HostOptions& o, std::string_view) { return o.update_expected = true; }},
+    {.name = "--gif",
+     .value_name = "FILE",
+     .help = "record the run as a GIF from its first tick to its end",
+     .expected = "a file name",
+     .file = FileUse::write,
+     .take = [](HostOptions& o, std::string_view v) { return take_path(o.gif_path, v); }},
+    {.name = "--gif-area",
+     .value_name = "AREA",
+     .help = "what GIFs show: picture, the console picture of the\n"
+             "layout alone (default), or screen, all 320 x 200",
+     .expected = "picture or screen",
+     .take =
+         [](HostOptions& o, std::string_view v) {
+             o.gif.area = v == "screen" ? GifArea::screen : GifArea::picture;
+             return v == "screen" || v == "picture";
+         }},
+    {.name = "--gif-scale",
+     .value_name = "N",
+     .help = "GIF pixels as N x N blocks, 1 to 8 (default 1)",
+     .expected = "a whole number from 1 to 8",
+     .take =
+         [](HostOptions& o, std::string_view v) {
+             const auto n = parse_decimal(v);
+             o.gif.scale = n && *n >= 1 && *n <= 8 ? static_cast<int>(*n) : 1;
+             return n && *n >= 1 && *n <= 8;
+         }},
     {.name = "--realtime",
      .help = "headless: pace the frame ticks at the refresh rate",
      .take = [](HostOptions& o, std::string_view) { return o.realtime = true; }},
@@ -148,7 +178,9 @@ constexpr HostOption kOptions[] = {
     {.name = "--clock",
      .value_name = "\"YYYY-MM-DD HH:MM[:SS[.CC]]\"",
      .help = "start the host clock at this time (1980 to 2099); it\n"
-             "runs on in real time (default: the local time)",
+             "runs on in real time, or with the frame ticks in a\n"
+             "headless run without --realtime (default: the local\n"
+             "time)",
      .expected = "a date and time \"YYYY-MM-DD HH:MM[:SS[.CC]]\" from 1980 to 2099",
      .take =
          [](HostOptions& o, std::string_view v) {
@@ -246,7 +278,8 @@ constexpr HostOption kOptions[] = {
     {.name = "--record",
      .value_name = "FILE",
      .help = "record the session's key events as a key script (what\n"
-             "reached the program, not the window's keys)",
+             "reached the program, not the window's keys), with its\n"
+             "clock and end: --keys FILE replays it alone",
      .expected = "a file name",
      .file = FileUse::write,
      .window = true,
@@ -531,10 +564,17 @@ INPUT is named as SDL names it (a, b, x, y, back, start, dpup, leftshoulder,
 ..., leftx-, lefty+, righttrigger), a BUTTON as 1, 2, 3, a_up, a_right,
 a_down, a_left, b_up, b_right, b_down, b_left, quit or none.
 
-A key script has one event a line, "TICK press|release KEY"; '#' starts a
-comment. TICK counts frame ticks from 1; the key reaches the keyboard just
-before that tick reads it. Events of one tick act in file order. KEY, in any
-case:
+A key script has one event a line, "TICK EVENT"; '#' starts a comment. TICK
+counts frame ticks from 1; events of one tick act in file order. With "TICK
+press KEY" and "TICK release KEY" the key reaches the keyboard just before that
+tick reads it. After the tick: "TICK snap FILE" writes the screen as
+--screen-png does; "TICK expect FILE" compares the screen with that PNG ("TICK
+expect FILE picture": the console picture of the layout alone) and on a
+difference writes NAME.actual.png and NAME.diff.png beside it; "TICK end" ends
+as --frames does; "TICK gif FILE" records a GIF as --gif does, until "TICK
+gif-stop", the next gif or the end. 1 clock "YYYY-MM-DD HH:MM[:SS[.CC]]" starts
+the clock (--clock goes over it). FILEs are relative to the script's folder.
+KEY, in any case:
   a-z 0-9 f1-f12 esc space enter tab backspace lshift rshift lctrl rctrl lalt
   ralt up down left right minus equals comma period slash semicolon quote
   lbracket rbracket backslash backquote, or 0xNN for a raw make code
@@ -542,9 +582,11 @@ case:
 Exit status: 0 for every way out of the program; 2 for a bad option or value,
 an unreadable or malformed key script, key file or pad map, or an output that
 cannot be written, found before the program starts; 1 when no window can be
-opened, when an output could not be written at the end, or at --warn=error's
-first warning; 3 when the program called a service before starting the
-runtime.
+opened, when an output could not be written at the end or by a snap, or at
+--warn=error's first warning; 3 when the program called a service before
+starting the runtime; else 4 when a key script's expect did not pass. A
+headless run with a set clock reads the clock as the ticks run, so the same
+script and clock give the same screens and state.
 )";
     return out;
 }

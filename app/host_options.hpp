@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backends/window_backend.hpp"
+#include "extras/gif_recorder.hpp"
 #include "pc/host_clock.hpp"
 
 namespace biosrt {
@@ -41,6 +42,9 @@ struct HostOptions {
     bool realtime = false;           // headless: pace the retrace at the refresh rate
     std::optional<uint64_t> frames;  // end after this many frame ticks
     std::string keys_path;           // key script for the headless backend
+    bool update_expected = false;    // the script's expects write their pictures
+    std::string gif_path;            // a GIF of the run from its first tick
+    GifSettings gif;                 // how GIFs are recorded; the rate is set from --refresh
     std::string screen_raw_path;
     std::string screen_png_path;
     std::string dump_state_path;        // folder of the state dump at the end

@@ -1,10 +1,12 @@
-// Parses key scripts into the scan code bytes each tick delivers.
+// Parses key scripts into the scan code bytes each tick delivers and the other events.
 #include "app/key_script.hpp"
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 #include <vector>
 
+#include "app/host_options.hpp"
 #include "pc/echo_quote.hpp"
 
 namespace biosrt {
@@ -24,23 +26,32 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// The words of a line up to its comment, at most `limit` of them (one more tells of too many).
-std::vector<std::string_view> words_of(std::string_view line, std::size_t limit) {
-    line = line.substr(0, line.find('#'));
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && is_blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && is_blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// The first word of `text` and what follows it, trimmed.
+std::pair<std::string_view, std::string_view> first_word(std::string_view text) {
+    text = trimmed(text);
+    std::size_t end = 0;
+    while (end < text.size() && !is_blank(text[end])) {
+        ++end;
+    }
+    return {text.substr(0, end), trimmed(text.substr(end))};
+}
+
+std::vector<std::string_view> words_of(std::string_view text) {
     std::vector<std::string_view> words;
-    std::size_t at = 0;
-    while (words.size() <= limit) {
-        while (at < line.size() && is_blank(line[at])) {
-            ++at;
-        }
-        if (at == line.size()) {
-            break;
-        }
-        const std::size_t start = at;
-        while (at < line.size() && !is_blank(line[at])) {
-            ++at;
-        }
-        words.push_back(line.substr(start, at - start));
+    while (!text.empty()) {
+        const auto [word, rest] = first_word(text);
+        words.push_back(word);
+        text = rest;
     }
     return words;
 }
@@ -84,40 +95,110 @@ KeyScriptResult KeyScriptParser::finish() {
     if (!std::is_sorted(script.begin(), script.end(), by_tick)) {
         std::stable_sort(script.begin(), script.end(), by_tick);
     }
+    std::stable_sort(result_.tick_events.begin(), result_.tick_events.end(),
+                     [](const TickEvent& a, const TickEvent& b) { return a.tick < b.tick; });
     return std::move(result_);
 }
 
 bool KeyScriptParser::fail(const std::string& what) {
     result_.error = std::to_string(line_number_) + ": " + what;
     result_.script = KeyScript();
+    result_.tick_events.clear();
+    result_.clock.reset();
     return false;
 }
 
 bool KeyScriptParser::add_line(std::string_view line) {
-    const std::vector<std::string_view> words = words_of(line, 3);
-    if (words.empty()) {
+    const auto [tick_word, rest] = first_word(line.substr(0, line.find('#')));
+    if (tick_word.empty()) {
         return true;  // blank or comment only
     }
-    if (words.size() != 3) {
-        return fail("expected \"TICK press|release KEY\"");
-    }
-    const auto tick = parse_tick(words[0]);
+    const auto tick = parse_tick(tick_word);
     if (!tick) {
-        return fail("tick " + echo_quote(words[0]) + " is not a whole number from 1 to " +
+        return fail("tick " + echo_quote(tick_word) + " is not a whole number from 1 to " +
                     std::to_string(kMaxScriptTick));
     }
-    if (words[1] != "press" && words[1] != "release") {
-        return fail(echo_quote(words[1]) + " is neither press nor release");
+    const auto [event, arguments] = first_word(rest);
+    return add_event(*tick, event, arguments);
+}
+
+bool KeyScriptParser::add_event(uint32_t tick, std::string_view event, std::string_view rest) {
+    namespace words = script_words;
+    const std::vector<std::string_view> arguments = words_of(rest);
+    if (event == words::press || event == words::release) {
+        if (arguments.size() != 1) {
+            return fail("expected \"TICK press|release KEY\"");
+        }
+        const auto codes = key_event_codes(arguments[0], event == words::press);
+        if (!codes) {
+            return fail("unknown key " + echo_quote(arguments[0]) +
+                        " (--help lists the key names)");
+        }
+        if (result_.script.size() + result_.tick_events.size() == max_events_) {
+            return fail("more than " + std::to_string(max_events_) +
+                        " events, the most a key script may hold");
+        }
+        result_.script.push_back(ScriptEvent{tick, *codes});
+        return true;
     }
-    const auto codes = key_event_codes(words[2], words[1] == "press");
-    if (!codes) {
-        return fail("unknown key " + echo_quote(words[2]) + " (--help lists the key names)");
+    if (event == words::clock) {
+        // The clock a run starts with is read before its first tick, so it has one place.
+        if (tick != 1) {
+            return fail("a clock event belongs to tick 1, where the run starts");
+        }
+        if (result_.clock) {
+            return fail("a second clock event");
+        }
+        const std::optional<HostDateTime> clock =
+            rest.size() >= 2 && rest.front() == '"' && rest.back() == '"'
+                ? parse_clock(rest.substr(1, rest.size() - 2))
+                : std::nullopt;
+        if (!clock) {
+            return fail(
+                "expected 1 clock \"YYYY-MM-DD HH:MM[:SS[.CC]]\", a time from 1980 to 2099");
+        }
+        result_.clock = clock;
+        return true;
     }
-    if (result_.script.size() == max_events_) {
+    TickEvent tick_event{tick, TickAction::end, {}};
+    if (event == words::snap) {
+        if (arguments.size() != 1) {
+            return fail("expected \"TICK snap FILE\"");
+        }
+        tick_event.action = TickAction::snap;
+    } else if (event == words::expect) {
+        if (arguments.empty() || arguments.size() > 2 ||
+            (arguments.size() == 2 && arguments[1] != words::picture)) {
+            return fail("expected \"TICK expect FILE\" or \"TICK expect FILE picture\"");
+        }
+        tick_event.action = arguments.size() == 2 ? TickAction::expect_picture : TickAction::expect;
+    } else if (event == words::end || event == words::gif_stop) {
+        if (!arguments.empty()) {
+            return fail("expected \"TICK " + std::string(event) + "\"");
+        }
+        tick_event.action = event == words::end ? TickAction::end : TickAction::gif_stop;
+    } else if (event == words::gif) {
+        if (arguments.size() != 1) {
+            return fail("expected \"TICK gif FILE\"");
+        }
+        tick_event.action = TickAction::gif;
+    } else {
+        return fail(
+            (event.empty() ? std::string("no event") : echo_quote(event) + " is not an event") +
+            " (press, release, snap, expect, end, clock, gif or gif-stop)");
+    }
+    if (!arguments.empty()) {
+        tick_event.file = arguments[0];
+    }
+    if (result_.script.size() + result_.tick_events.size() == max_events_) {
         return fail("more than " + std::to_string(max_events_) +
                     " events, the most a key script may hold");
     }
-    result_.script.push_back(ScriptEvent{*tick, *codes});
+    if (result_.tick_events.size() == kMaxTickEvents) {
+        return fail("more than " + std::to_string(kMaxTickEvents) +
+                    " events that are not keys, the most a key script may hold");
+    }
+    result_.tick_events.push_back(std::move(tick_event));
     return true;
 }
 

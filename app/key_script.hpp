@@ -1,25 +1,50 @@
-// Key scripts: one event a line, "TICK press|release KEY"; '#' starts a comment.
+// Key scripts: one event a line, "TICK EVENT ..."; '#' starts a comment. Key events become
+// scan code bytes; the others ask something of the run at their tick.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "input/script_words.hpp"
 #include "backends/headless/headless_backend.hpp"
+#include "pc/host_clock.hpp"
 #include "pc/key_names.hpp"
 
 namespace biosrt {
+
+// What a script asks of the run besides keys, once its tick has completed.
+enum class TickAction : uint8_t {
+    snap,            // write the screen as a PNG
+    expect,          // compare the screen with a PNG
+    expect_picture,  // compare the console picture of the current layout with a PNG
+    end,             // end through the exit path, as --frames does
+    gif,             // start recording a GIF, from this tick's picture on
+    gif_stop,        // end the GIF being recorded, before this tick's picture
+};
+
+struct TickEvent {
+    uint32_t tick = 1;
+    TickAction action = TickAction::end;
+    std::string file;  // as the script names it; empty for end and gif-stop
+};
 
 // A script holds at most this many events (at eight bytes an event, 128 MiB), and a line at
 // most this many bytes before its line end, so that no input can grow the program without end.
 inline constexpr std::size_t kMaxScriptEvents = std::size_t{1} << 24;
 inline constexpr std::size_t kMaxScriptLine = 1024;
+// Events that are not keys are kept with the names of their files, so a script holds fewer.
+inline constexpr std::size_t kMaxTickEvents = std::size_t{1} << 16;
 // The highest tick a script can name: the ticks of a run counted in 32 bits.
 inline constexpr uint64_t kMaxScriptTick = 0xFFFFFFFFu;
 
 struct KeyScriptResult {
     KeyScript script;
-    std::string error;  // empty on success; otherwise "LINE: what is wrong"
+    std::vector<TickEvent> tick_events;  // sorted by tick, those of one tick in file order
+    std::optional<HostDateTime> clock;   // the host clock the run starts with
+    std::string error;                   // empty on success; otherwise "LINE: what is wrong"
 };
 
 // Takes a script in pieces of any size, as they are read from a file or a pipe, and holds no
@@ -35,6 +60,7 @@ class KeyScriptParser {
 
   private:
     bool add_line(std::string_view line);
+    bool add_event(uint32_t tick, std::string_view event, std::string_view rest);
     bool fail(const std::string& what);
 
     std::size_t max_events_;

@@ -4,6 +4,7 @@
 
 #include "extras/file_save.hpp"
 #include "extras/png_file.hpp"
+#include "render/picture_area.hpp"
 
 namespace biosrt {
 
@@ -18,14 +19,45 @@ std::vector<uint8_t> screen_raw_bytes(const HostScreen& screen, const HostColour
     return bytes;
 }
 
-std::vector<uint8_t> screen_png_bytes(const HostScreen& screen, const HostColourTable& colours) {
+namespace {
+
+Rgb rgb_of(const HostColour& colour) {
+    return {widen_intensity(colour.red), widen_intensity(colour.green),
+            widen_intensity(colour.blue)};
+}
+
+}  // namespace
+
+RgbImage screen_image(const HostScreen& screen, const HostColourTable& colours) {
     RgbImage image(kHostWidth, kHostHeight);
     for (std::size_t i = 0; i < screen.size(); ++i) {
-        const HostColour& colour = colours[screen[i]];
-        image.pixels[i] = {widen_intensity(colour.red), widen_intensity(colour.green),
-                           widen_intensity(colour.blue)};
+        image.pixels[i] = rgb_of(colours[screen[i]]);
     }
-    return png_bytes(image);
+    return image;
+}
+
+RgbImage picture_image(const HostScreen& screen, const HostColourTable& colours, uint16_t layout) {
+    const std::span<const HostRect> areas = picture_areas(layout);
+    int width = 0;
+    for (const HostRect& area : areas) {
+        width += area.width;
+    }
+    RgbImage image(width, areas.front().height);
+    int left = 0;
+    for (const HostRect& area : areas) {
+        for (int y = 0; y < area.height; ++y) {
+            for (int x = 0; x < area.width; ++x) {
+                image.at(left + x, y) =
+                    rgb_of(colours[screen[(area.y + y) * kHostWidth + area.x + x]]);
+            }
+        }
+        left += area.width;
+    }
+    return image;
+}
+
+std::vector<uint8_t> screen_png_bytes(const HostScreen& screen, const HostColourTable& colours) {
+    return png_bytes(screen_image(screen, colours));
 }
 
 bool write_screen_raw(const char* path, const HostScreen& screen, const HostColourTable& colours) {

@@ -5,8 +5,15 @@
 #include <vector>
 
 #include "pc/backend.hpp"
+#include "pc/rgb_image.hpp"
 
 namespace biosrt {
+
+// The screen in 8-bit colours, each 6-bit component widened as widen_intensity does.
+RgbImage screen_image(const HostScreen& screen, const HostColourTable& colours);
+
+// The console picture of `layout` (0-3) alone: its area, or its two panels side by side.
+RgbImage picture_image(const HostScreen& screen, const HostColourTable& colours, uint16_t layout);
 
 // 64,000 screen bytes row by row, then 256 x (red, green, blue), one 6-bit value a byte.
 std::vector<uint8_t> screen_raw_bytes(const HostScreen& screen, const HostColourTable& colours);

@@ -1,17 +1,21 @@
 // What a window backend provides, beyond the Backend of pc/backend.hpp that every backend
-// implements: it is made from WindowOptions, shows the state viewer of a StateViewSource, and
-// has its gamepads follow the program's key map. app/window_choice.cpp is where the program
-// gets one; the SDL backend comes as a module that exports a WindowModule, loaded only when a
-// window is wanted.
+// implements: it is made from WindowOptions, shows the state viewer of a StateViewSource, works
+// a GIF capture, and has its gamepads follow the program's key map. app/window_choice.cpp is
+// where the program gets one; the SDL backend comes as a module that exports a WindowModule,
+// loaded only when a window is wanted.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "input/key_remap.hpp"
 #include "input/keyboard.hpp"
 #include "input/pad_map.hpp"
 #include "pc/backend.hpp"
+#include "pc/capture_control.hpp"
+#include "pc/host_clock.hpp"
 #include "pc/state_view_source.hpp"
 
 namespace biosrt {
@@ -25,6 +29,10 @@ struct WindowOptions {
     double refresh_hz = kDefaultRefreshHz;
     bool vsync = false;       // flips wait for the display, and the ticks follow its refresh rate
     std::string record_path;  // empty: no recording
+    // The clock the run starts with and its frame limit, which a recording begins with so
+    // that it replays alone.
+    std::optional<HostDateTime> record_clock;
+    std::optional<uint64_t> record_frames;
     std::string title = "biosrt";
     int display = 0;  // the monitor the window opens on, from 0
     bool pause_on_focus_loss = false;
@@ -44,6 +52,9 @@ class WindowBackend : public Backend {
     // What the state viewer shows and a state dump key writes; nullptr closes the state viewer
     // and makes both keys do nothing.
     virtual void set_state_view_source(StateViewSource* view_source) = 0;
+    // What the capture key starts and stops, and the window marks while it records; nullptr
+    // makes the key do nothing.
+    virtual void set_capture_control(CaptureControl* capture) = 0;
     // Gamepads and the fast-forward key follow the program keyboard's active KeyMap, which
     // changes in place; until then, the horizontal one.
     virtual void follow_key_map(const KeyMap& active) = 0;

@@ -11,6 +11,10 @@ struct WindowKey {
 };
 
 inline constexpr WindowKey kWindowKeys[] = {
+    {"F6",
+     "start and stop recording a GIF as --gif does, into\n"
+     "biosrt-YYYYMMDD-HHMMSS-NNN.gif in the current folder\n"
+     "(REC shows while it records; a --gif recording stops)"},
     {"F7",
      "open and close the state viewer, a second window with\n"
      "the tiles, both maps, the sprites and the palettes\n"

@@ -1,6 +1,6 @@
 // What the open state viewer adds to a frame tick before the window copies its picture: bringing
-// the state views up to date when nothing changed, when the sprites moved, and when the tiles
-// changed, which draws every view again.
+// the state views up to date when nothing changed, when the sprites moved, when a sprite took
+// another tile, when layer 1 scrolled, and when the tiles changed, which draws every view again.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,7 +12,7 @@ namespace {
 
 using biosrt::DisplayState;
 
-enum class Change { kNothing, kSprites, kTiles };
+enum class Change { kNothing, kSprites, kSpriteTile, kScroll, kTiles };
 
 std::unique_ptr<DisplayState> make_state() {
     auto display = std::make_unique<DisplayState>();
@@ -42,6 +42,10 @@ void bm_update_views(benchmark::State& state, Change change) {
     for (auto _ : state) {
         if (change == Change::kSprites) {
             display->sprites[0].position++;
+        } else if (change == Change::kSpriteTile) {
+            display->sprites[0].tile ^= 1;
+        } else if (change == Change::kScroll) {
+            display->scroll[0].x++;
         } else if (change == Change::kTiles) {
             display->tiles[0] ^= 1;
         }
@@ -53,6 +57,9 @@ void bm_update_views(benchmark::State& state, Change change) {
 BENCHMARK_CAPTURE(bm_update_views, nothing_changed, Change::kNothing)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(bm_update_views, sprites_moved, Change::kSprites)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(bm_update_views, sprite_tile_changed, Change::kSpriteTile)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(bm_update_views, layer1_scrolled, Change::kScroll)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(bm_update_views, tiles_changed, Change::kTiles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The picture view, composed by the renderer itself on a buffer of its own.
 #include "extras/picture_view.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <memory>
 
 #include "extras/pixel_explain.hpp"
@@ -89,36 +92,49 @@ DisplayState shown_state(const DisplayState& display, const PictureToggles& togg
 }
 
 RgbImage draw_picture_view(const DisplayState& display, const HostColourTable& host_colours,
-                           const PictureToggles& toggles) {
-    const auto shown = std::make_unique<DisplayState>(shown_state(display, toggles));
-    const auto frame = std::make_unique<FrameBuffer>();
-    compose_frame(*shown, *frame);
-    const HostColourTable colours = uploaded(*shown, host_colours);
-    const bool wide = shown->uses_4bpp_form();
+                           const PictureToggles& toggles, PictureCanvas& canvas) {
+    // A copy of the state only where a toggle hides a pass.
+    std::unique_ptr<DisplayState> hidden;
+    if (toggles.layer1_hidden || toggles.layer2_hidden || toggles.sprites_hidden) {
+        hidden = std::make_unique<DisplayState>(shown_state(display, toggles));
+    }
+    const DisplayState& shown = hidden ? *hidden : display;
+    const FrameBuffer& frame = canvas.frame;
+    compose_frame(shown, canvas.planes, canvas.frame);
+    const HostColourTable colours = uploaded(shown, host_colours);
+    std::array<Rgb, 256> rgb{};
+    for (std::size_t i = 0; i < rgb.size(); ++i) {
+        rgb[i] = {widen_intensity(colours[i].red), widen_intensity(colours[i].green),
+                  widen_intensity(colours[i].blue)};
+    }
+    const bool wide = shown.uses_4bpp_form();
     RgbImage image(kPictureViewWidth, kPictureViewHeight, kViewBackground);
+    static_assert(kPictureScale == 2);
     for (int y = 0; y < kScreenHeight; ++y) {
+        Rgb* row = &image.at(0, y * kPictureScale);
         for (int x = 0; x < kScreenWidth; ++x) {
             const uint8_t index =
-                wide ? host_index<PixelForm::k4bpp>(*frame->pixel_4bpp(8 + x, 8 + y))
-                     : host_index<PixelForm::k2bpp>(*frame->pixel_2bpp(8 + x, 8 + y));
-            const HostColour& c = colours[index];
-            const Rgb rgb{widen_intensity(c.red), widen_intensity(c.green), widen_intensity(c.blue)};
-            for (int dy = 0; dy < kPictureScale; ++dy) {
-                for (int dx = 0; dx < kPictureScale; ++dx) {
-                    image.at(x * kPictureScale + dx, y * kPictureScale + dy) = rgb;
-                }
-            }
+                wide ? host_index<PixelForm::k4bpp>(*frame.pixel_4bpp(8 + x, 8 + y))
+                     : host_index<PixelForm::k2bpp>(*frame.pixel_2bpp(8 + x, 8 + y));
+            row[2 * x] = row[2 * x + 1] = rgb[index];
         }
+        std::copy(row, row + kPictureViewWidth, row + kPictureViewWidth);
     }
     if (toggles.masks_shown) {
         if (wide) {
-            tint_masks<PixelForm::k4bpp>(*shown, image);
+            tint_masks<PixelForm::k4bpp>(shown, image);
         } else {
-            tint_masks<PixelForm::k2bpp>(*shown, image);
+            tint_masks<PixelForm::k2bpp>(shown, image);
         }
     }
     draw_view_text(image, 2, kScreenHeight * kPictureScale + 3, caption(toggles), {220, 220, 220});
     return image;
+}
+
+RgbImage draw_picture_view(const DisplayState& display, const HostColourTable& host_colours,
+                           const PictureToggles& toggles) {
+    const auto canvas = std::make_unique<PictureCanvas>();
+    return draw_picture_view(display, host_colours, toggles, *canvas);
 }
 
 std::string describe_picture_view(const DisplayState& display,

@@ -9,6 +9,8 @@
 #include "pc/backend.hpp"
 #include "pc/rgb_image.hpp"
 #include "pc/state_view_source.hpp"
+#include "render/frame_buffer.hpp"
+#include "render/layer_planes.hpp"
 
 namespace biosrt {
 
@@ -20,6 +22,15 @@ inline constexpr int kPictureViewHeight = kScreenHeight * kPictureScale + kPictu
 // The state with the hidden passes' ControlWord bits cleared.
 DisplayState shown_state(const DisplayState& display, const PictureToggles& toggles);
 
+// What the picture view keeps from one drawing to the next: the layers' decoded planes and the
+// buffer it composes on, so that drawing it again costs what a frame tick's composition does.
+struct PictureCanvas {
+    LayerPlanes planes;
+    FrameBuffer frame;
+};
+
+RgbImage draw_picture_view(const DisplayState& display, const HostColourTable& host_colours,
+                           const PictureToggles& toggles, PictureCanvas& canvas);
 RgbImage draw_picture_view(const DisplayState& display, const HostColourTable& host_colours,
                            const PictureToggles& toggles);
 

@@ -65,4 +65,38 @@ bool write_png(const char* path, const RgbImage& image) {
     return save_encoded(path, png_bytes(image));
 }
 
+PngRead read_png(std::string_view bytes, int width, int height) {
+    PngRead read;
+    if (bytes.empty()) {
+        read.error = "an empty file";
+        return read;
+    }
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    // libpng's simplified reader keeps its own state and returns instead of jumping.
+    if (png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()) == 0) {
+        read.error = std::string("unreadable as PNG (") + png.message + ")";
+        png_image_free(&png);
+        return read;
+    }
+    if (png.width != static_cast<png_uint_32>(width) ||
+        png.height != static_cast<png_uint_32>(height)) {
+        read.error = "the picture is " + std::to_string(png.width) + " x " +
+                     std::to_string(png.height) + ", not " + std::to_string(width) + " x " +
+                     std::to_string(height);
+        png_image_free(&png);
+        return read;
+    }
+    png.format = PNG_FORMAT_RGB;
+    RgbImage image(width, height);
+    const png_color black{0, 0, 0};
+    if (png_image_finish_read(&png, &black, image.pixels.data(), 0, nullptr) == 0) {
+        read.error = std::string("a damaged PNG (") + png.message + ")";
+        png_image_free(&png);
+        return read;
+    }
+    read.image = std::move(image);
+    return read;
+}
+
 }  // namespace biosrt

@@ -198,18 +198,28 @@ LinePositions line_positions(const DisplayState& display, int layer) {
     return lines;
 }
 
-void plot_wrapped(RgbImage& image, int x, int y, Rgb colour) {
-    image.plot(x & 0xFF, y & 0xFF, colour);
+// What an outline leaves where it passes: its colour, or, to take it off again, the pixel of
+// the map as it is without outlines.
+struct Pen {
+    Rgb colour;
+    const RgbImage* under = nullptr;
+};
+
+void plot_wrapped(RgbImage& image, int x, int y, const Pen& pen) {
+    x &= 0xFF;
+    y &= 0xFF;
+    image.plot(x, y, pen.under != nullptr && pen.under->contains(x, y) ? pen.under->at(x, y)
+                                                                       : pen.colour);
 }
 
-void draw_span(RgbImage& image, const LinePosition& line, Rgb colour) {
+void draw_span(RgbImage& image, const LinePosition& line, const Pen& colour) {
     for (int i = 0; i < kScreenWidth; ++i) {
         plot_wrapped(image, line.x + i, line.y, colour);
     }
 }
 
 // Each run of lines that continue one another is outlined as one piece.
-void draw_line_outline(RgbImage& image, const LinePositions& lines, Rgb colour) {
+void draw_line_outline(RgbImage& image, const LinePositions& lines, const Pen& colour) {
     const auto continues = [&lines](int line) {
         return lines[line].x == lines[line - 1].x &&
                lines[line].y == ((lines[line - 1].y + 1) & 0xFF);
@@ -415,7 +425,7 @@ RgbImage draw_map_tiles(const DisplayState& display, int layer) {
 
 // Layer 2's window where ControlWord bits 4-5 mask by it: its edges on each line it spans, at
 // the plane position that line shows.
-void draw_layer2_window(const DisplayState& display, RgbImage& image) {
+void draw_layer2_window(const DisplayState& display, RgbImage& image, const Pen& pen) {
     if ((display.control & CONTROL_LAYER2_WINDOW_MASK) < CONTROL_LAYER2_INSIDE_WINDOW) {
         return;
     }
@@ -430,33 +440,63 @@ void draw_layer2_window(const DisplayState& display, RgbImage& image) {
     const LinePositions lines = line_positions(display, 1);
     for (int line = top; line < bottom; ++line) {
         const LinePosition& at = lines[line];
-        plot_wrapped(image, at.x + left, at.y, kLayer2WindowOutline);
-        plot_wrapped(image, at.x + right - 1, at.y, kLayer2WindowOutline);
+        plot_wrapped(image, at.x + left, at.y, pen);
+        plot_wrapped(image, at.x + right - 1, at.y, pen);
         if (line == top || line == bottom - 1) {
             for (int x = left; x < right; ++x) {
-                plot_wrapped(image, at.x + x, at.y, kLayer2WindowOutline);
+                plot_wrapped(image, at.x + x, at.y, pen);
             }
         }
     }
 }
 
-void draw_map_outlines(const DisplayState& display, int layer, RgbImage& image) {
+// The outlines of the display's scroll, line overrides and layer-2 window; with `under`, the
+// map without outlines, they are taken off instead where they were drawn.
+void draw_map_outlines(const DisplayState& display, int layer, RgbImage& image,
+                       const RgbImage* under = nullptr) {
     const ScrollPosition& scroll = display.scroll[layer];
     LinePositions plain{};
     for (int line = 0; line < kScreenHeight; ++line) {
         plain[line] = {scroll.x & 0xFF, (scroll.y + line) & 0xFF};
     }
-    draw_line_outline(image, plain, kScrollOutline);
+    draw_line_outline(image, plain, {kScrollOutline, under});
     const LinePositions moved = line_positions(display, layer);
     const auto same = [](const LinePosition& a, const LinePosition& b) {
         return a.x == b.x && a.y == b.y;
     };
     if (!std::equal(plain.begin(), plain.end(), moved.begin(), same)) {
-        draw_line_outline(image, moved, kOverrideOutline);
+        draw_line_outline(image, moved, {kOverrideOutline, under});
     }
     if (layer == 1) {
-        draw_layer2_window(display, image);
+        draw_layer2_window(display, image, {kLayer2WindowOutline, under});
     }
+}
+
+bool in_sprite_range(const DisplayState& d, int n) {
+    return n >= d.sprite_first && n < std::min(d.sprite_first + d.sprite_count, kSpriteCount);
+}
+
+// Sprite n's cell of the sprite table, drawn afresh: its tile with its palette and flips, a
+// frame while it is in the range, its number. Nothing of it reaches past the cell.
+void draw_sprite_cell(RgbImage& image, const DisplayState& d, const TilePainter& painter, int n) {
+    const int left = kSpriteCellWidth * (n % kSpriteColumns);
+    const int top = kSpriteCellHeight * (n / kSpriteColumns);
+    for (int y = 0; y < kSpriteCellHeight; ++y) {
+        for (int x = 0; x < kSpriteCellWidth; ++x) {
+            image.plot(left + x, top + y, kViewBackground);
+        }
+    }
+    const uint16_t word = d.sprites[n].tile;
+    painter.paint(image, left + 2, top + 2, kSpriteTileScale, word, 8 + ((word >> 9) & 7),
+                  (word & kHFlipBit) != 0, (word & kVFlipBit) != 0);
+    const bool in_range = in_sprite_range(d, n);
+    if (in_range) {
+        draw_frame(image, left + 1, top + 1, 8 * kSpriteTileScale + 2, 8 * kSpriteTileScale + 2,
+                   kRangeFrame);
+    }
+    const std::string number = std::to_string(n);
+    draw_text(image, left + (kSpriteCellWidth - text_width(number)) / 2, top + 21, number,
+              in_range ? Rgb{255, 255, 255} : Rgb{130, 130, 130});
 }
 
 }  // namespace
@@ -468,24 +508,10 @@ RgbImage draw_layer_map(const StateViewInput& input, int layer) {
 }
 
 RgbImage draw_sprite_table(const StateViewInput& input) {
-    const DisplayState& d = input.display;
     RgbImage image(kSpriteTableWidth, kSpriteTableHeight, kViewBackground);
-    const TilePainter painter(d);
-    const int end = std::min(d.sprite_first + d.sprite_count, kSpriteCount);
+    const TilePainter painter(input.display);
     for (int n = 0; n < kSpriteCount; ++n) {
-        const int left = kSpriteCellWidth * (n % kSpriteColumns);
-        const int top = kSpriteCellHeight * (n / kSpriteColumns);
-        const uint16_t word = d.sprites[n].tile;
-        painter.paint(image, left + 2, top + 2, kSpriteTileScale, word, 8 + ((word >> 9) & 7),
-                      (word & kHFlipBit) != 0, (word & kVFlipBit) != 0);
-        const bool in_range = n >= d.sprite_first && n < end;
-        if (in_range) {
-            draw_frame(image, left + 1, top + 1, 8 * kSpriteTileScale + 2, 8 * kSpriteTileScale + 2,
-                       kRangeFrame);
-        }
-        const std::string number = std::to_string(n);
-        draw_text(image, left + (kSpriteCellWidth - text_width(number)) / 2, top + 21, number,
-                  in_range ? Rgb{255, 255, 255} : Rgb{130, 130, 130});
+        draw_sprite_cell(image, input.display, painter, n);
     }
     return image;
 }
@@ -566,13 +592,31 @@ StateViewChanges StateViewSet::update(const StateViewInput& input) {
         if (cells || window || d.scroll[layer] != seen_.scroll[layer] ||
             d.line_overrides != seen_.line_overrides) {
             RgbImage& image = view(layer == 0 ? StateView::layer1 : StateView::layer2);
-            image = layer_tiles_[layer];
+            if (cells) {
+                image = layer_tiles_[layer];
+            } else {
+                // Only the old outlines go: a scroll moves a few lines of pixels, not the map.
+                draw_map_outlines(seen_, layer, image, &layer_tiles_[layer]);
+            }
             draw_map_outlines(d, layer, image);
         }
     }
-    if (tiles || d.sprites != seen_.sprites || d.sprite_first != seen_.sprite_first ||
-        d.sprite_count != seen_.sprite_count) {
+    if (tiles) {
         view(StateView::sprites) = draw_sprite_table(input);
+    } else {
+        // A cell shows its sprite's tile word and whether it is in the range, not where the
+        // sprite is: a sprite that moved leaves the table as it is, and a change redraws only
+        // the cells it touches.
+        std::optional<TilePainter> painter;
+        for (int n = 0; n < kSpriteCount; ++n) {
+            if (d.sprites[n].tile != seen_.sprites[n].tile ||
+                in_sprite_range(d, n) != in_sprite_range(seen_, n)) {
+                if (!painter) {
+                    painter.emplace(d);
+                }
+                draw_sprite_cell(view(StateView::sprites), d, *painter, n);
+            }
+        }
     }
     if (all || d.shade_palettes != seen_.shade_palettes || d.shade_map != seen_.shade_map ||
         d.shade_rgb != seen_.shade_rgb || d.rgb_2bpp != seen_.rgb_2bpp ||
@@ -582,7 +626,8 @@ StateViewChanges StateViewSet::update(const StateViewInput& input) {
     // The composition follows every part of the state.
     if (all || d != seen_ || input.host_colours != seen_host_colours_ ||
         input.toggles != seen_toggles_) {
-        view(StateView::picture) = draw_picture_view(d, input.host_colours, input.toggles);
+        view(StateView::picture) =
+            draw_picture_view(d, input.host_colours, input.toggles, *picture_canvas_);
     }
     drawn_ = true;
     seen_toggles_ = input.toggles;

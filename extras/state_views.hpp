@@ -4,10 +4,12 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "display/display_state.hpp"
+#include "extras/picture_view.hpp"
 #include "pc/backend.hpp"
 #include "pc/rgb_image.hpp"
 #include "pc/state_view_source.hpp"
@@ -105,6 +107,7 @@ class StateViewSet {
     int seen_sheet_palette_ = 0;
     PictureToggles seen_toggles_{};
     std::array<Rgb, 256> seen_colours_{};
+    std::unique_ptr<PictureCanvas> picture_canvas_ = std::make_unique<PictureCanvas>();
 };
 
 }  // namespace biosrt

@@ -279,7 +279,7 @@ void key_recorder_round_trip(const FuzzCall& call) {
         recorder.record(tick, call.content[i + 1]);
         recorded.emplace_back(std::max<uint32_t>(tick, 1), call.content[i + 1]);
     }
-    recorder.finish(tick);
+    recorder.finish(tick, (call.ax & 1) != 0);
     const KeyScriptResult parsed = parse_key_script(script.str());
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "%s\n%s\n", script.str().c_str(), parsed.error.c_str());
@@ -411,9 +411,11 @@ void run_command_line(FuzzRun& run, const FuzzCall& call) {
         status = ::biosrt_run(static_cast<int>(arguments.size()), argv.data(), fuzz_client);
     }
     client_screenshot = nullptr;
-    // The client starts the runtime first, so a client error is never right here.
-    if (status != BIOSRT_RUN_INFO_PRINTED && (status < 0 || status > 2)) {
-        fail("biosrt_run ended with a status other than 0, 1, 2 or the one after --help", call);
+    // The client starts the runtime first, so a client error is never right here; 4: the key
+    // script's expects did not pass.
+    if (status != BIOSRT_RUN_INFO_PRINTED && status != BIOSRT_RUN_EXPECT_FAILED &&
+        (status < 0 || status > 2)) {
+        fail("biosrt_run ended with a status other than 0, 1, 2, 4 or the one after --help", call);
     }
 }
 

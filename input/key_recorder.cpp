@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "input/script_words.hpp"
 #include "input/set1_key.hpp"
 #include "pc/key_names.hpp"
 
@@ -17,13 +18,23 @@ bool is_break(uint8_t code) {
     return (code & kSet1BreakBit) != 0 && code != kSet1ExtendedPrefix && code != kSet1PausePrefix;
 }
 
-const char* action_of(uint8_t code) {
-    return is_break(code) ? "release" : "press";
+std::string_view action_of(uint8_t code) {
+    return is_break(code) ? script_words::release : script_words::press;
 }
 
 }  // namespace
 
-KeyRecorder::KeyRecorder(std::ostream& out) : out_(out) {}
+KeyRecorder::KeyRecorder(std::ostream& out, std::optional<HostDateTime> clock,
+                         std::optional<uint64_t> frames)
+    : out_(out) {
+    if (clock) {
+        put("1 " + std::string(script_words::clock) + " \"" + clock_text(*clock) + '"');
+    }
+    if (frames) {
+        put(std::to_string(*frames) + ' ' + std::string(script_words::end) +
+            "  # the run's frame limit");
+    }
+}
 
 void KeyRecorder::record(uint32_t tick, uint8_t code) {
     // Script ticks count from 1: a byte that came before the first tick goes to the first.
@@ -55,12 +66,17 @@ void KeyRecorder::record(uint32_t tick, uint8_t code) {
     write_raw(tick, code);
 }
 
-void KeyRecorder::finish(uint32_t tick) {
+void KeyRecorder::finish(uint32_t tick, bool ended_from_outside) {
     flush_prefix();
     if (finished_) {
         return;
     }
-    put("# run ended at tick " + std::to_string(tick));
+    // Script ticks count from 1 and fit 32 bits: a run ended before its first tick ends at
+    // the first, and the last tick has none after it.
+    const uint32_t end = std::max<uint32_t>(
+        ended_from_outside || tick == UINT32_MAX ? tick : tick + 1, 1);
+    put(std::to_string(end) + ' ' + std::string(script_words::end) +
+        (ended_from_outside ? "  # ended from outside" : "  # the program ended itself"));
     finished_ = true;
 }
 
@@ -72,8 +88,8 @@ void KeyRecorder::write_raw(uint32_t tick, uint8_t code) {
     write_line(tick, action_of(code), hex);
 }
 
-void KeyRecorder::write_line(uint32_t tick, const char* action, const char* key) {
-    put(std::to_string(tick) + ' ' + action + ' ' + key);
+void KeyRecorder::write_line(uint32_t tick, std::string_view action, const char* key) {
+    put(std::to_string(tick) + ' ' + std::string(action) + ' ' + key);
 }
 
 void KeyRecorder::put(const std::string& line) {

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <optional>
 
 namespace biosrt {
 namespace {
@@ -71,13 +73,24 @@ uint8_t weekday_of(uint16_t year, uint8_t month, uint8_t day) {
     return static_cast<uint8_t>(((days % 7) + 11) % 7);
 }
 
+std::string clock_text(const HostDateTime& time) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%02u", unsigned{time.year},
+                  unsigned{time.month}, unsigned{time.day}, unsigned{time.hour},
+                  unsigned{time.minute}, unsigned{time.second}, unsigned{time.hundredths});
+    return text;
+}
+
 HostClock::HostClock(const HostDateTime& start, bool advancing) : start_(start) {
     if (advancing) {
-        elapsed_ = [started_at = std::chrono::steady_clock::now()] {
-            return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            std::chrono::steady_clock::now() - started_at)
-                                            .count() /
-                                        10);
+        elapsed_ = [started_at = std::optional<std::chrono::steady_clock::time_point>()]() mutable {
+            const auto now = std::chrono::steady_clock::now();
+            if (!started_at) {
+                started_at = now;
+            }
+            return static_cast<int64_t>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(now - *started_at).count() /
+                10);
         };
     }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace biosrt {
 
@@ -31,7 +32,9 @@ class HostClock {
   public:
     // The local time of the machine.
     HostClock() = default;
-    // Starts at `start`; with `advancing` it moves on with real time, else it stands still.
+    // Starts at `start`; with `advancing` it moves on with real time from its first reading
+    // (so the runtime start reads `start` itself, however long a window took to open), else
+    // it stands still.
     HostClock(const HostDateTime& start, bool advancing);
     // Starts at `start` and moves on as `elapsed` tells, at every reading.
     HostClock(const HostDateTime& start, ElapsedTime elapsed);
@@ -45,6 +48,9 @@ class HostClock {
     std::optional<HostDateTime> start_;
     ElapsedTime elapsed_;  // empty: the clock stands still
 };
+
+// A date and time as key scripts and --clock write it: "YYYY-MM-DD HH:MM:SS.CC".
+std::string clock_text(const HostDateTime& time);
 
 // The weekday of a calendar date, 0 = Sunday.
 uint8_t weekday_of(uint16_t year, uint8_t month, uint8_t day);

@@ -19,16 +19,18 @@ uint8_t background_value(uint16_t control) {
 
 // The visible area only, one 16-bit pixel at a time (colour byte, flag byte 0): a plain store
 // loop, which beats copying a prepared row.
-BIOSRT_VECTOR_CLONES void fill_visible_4bpp(FrameBuffer& frame_buffer, uint8_t colour) {
-    const uint16_t pixel = colour;
-    for (int line = 0; line < FrameBuffer::kVisibleHeight; ++line) {
-        uint8_t* row = pixel_at<PixelForm::k4bpp>(frame_buffer, FrameBuffer::kMargin,
-                                                  FrameBuffer::kMargin + line);
-        for (int column = 0; column < FrameBuffer::kVisibleWidth; ++column) {
-            std::memcpy(row + 2 * column, &pixel, sizeof pixel);
+struct FillVisible4bpp {
+    [[gnu::always_inline]] static void run(FrameBuffer& frame_buffer, uint8_t colour) {
+        const uint16_t pixel = colour;
+        for (int line = 0; line < FrameBuffer::kVisibleHeight; ++line) {
+            uint8_t* row = pixel_at<PixelForm::k4bpp>(frame_buffer, FrameBuffer::kMargin,
+                                                      FrameBuffer::kMargin + line);
+            for (int column = 0; column < FrameBuffer::kVisibleWidth; ++column) {
+                std::memcpy(row + 2 * column, &pixel, sizeof pixel);
+            }
         }
     }
-}
+};
 
 }  // namespace
 
@@ -52,7 +54,7 @@ void fill_background(const DisplayState& display, FrameBuffer& frame_buffer) {
             return;
         case 2:
         case 3:
-            fill_visible_4bpp(frame_buffer, background_value(display.control));
+            run_kernel<FillVisible4bpp>(frame_buffer, background_value(display.control));
             return;
         default: {
             // Modes above 3 run the 4bpp pipeline: fill the whole buffer of that form like mode 0.

@@ -12,6 +12,19 @@ namespace biosrt {
 
 namespace {
 
+// With neither window in use both window passes clear the mask bit everywhere, which changes
+// nothing where the background left it clear and the layers do not set it: in the 4bpp form
+// they never write the flag byte's mask bit. (In 2bpp a layer writes whole bytes, and a tile
+// byte above the colour bits can carry the mask bit into them.)
+template <PixelForm Form>
+bool marks_change_nothing(const DisplayState& display) {
+    const uint16_t layer2_window = display.control & CONTROL_LAYER2_WINDOW_MASK;
+    const auto background_flags = static_cast<uint8_t>(background_pixel(display) >> 8);
+    return Form == PixelForm::k4bpp && (display.control & kControlSpriteWindow) == 0 &&
+           layer2_window != CONTROL_LAYER2_INSIDE_WINDOW &&
+           layer2_window != CONTROL_LAYER2_OUTSIDE_WINDOW && (background_flags & kMaskBit) == 0;
+}
+
 template <PixelForm Form>
 void compose(const DisplayState& display, LayerPlanes& planes, FrameBuffer& frame_buffer) {
     fill_background(display, frame_buffer);
@@ -20,12 +33,15 @@ void compose(const DisplayState& display, LayerPlanes& planes, FrameBuffer& fram
     }
     const bool layer2 = (display.control & kControlLayer2) != 0;
     const bool sprites = (display.control & kControlSprites) != 0;
-    if (layer2 && sprites) {
+    const bool marks = !marks_change_nothing<Form>(display);
+    if (layer2 && sprites && marks) {
         draw_layer2_between_windows<Form>(display, planes, frame_buffer);
     } else if (layer2) {
-        mark_layer2_window<Form>(display, frame_buffer);
+        if (marks) {
+            mark_layer2_window<Form>(display, frame_buffer);
+        }
         draw_layer2<Form>(display, planes, frame_buffer);
-    } else if (sprites) {
+    } else if (sprites && marks) {
         mark_sprite_window<Form>(display, frame_buffer);
     }
     if (sprites) {

@@ -25,9 +25,10 @@ class LayerPlanes {
         bool any_opaque;
     };
 
-    // Pixel row y (0-255) of `layer`'s plane in the pixel form `Form`, decoded if it is not.
+    // Forgets the decoded rows of `layer`'s plane unless they were decoded from the display's
+    // tiles and map as they are, in the pixel form `Form`. Once a composition, before row().
     template <PixelForm Form>
-    Row row(const DisplayState& display, int layer, int y) {
+    void follow(const DisplayState& display, int layer) {
         Plane& plane = planes_[layer];
         const Source source{display.revisions.tiles, display.revisions.maps[layer],
                             Form == PixelForm::k4bpp};
@@ -36,6 +37,12 @@ class LayerPlanes {
             plane.source = source;
             plane.valid = true;
         }
+    }
+
+    // Pixel row y (0-255) of `layer`'s plane in the pixel form `Form`, decoded if it is not.
+    template <PixelForm Form>
+    Row row(const DisplayState& display, int layer, int y) {
+        Plane& plane = planes_[layer];
         if (!plane.decoded[y]) {
             decode_row<Form>(display, layer, y);
         }

@@ -33,15 +33,18 @@ uint8_t* host_pixel(HostScreen& screen, int x, int y) {
 }
 
 template <PixelForm Form>
-void output_upright(const FrameBuffer& frame, HostScreen& screen) {
-    for (int row = 0; row < kRows; ++row) {
-        const uint8_t* source = picture_pixel<Form>(frame, 0, row);
-        uint8_t* destination = host_pixel(screen, 48, 28 + row);
-        for (int column = 0; column < kColumns; ++column) {
-            destination[column] = host_index<Form>(source[column * PixelLayout<Form>::kStride]);
+struct OutputUpright {
+    [[gnu::always_inline]] static void run(const FrameBuffer& frame, HostScreen& screen) {
+        for (int row = 0; row < kRows; ++row) {
+            const uint8_t* source = picture_pixel<Form>(frame, 0, row);
+            uint8_t* destination = host_pixel(screen, 48, 28 + row);
+            for (int column = 0; column < kColumns; ++column) {
+                destination[column] =
+                    host_index<Form>(source[column * PixelLayout<Form>::kStride]);
+            }
         }
     }
-}
+};
 
 // Turned layouts: picture column c becomes host row(s) `rows[c]` (null: not shown), picture row
 // r at x + r of each.
@@ -87,25 +90,32 @@ void transpose(std::array<Bytes16, 16>& rows) {
 // in vector registers and written a column at a time, so that each cache line of the
 // FrameBuffer is read once instead of once for each of its pixels.
 template <PixelForm Form>
-BIOSRT_VECTOR_CLONES void output_turned(const FrameBuffer& frame, const ColumnRows& rows) {
-    constexpr int kBlock = 16;
-    static_assert(kColumns % kBlock == 0 && kRows % kBlock == 0);
-    std::array<Bytes16, kBlock> block;
-    for (int column0 = 0; column0 < kColumns; column0 += kBlock) {
-        for (int row0 = 0; row0 < kRows; row0 += kBlock) {
-            for (int r = 0; r < kBlock; ++r) {
-                block[r] = host_indices<Form>(picture_pixel<Form>(frame, column0, row0 + r));
-            }
-            transpose(block);
-            for (int c = 0; c < kBlock; ++c) {
-                for (uint8_t* destination : {rows.first[column0 + c], rows.second[column0 + c]}) {
-                    if (destination != nullptr) {
-                        std::memcpy(destination + row0, &block[c], kBlock);
+struct OutputTurned {
+    [[gnu::always_inline]] static void run(const FrameBuffer& frame, const ColumnRows& rows) {
+        constexpr int kBlock = 16;
+        static_assert(kColumns % kBlock == 0 && kRows % kBlock == 0);
+        std::array<Bytes16, kBlock> block;
+        for (int column0 = 0; column0 < kColumns; column0 += kBlock) {
+            for (int row0 = 0; row0 < kRows; row0 += kBlock) {
+                for (int r = 0; r < kBlock; ++r) {
+                    block[r] = host_indices<Form>(picture_pixel<Form>(frame, column0, row0 + r));
+                }
+                transpose(block);
+                for (int c = 0; c < kBlock; ++c) {
+                    for (uint8_t* destination : {rows.first[column0 + c], rows.second[column0 + c]}) {
+                        if (destination != nullptr) {
+                            std::memcpy(destination + row0, &block[c], kBlock);
+                        }
                     }
                 }
             }
         }
     }
+};
+
+template <PixelForm Form>
+void output_turned(const FrameBuffer& frame, const ColumnRows& rows) {
+    run_kernel<OutputTurned<Form>>(frame, rows);
 }
 
 template <PixelForm Form>
@@ -148,7 +158,7 @@ template <PixelForm Form>
 void output_frame(ScreenOutput& output, const FrameBuffer& frame, HostScreen& screen) {
     switch (get_output_layout(output)) {
         case 0:
-            output_upright<Form>(frame, screen);
+            run_kernel<OutputUpright<Form>>(frame, screen);
             break;
         case 1:
             output.column_drop_phase = static_cast<uint8_t>(output.column_drop_phase ^ 5);

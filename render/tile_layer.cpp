@@ -5,6 +5,7 @@
 // both sides. Rows with no opaque pixel are skipped.
 #include "render/tile_layer.hpp"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -35,6 +36,8 @@ struct LineMarks {
     const Pixel* keep;    // the same for every window: the margin is never marked
     const Pixel* before;  // the layer-2 window's, which decide where layer 2 draws
     const Pixel* after;   // the sprite window's, which the line keeps
+    // 4bpp: 0xFF where `before` leaves the mask bit clear (every margin column), else 0.
+    const uint8_t* allow;
 };
 
 using EightBytes = uint8_t __attribute__((vector_size(8)));
@@ -62,7 +65,7 @@ template <bool Layer2, bool Marked, typename Bytes>
 // Layer 1 writes the colour byte where the plane is opaque; layer 2 only where the mask bit is
 // clear, and marks what it draws with the layer-2 bit. With marks, each pixel takes the
 // layer-2 window's mask bit before the blend and the sprite window's after it.
-// Inlined into each clone of draw_layer, so that it is vectorised for that clone's target.
+// Inlined into each copy of DrawLayer, so that it is vectorised for that copy's target.
 template <PixelForm Form, bool Layer2, bool Marked>
 [[gnu::always_inline]] inline void blend_line(const LayerPlanes::Row& row, int start,
                                               uint8_t* __restrict line_start,
@@ -95,67 +98,119 @@ template <PixelForm Form, bool Layer2, bool Marked>
         std::memcpy(line_start + kVectorPixels, &tail, sizeof tail);
     } else {
         // Each pixel as one 16-bit number, colour byte | flag byte << 8.
-        for (int i = 0; i < kLinePixels; ++i) {
-            uint16_t p;
-            std::memcpy(&p, line_start + 2 * i, sizeof p);
-            if constexpr (Marked) {
-                p = static_cast<uint16_t>((p & keep[i]) | before[i]);
+        const auto blend_pixels = [&](int begin, int end) [[gnu::always_inline]] {
+            for (int i = begin; i < end; ++i) {
+                uint16_t p;
+                std::memcpy(&p, line_start + 2 * i, sizeof p);
+                if constexpr (Marked) {
+                    p = static_cast<uint16_t>((p & keep[i]) | before[i]);
+                }
+                uint16_t draw = opaque[i];
+                uint16_t written = colours[i];
+                if constexpr (Layer2) {
+                    draw &= (p & kMaskBit << 8) != 0 ? 0 : 0xFF;
+                    written = static_cast<uint16_t>(written | kLayer2Bit << 8);
+                    draw = static_cast<uint16_t>(draw | (draw & kLayer2Bit) << 8);
+                }
+                p = static_cast<uint16_t>((written & draw) | (p & ~draw));
+                if constexpr (Marked) {
+                    p = static_cast<uint16_t>((p & keep[i]) | after[i]);
+                }
+                std::memcpy(line_start + 2 * i, &p, sizeof p);
             }
-            uint16_t draw = opaque[i];
-            uint16_t written = colours[i];
-            if constexpr (Layer2) {
-                draw &= (p & kMaskBit << 8) != 0 ? 0 : 0xFF;
-                written = static_cast<uint16_t>(written | kLayer2Bit << 8);
+        };
+        if constexpr (Marked) {
+            // The line starts 1-8 columns into the left margin and ends as far short of the
+            // right one's end, so pixels 8-223 are all visible. There keep clears the mask bit
+            // and nothing else: the mask bit the blend tests is before's, given as `allow`,
+            // and the one it leaves is after's, so keep and the pixel's own mask bit play no
+            // part. The same pixels as the whole blend, in fewer operations.
+            constexpr auto kClearMask = static_cast<uint16_t>(~(kMaskBit << 8));
+            const uint8_t* __restrict allow = marks.allow;
+            blend_pixels(0, 8);
+            for (int i = 8; i < kLinePixels - 8; ++i) {
+                uint16_t p;
+                std::memcpy(&p, line_start + 2 * i, sizeof p);
+                uint16_t draw = opaque[i] & allow[i];
                 draw = static_cast<uint16_t>(draw | (draw & kLayer2Bit) << 8);
+                const auto written = static_cast<uint16_t>(colours[i] | kLayer2Bit << 8);
+                p = static_cast<uint16_t>((written & draw) | (p & ~draw));
+                p = static_cast<uint16_t>((p & kClearMask) | after[i]);
+                std::memcpy(line_start + 2 * i, &p, sizeof p);
             }
-            p = static_cast<uint16_t>((written & draw) | (p & ~draw));
-            if constexpr (Marked) {
-                p = static_cast<uint16_t>((p & keep[i]) | after[i]);
-            }
-            std::memcpy(line_start + 2 * i, &p, sizeof p);
+            blend_pixels(kLinePixels - 8, kLinePixels);
+        } else {
+            blend_pixels(0, kLinePixels);
         }
     }
 }
 
 // Without window marks `layer2_marks` and `sprite_marks` are null.
 template <PixelForm Form, bool Layer2, bool Marked>
-BIOSRT_VECTOR_CLONES void draw_layer(const DisplayState& display, LayerPlanes& planes,
-                                     FrameBuffer& frame_buffer, const MarkRows<Form>* layer2_marks,
-                                     const MarkRows<Form>* sprite_marks) {
-    const int layer = Layer2 ? 1 : 0;
-    uint16_t x = display.scroll[layer].x;
-    uint16_t y = display.scroll[layer].y;
-    for (int line_number = 0; line_number < kScreenHeight; ++line_number) {
-        const LineOverride& entry = display.line_overrides[line_number];
-        if (entry.active != 0) {
-            const uint16_t new_y = Layer2 ? entry.layer2_y : entry.layer1_y;
-            const uint16_t new_x = Layer2 ? entry.layer2_x : entry.layer1_x;
-            if (new_y != kOverrideUnchanged) {
-                y = new_y;
-            }
-            if (new_x != kOverrideUnchanged) {
-                x = new_x;
+struct DrawLayer {
+    [[gnu::always_inline]] static void run(const DisplayState& display, LayerPlanes& planes,
+                                           FrameBuffer& frame_buffer,
+                                           const MarkRows<Form>* layer2_marks,
+                                           const MarkRows<Form>* sprite_marks) {
+        const int layer = Layer2 ? 1 : 0;
+        planes.follow<Form>(display, layer);
+        // With marks in 4bpp: the layer-2 window's marks as where layer 2 may draw, for lines
+        // through the window and beside it.
+        std::array<uint8_t, MarkRows<Form>::kColumns> allow_through;
+        std::array<uint8_t, MarkRows<Form>::kColumns> allow_beside;
+        if constexpr (Marked && Form == PixelForm::k4bpp) {
+            const auto allow = [](typename MarkRows<Form>::Pixel set) -> uint8_t {
+                return (PixelLayout<Form>::marks(set) & kMaskBit) != 0 ? 0 : 0xFF;
+            };
+            for (int column = 0; column < MarkRows<Form>::kColumns; ++column) {
+                allow_through[column] = allow(layer2_marks->through[column]);
+                allow_beside[column] = allow(layer2_marks->beside[column]);
             }
         }
-        const LayerPlanes::Row row = planes.row<Form>(display, layer, y & 0xFF);
-        const int first_column = FrameBuffer::kMargin - (x & 7);
-        uint8_t* line_start =
-            pixel_at<Form>(frame_buffer, first_column, FrameBuffer::kMargin + line_number);
-        if (row.any_opaque) {
-            LineMarks<Form> marks{};
-            if constexpr (Marked) {
-                marks = {layer2_marks->keep.data() + first_column,
-                         layer2_marks->set_row(line_number) + first_column,
-                         sprite_marks->set_row(line_number) + first_column};
+        uint16_t x = display.scroll[layer].x;
+        uint16_t y = display.scroll[layer].y;
+        for (int line_number = 0; line_number < kScreenHeight; ++line_number) {
+            const LineOverride& entry = display.line_overrides[line_number];
+            if (entry.active != 0) {
+                const uint16_t new_y = Layer2 ? entry.layer2_y : entry.layer1_y;
+                const uint16_t new_x = Layer2 ? entry.layer2_x : entry.layer1_x;
+                if (new_y != kOverrideUnchanged) {
+                    y = new_y;
+                }
+                if (new_x != kOverrideUnchanged) {
+                    x = new_x;
+                }
             }
-            blend_line<Form, Layer2, Marked>(row, x & 0xF8, line_start, marks);
-        } else if constexpr (Marked) {
-            // Nothing drawn: the sprite window's mark replaces the layer-2 window's.
-            mark_line<Form>(*sprite_marks, line_number,
-                            pixel_at<Form>(frame_buffer, 0, FrameBuffer::kMargin + line_number));
+            const LayerPlanes::Row row = planes.row<Form>(display, layer, y & 0xFF);
+            const int first_column = FrameBuffer::kMargin - (x & 7);
+            uint8_t* line_start =
+                pixel_at<Form>(frame_buffer, first_column, FrameBuffer::kMargin + line_number);
+            if (row.any_opaque) {
+                LineMarks<Form> marks{};
+                if constexpr (Marked) {
+                    const bool through = layer2_marks->set_row(line_number) ==
+                                         layer2_marks->through.data();
+                    marks = {layer2_marks->keep.data() + first_column,
+                             layer2_marks->set_row(line_number) + first_column,
+                             sprite_marks->set_row(line_number) + first_column,
+                             (through ? allow_through : allow_beside).data() + first_column};
+                }
+                blend_line<Form, Layer2, Marked>(row, x & 0xF8, line_start, marks);
+            } else if constexpr (Marked) {
+                // Nothing drawn: the sprite window's mark replaces the layer-2 window's.
+                mark_line<Form>(*sprite_marks, line_number,
+                                pixel_at<Form>(frame_buffer, 0, FrameBuffer::kMargin + line_number));
+            }
+            y = static_cast<uint16_t>(y + 1);
         }
-        y = static_cast<uint16_t>(y + 1);
     }
+};
+
+template <PixelForm Form, bool Layer2, bool Marked>
+void draw_layer(const DisplayState& display, LayerPlanes& planes, FrameBuffer& frame_buffer,
+                const MarkRows<Form>* layer2_marks, const MarkRows<Form>* sprite_marks) {
+    run_kernel<DrawLayer<Form, Layer2, Marked>>(display, planes, frame_buffer, layer2_marks,
+                                                sprite_marks);
 }
 
 }  // namespace

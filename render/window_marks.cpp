@@ -43,10 +43,18 @@ MarkRows<Form> window_marks(const ScreenWindow& window, uint8_t inside, uint8_t 
 }
 
 template <PixelForm Form>
-BIOSRT_VECTOR_CLONES void apply_marks(const MarkRows<Form>& marks, FrameBuffer& frame_buffer) {
-    for (int line = 0; line < kScreenHeight; ++line) {
-        mark_line<Form>(marks, line, pixel_at<Form>(frame_buffer, 0, FrameBuffer::kMargin + line));
+struct ApplyMarks {
+    [[gnu::always_inline]] static void run(const MarkRows<Form>& marks, FrameBuffer& frame_buffer) {
+        for (int line = 0; line < kScreenHeight; ++line) {
+            mark_line<Form>(marks, line,
+                            pixel_at<Form>(frame_buffer, 0, FrameBuffer::kMargin + line));
+        }
     }
+};
+
+template <PixelForm Form>
+void apply_marks(const MarkRows<Form>& marks, FrameBuffer& frame_buffer) {
+    run_kernel<ApplyMarks<Form>>(marks, frame_buffer);
 }
 
 }  // namespace

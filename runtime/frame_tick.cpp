@@ -47,6 +47,9 @@ void tick_frame(Runtime& runtime) {
     const uint16_t keys = runtime.keyboard.keyboard_read(pc);
     runtime.keyboard.latched_key_word = keys;
     ++runtime.ticks_completed;
+    if (runtime.after_tick) {
+        runtime.after_tick(runtime);
+    }
 
     const bool quit_ends = (runtime.keyboard.runtime_flags.load() & kFlagKeepRunningOnQuit) == 0;
     if ((keys & BUTTON_QUIT) != 0 && quit_ends) {

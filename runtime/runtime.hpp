@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,9 @@ struct Runtime {
     // A host option: the exit path follows the tick that completes this many ticks.
     std::optional<uint64_t> frame_limit;
     uint64_t ticks_completed = 0;
+    // The host's look at each completed tick, before the tick's ways out: the screen is then
+    // what a dump at the end would hold.
+    std::function<void(const Runtime&)> after_tick;
 
     // A trace or warnings, when the run asked for them; null otherwise.
     std::unique_ptr<CallWatch> watch;

@@ -107,7 +107,9 @@ TEST_F(BiosrtRunTest, ABadOptionValueOrKeyScriptIsOneLineAndStatus2BeforeAnythin
         {{"--keys", dir.file("subdir")},
          "biosrt-demo: cannot read key script " + q(dir.file("subdir")) + ": Is a directory"},
         {{"--keys", bad_script},
-         "biosrt-demo: " + q(bad_script) + ":4: \"tap\" is neither press nor release"},
+         "biosrt-demo: " + q(bad_script) +
+             ":4: \"tap\" is not an event (press, release, snap, expect, end, clock, gif or "
+             "gif-stop)"},
         {{"--keys", "/dev/zero"}, "biosrt-demo: \"/dev/zero\":1: line longer than 1024 bytes"},
         {{"--headless", "--screen-png", dir.file("nowhere/out.png")},
          "biosrt-demo: cannot write " + q(dir.file("nowhere/out.png")) +

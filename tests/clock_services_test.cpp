@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 
 #include "register_print.hpp"
 #include "runtime_fixture.hpp"
@@ -94,6 +96,16 @@ TEST(ClockReadRecordTest, DateAndTimeOfOneReadingAtMidnight) {
     const std::array<uint8_t, 7> expected = {24, 12, 31, 2, 23, 59, 59};
     EXPECT_EQ(record, expected) << "not 31 December with the time of 1 January";
     EXPECT_EQ(readings, 1);
+}
+
+TEST(HostClockTest, AClockSetToAdvanceStartsAtItsFirstReading) {
+    // As a window takes its time to open before the runtime start reads the clock.
+    const HostDateTime start{2024, 12, 31, 2, 23, 59, 59, 0};
+    const HostClock clock(start, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(clock.now(), start);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_GE(clock.now().hundredths, 3);
 }
 
 TEST(ClockReadRecordTest, NoBufferWritesNothing) {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -23,7 +24,7 @@ std::string record(const std::vector<Event>& events, uint32_t end_tick) {
     for (const auto& [tick, code] : events) {
         recorder.record(tick, code);
     }
-    recorder.finish(end_tick);
+    recorder.finish(end_tick, true);
     return out.str();
 }
 
@@ -49,13 +50,13 @@ TEST(KeyRecording, ALineTheStreamDoesNotTakeIsTheRecordingsError) {
     EXPECT_EQ(recorder.error(), 0);
     recorder.record(3, 0x12);
     EXPECT_EQ(recorder.error(), ENOSPC);
-    recorder.finish(4);
+    recorder.finish(4, true);
     EXPECT_EQ(recorder.error(), ENOSPC) << "the first failure is the one kept";
 
     std::ostringstream fine;
     KeyRecorder written(fine);
     written.record(3, 0x12);
-    written.finish(4);
+    written.finish(4, true);
     EXPECT_EQ(written.error(), 0);
 }
 
@@ -81,7 +82,7 @@ TEST(KeyRecording, NamedKeysAndCursorKeysWithTheirPrefix) {
               "11 press rshift\n"
               "11 release rshift\n"
               "12 press 0\n"
-              "# run ended at tick 20\n");
+              "20 end  # ended from outside\n");
 }
 
 TEST(KeyRecording, TheNewerNamesAreWrittenByName) {
@@ -102,7 +103,7 @@ TEST(KeyRecording, TheNewerNamesAreWrittenByName) {
               "5 press tab\n"
               "5 press backquote\n"
               "6 release backslash\n"
-              "# run ended at tick 7\n");
+              "7 end  # ended from outside\n");
 }
 
 TEST(KeyRecording, OtherPrefixedKeysAndUnnamedBytesAreRaw) {
@@ -124,7 +125,7 @@ TEST(KeyRecording, OtherPrefixedKeysAndUnnamedBytesAreRaw) {
               "5 release 0xC8\n"
               "6 press 0x45\n"
               "6 release 0xC5\n"
-              "# run ended at tick 7\n");
+              "7 end  # ended from outside\n");
 }
 
 TEST(KeyRecording, ReplayGivesTheSameBytesAtTheSameTicks) {
@@ -139,22 +140,60 @@ TEST(KeyRecording, ReplayGivesTheSameBytesAtTheSameTicks) {
 
 TEST(KeyRecording, KeysBeforeTheFirstTickGoToTheFirst) {
     // A script's ticks start at 1; that tick's read is the earliest a replay can deliver.
-    EXPECT_EQ(record({{0, 0x39}}, 0), "1 press space\n# run ended at tick 0\n");
+    EXPECT_EQ(record({{0, 0x39}}, 0), "1 press space\n1 end  # ended from outside\n");
 }
 
 TEST(KeyRecording, APrefixLeftAtTheEndIsWrittenBeforeTheEndLine) {
-    EXPECT_EQ(record({{3, 0xE0}}, 4), "3 press 0xE0\n# run ended at tick 4\n");
+    EXPECT_EQ(record({{3, 0xE0}}, 4), "3 press 0xE0\n4 end  # ended from outside\n");
 }
 
 TEST(KeyRecording, EndsOnceUnlessKeysCameAfterTheEnd) {
     std::ostringstream out;
     KeyRecorder recorder(out);
-    recorder.finish(5);
-    recorder.finish(5);
-    EXPECT_EQ(out.str(), "# run ended at tick 5\n");
+    recorder.finish(5, true);
+    recorder.finish(5, true);
+    EXPECT_EQ(out.str(), "5 end  # ended from outside\n");
     recorder.record(5, 0x1C);
-    recorder.finish(5);
-    EXPECT_EQ(out.str(), "# run ended at tick 5\n5 press enter\n# run ended at tick 5\n");
+    recorder.finish(5, true);
+    EXPECT_EQ(out.str(),
+              "5 end  # ended from outside\n5 press enter\n5 end  # ended from outside\n");
+}
+
+TEST(KeyRecording, ARecordingStartsWithItsClockAndEndsWhereItsReplayMust) {
+    const HostDateTime start{2024, 2, 29, 4, 23, 59, 58, 7};
+    struct Case {
+        std::optional<uint64_t> frames;
+        bool from_outside;
+        const char* text;
+        uint32_t replay_end;
+    };
+    // Ended from outside after tick 9, the replay ends after tick 9 too; a program that
+    // ended itself after tick 9 does so again before its replay completes tick 10.
+    const Case cases[] = {
+        {std::nullopt, true,
+         "1 clock \"2024-02-29 23:59:58.07\"\n2 press space\n9 end  # ended from outside\n", 9},
+        {std::nullopt, false,
+         "1 clock \"2024-02-29 23:59:58.07\"\n2 press space\n10 end  # the program ended "
+         "itself\n",
+         10},
+        {300, false,
+         "1 clock \"2024-02-29 23:59:58.07\"\n300 end  # the run's frame limit\n2 press "
+         "space\n10 end  # the program ended itself\n",
+         10},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out;
+        KeyRecorder recorder(out, start, c.frames);
+        recorder.record(2, 0x39);
+        recorder.finish(9, c.from_outside);
+        EXPECT_EQ(out.str(), c.text);
+
+        const KeyScriptResult parsed = parse_key_script(out.str());
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.clock, start);
+        ASSERT_FALSE(parsed.tick_events.empty());
+        EXPECT_EQ(parsed.tick_events.front().tick, c.replay_end);
+    }
 }
 
 }  // namespace

@@ -161,6 +161,57 @@ TEST(KeyScriptTest, LinesAndEventsAreBounded) {
     EXPECT_EQ(sizeof(ScriptEvent), 8u);
 }
 
+TEST(KeyScriptTest, TickEventsKeepTheirFileAndTheOrderOfTheirTick) {
+    const KeyScriptResult parsed = parse_key_script(
+        "1 clock \"2024-02-29 23:59:58.50\"  # a leap day\n"
+        "1 press d\n"
+        "40 expect shots/walk.png picture\n"
+        "20 snap start.png\n"
+        "40 snap after.png # then the end\n"
+        "40 end\n"
+        "20 expect start.png\n"
+        "10 gif walk.gif\n"
+        "30 gif-stop\n");
+    ASSERT_EQ(parsed.error, "");
+    ASSERT_TRUE(parsed.clock.has_value());
+    EXPECT_EQ(clock_text(*parsed.clock), "2024-02-29 23:59:58.50");
+    EXPECT_EQ(parsed.clock->weekday, 4) << "a Thursday";
+    ASSERT_EQ(parsed.script.size(), 1u);
+    const struct {
+        uint32_t tick;
+        TickAction action;
+        const char* file;
+    } expected[] = {
+        {10, TickAction::gif, "walk.gif"},
+        {20, TickAction::snap, "start.png"},
+        {20, TickAction::expect, "start.png"},
+        {30, TickAction::gif_stop, ""},
+        {40, TickAction::expect_picture, "shots/walk.png"},
+        {40, TickAction::snap, "after.png"},
+        {40, TickAction::end, ""},
+    };
+    ASSERT_EQ(parsed.tick_events.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(parsed.tick_events[i].tick, expected[i].tick);
+        EXPECT_EQ(parsed.tick_events[i].action, expected[i].action);
+        EXPECT_EQ(parsed.tick_events[i].file, expected[i].file);
+    }
+    EXPECT_FALSE(parse_key_script("5 end").clock.has_value());
+}
+
+TEST(KeyScriptTest, EventsThatAreNotKeysAreBoundedToo) {
+    EXPECT_EQ(parse_key_script("1 press d\n2 end\n3 snap a.png\n", 2).error,
+              "3: more than 2 events, the most a key script may hold");
+    std::string many;
+    for (std::size_t i = 0; i <= kMaxTickEvents; ++i) {
+        many += "1 end\n";
+    }
+    EXPECT_EQ(parse_key_script(many).error,
+              std::to_string(kMaxTickEvents + 1) + ": more than " + std::to_string(kMaxTickEvents) +
+                  " events that are not keys, the most a key script may hold");
+}
+
 struct BadScript {
     std::string text;
     const char* error;
@@ -168,6 +219,8 @@ struct BadScript {
 
 TEST(KeyScriptTest, ErrorsNameTheLineAndTheProblem) {
     const char* const kTickRange = " is not a whole number from 1 to 4294967295";
+    const char* const kClockForm =
+        "1: expected 1 clock \"YYYY-MM-DD HH:MM[:SS[.CC]]\", a time from 1980 to 2099";
     const BadScript cases[] = {
         {"1 press d\n\n# c\n0 press d\n", "4: tick \"0\""},
         {"-1 press d", "1: tick \"-1\""},
@@ -175,10 +228,14 @@ TEST(KeyScriptTest, ErrorsNameTheLineAndTheProblem) {
         {"2x press d", "1: tick \"2x\""},
         {"4294967296 press d", "1: tick \"4294967296\""},
         {"99999999999999999999 press d", "1: tick \"99999999999999999999\""},
-        {"1 press d\n2 hold d", "2: \"hold\" is neither press nor release"},
-        {"1 Press d", "1: \"Press\" is neither press nor release"},
+        {"1 press d\n2 hold d",
+         "2: \"hold\" is not an event (press, release, snap, expect, end, clock, gif or gif-stop)"},
+        {"1 Press d",
+         "1: \"Press\" is not an event (press, release, snap, expect, end, clock, gif or "
+         "gif-stop)"},
         {"1 press", "1: expected \"TICK press|release KEY\""},
-        {"1", "1: expected \"TICK press|release KEY\""},
+        {"1", "1: no event (press, release, snap, expect, end, clock, gif or gif-stop)"},
+        {"1 # press d", "1: no event (press, release, snap, expect, end, clock, gif or gif-stop)"},
         {"1 press d e", "1: expected \"TICK press|release KEY\""},
         {"\n\n1 press f13", "3: unknown key \"f13\" (--help lists the key names)"},
         // Echoed words come quoted, with control characters escaped and cut short.
@@ -188,6 +245,27 @@ TEST(KeyScriptTest, ErrorsNameTheLineAndTheProblem) {
         {"1 press " + std::string(500, 'k'),
          "1: unknown key \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk\"... "
          "(--help lists the key names)"},
+        {"5 snap", "1: expected \"TICK snap FILE\""},
+        {"5 snap a.png b.png", "1: expected \"TICK snap FILE\""},
+        {"5 expect", "1: expected \"TICK expect FILE\" or \"TICK expect FILE picture\""},
+        {"5 expect a.png screen",
+         "1: expected \"TICK expect FILE\" or \"TICK expect FILE picture\""},
+        {"5 expect a.png picture x",
+         "1: expected \"TICK expect FILE\" or \"TICK expect FILE picture\""},
+        {"5 end now", "1: expected \"TICK end\""},
+        {"5 gif", "1: expected \"TICK gif FILE\""},
+        {"5 gif a.gif b.gif", "1: expected \"TICK gif FILE\""},
+        {"5 gif-stop a.gif", "1: expected \"TICK gif-stop\""},
+        {"0 end", "1: tick \"0\""},
+        // The clock is read once, before the first tick.
+        {"2 clock \"2024-06-01 12:00\"",
+         "1: a clock event belongs to tick 1, where the run starts"},
+        {"1 clock \"2024-06-01 12:00\"\n1 clock \"2024-06-01 12:00\"", "2: a second clock event"},
+        {"1 clock 2024-06-01 12:00", kClockForm},
+        {"1 clock \"2024-06-01\"", kClockForm},
+        {"1 clock \"1979-12-31 23:59\"", kClockForm},
+        {"1 clock \"2024-06-01 12:00", kClockForm},
+        {"1 clock", kClockForm},
     };
     for (const BadScript& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
@@ -197,6 +275,8 @@ TEST(KeyScriptTest, ErrorsNameTheLineAndTheProblem) {
             error.find("tick \"") != std::string::npos ? error + kTickRange : error;
         EXPECT_EQ(parsed.error, expected);
         EXPECT_TRUE(parsed.script.empty());
+        EXPECT_TRUE(parsed.tick_events.empty());
+        EXPECT_FALSE(parsed.clock.has_value());
     }
 }
 

@@ -5,9 +5,11 @@
 // keeps from one frame to the next must follow every change.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "display/colour_services.hpp"
@@ -21,6 +23,7 @@
 #include "headless_fixture.hpp"
 #include "reference_render.hpp"
 #include "render/screen_output.hpp"
+#include "render/vector_clones.hpp"
 
 namespace biosrt {
 namespace {
@@ -256,6 +259,15 @@ TEST(RenderReference, TicksMatchTheReferenceThroughRandomChanges) {
             ASSERT_TRUE(same_bytes("colour table", rt.pc.colours, *expected_colours,
                                    sizeof(HostColourTable)));
         }
+    }
+}
+
+// The portable run of these tests (BIOSRT_PORTABLE=1) is worth only as much as the variable
+// really keeps the AVX2 copies from running.
+TEST(RenderReference, PortableRunUsesTheBaselineCopies) {
+    const char* portable = std::getenv("BIOSRT_PORTABLE");
+    if (portable != nullptr && std::string_view(portable) == "1") {
+        EXPECT_FALSE(vector_copies_enabled());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/screen_dump.hpp"
+#include "extras/png_file.hpp"
 #include "temp_dir.hpp"
 
 namespace biosrt {
@@ -80,6 +81,66 @@ TEST(ScreenDumpTest, PngIs320By200RgbThroughTheColourTableWidenedTo8Bits) {
     EXPECT_EQ(widen(63), 255);
     EXPECT_EQ(widen(32), 130);
     EXPECT_FALSE(write_screen_png(dir.file("no/s.png").c_str(), picture.screen, picture.colours));
+}
+
+TEST(ScreenDumpTest, ThePictureOfATurnedLayoutIsItsTwoPanelsSideBySide) {
+    const Picture picture;
+    const RgbImage screen = screen_image(picture.screen, picture.colours);
+    const RgbImage panels = picture_image(picture.screen, picture.colours, 2);
+    ASSERT_EQ(panels.width, 288);
+    ASSERT_EQ(panels.height, 144);
+    EXPECT_EQ(panels.at(0, 0), screen.at(8, 56));
+    EXPECT_EQ(panels.at(143, 143), screen.at(151, 199));
+    EXPECT_EQ(panels.at(144, 0), screen.at(168, 0));
+    EXPECT_EQ(panels.at(287, 143), screen.at(311, 143));
+    const RgbImage upright = picture_image(picture.screen, picture.colours, 0);
+    EXPECT_EQ(upright.width, 224);
+    EXPECT_EQ(upright.at(223, 143), screen.at(271, 171));
+}
+
+// A PNG as another program may write it: grey with alpha, 2 x 1.
+std::string grey_alpha_png() {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 2;
+    image.height = 1;
+    image.format = PNG_FORMAT_GA;
+    const png_byte pixels[] = {200, 255, 200, 0};  // opaque, then fully transparent
+    std::vector<png_byte> bytes(1024);
+    png_alloc_size_t size = bytes.size();
+    EXPECT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, 0, nullptr));
+    return std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+}
+
+TEST(ScreenDumpTest, APngReadsBackAtTheSizeAskedForOnlyWhateverItsKind) {
+    const Picture picture;
+    const RgbImage screen = screen_image(picture.screen, picture.colours);
+    const std::vector<uint8_t> written = png_bytes(screen);
+    const std::string bytes(written.begin(), written.end());
+    const PngRead read = read_png(bytes, kHostWidth, kHostHeight);
+    EXPECT_EQ(read.error, "");
+    EXPECT_TRUE(read.image.pixels == screen.pixels);
+
+    const PngRead grey = read_png(grey_alpha_png(), 2, 1);
+    ASSERT_EQ(grey.error, "");
+    EXPECT_EQ(grey.image.at(0, 0), (Rgb{200, 200, 200}));
+    EXPECT_EQ(grey.image.at(1, 0), (Rgb{0, 0, 0})) << "composed onto black";
+
+    const struct {
+        std::string bytes;
+        int width;
+        const char* error;
+    } cases[] = {
+        {bytes, 224, "the picture is 320 x 200, not 224 x 200"},
+        {"", 320, "an empty file"},
+        {"GIF89a and more bytes", 320, "unreadable as PNG (Not a PNG file)"},
+        {bytes.substr(0, bytes.size() / 2), 320, "a damaged PNG (read beyond end of data)"},
+    };
+    for (const auto& c : cases) {
+        const PngRead bad = read_png(c.bytes, c.width, kHostHeight);
+        EXPECT_EQ(bad.error, c.error);
+        EXPECT_TRUE(bad.image.pixels.empty());
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "param_names.hpp"
+#include "render/picture_area.hpp"
 #include "render/screen_output.hpp"
 #include "runtime_fixture.hpp"
 
@@ -127,6 +128,33 @@ INSTANTIATE_TEST_SUITE_P(
         const auto& c = info.param;
         return testing::case_name(c.form == Form::k2bpp ? "2bpp" : "4bpp", "Layout", c.layout);
     });
+
+TEST(PictureAreaTest, TheAreasOfEachLayoutAreWhereItsOutputWrites) {
+    // 2bpp pixels show as 40h-7Fh, never as the untouched mark.
+    const FrameBuffer frame = test_picture(Form::k2bpp);
+    for (uint16_t layout = 0; layout < 4; ++layout) {
+        SCOPED_TRACE(layout);
+        ScreenOutput out;
+        out.layout_word = static_cast<uint16_t>(layout * 2);
+        HostScreen written;
+        written.fill(kUntouched);
+        // Two outputs, so that layout 1 has left out each of its two columns once.
+        output(Form::k2bpp, out, frame, written);
+        output(Form::k2bpp, out, frame, written);
+        HostScreen inside{};
+        for (const HostRect& area : picture_areas(layout)) {
+            for (int y = area.y; y < area.y + area.height; ++y) {
+                for (int x = area.x; x < area.x + area.width; ++x) {
+                    inside[y * kHostWidth + x] = 1;
+                }
+            }
+        }
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            ASSERT_EQ(written[i] != kUntouched, inside[i] == 1)
+                << "at " << i % kHostWidth << ", " << i / kHostWidth;
+        }
+    }
+}
 
 struct DropCase {
     Form form;

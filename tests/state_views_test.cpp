@@ -210,6 +210,76 @@ TEST(StateViews, APointNamesTheTileCellSpriteOrSwatchUnderIt) {
     }
 }
 
+// The sprite table redraws only the cells a change touches: after each change it is the table
+// drawn afresh, and a sprite that only moved leaves it as it was.
+TEST(StateViews, TheSpriteTableFollowsEachChangeAsAFreshDrawing) {
+    auto display = varied_state(3);
+    for (int n = 0; n < kSpriteCount; ++n) {
+        display->sprites[n] = {static_cast<uint16_t>(n * 3),
+                               static_cast<uint16_t>((n * 7) % kTileCount | (n % 8) << 9)};
+    }
+    display->sprite_first = 10;
+    display->sprite_count = 20;
+    const HostColourTable host{};
+    const StateViewInput input{*display, host, 0};
+    StateViewSet views;
+    views.update(input);
+    const struct {
+        const char* change;
+        void (*apply)(DisplayState&);
+        bool table_changes;
+    } cases[] = {
+        {"a sprite moves", [](DisplayState& d) { d.sprites[12].position += 0x0101; }, false},
+        {"a sprite takes another tile", [](DisplayState& d) { d.sprites[12].tile ^= 0x0005; },
+         true},
+        {"a sprite flips and changes palette",
+         [](DisplayState& d) { d.sprites[127].tile ^= 0xC000 | 3 << 9; }, true},
+        {"the range moves", [](DisplayState& d) { d.sprite_first = 25; }, true},
+        {"the range reaches past the table", [](DisplayState& d) { d.sprite_count = 200; }, true},
+        {"a tile's pixels change", [](DisplayState& d) { d.tiles[12 * kTilePixels] ^= 3; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply(*display);
+        const StateViewChanges changed = views.update(input);
+        EXPECT_EQ(changed[static_cast<int>(StateView::sprites)], c.table_changes);
+        EXPECT_TRUE(views.images()[static_cast<int>(StateView::sprites)].pixels ==
+                    draw_sprite_table(input).pixels);
+    }
+}
+
+// A scroll or a line override moves the map view's outlines: after each change the view is the
+// map drawn afresh, with no trace of the outlines it had.
+TEST(StateViews, TheMapOutlinesFollowEachChangeAsAFreshDrawing) {
+    auto display = varied_state(2);
+    const HostColourTable host{};
+    const StateViewInput input{*display, host, 0};
+    StateViewSet views;
+    views.update(input);
+    const struct {
+        const char* change;
+        void (*apply)(DisplayState&);
+    } cases[] = {
+        {"the scroll moves a pixel", [](DisplayState& d) { d.scroll[0].x++; }},
+        {"the scroll wraps at both edges", [](DisplayState& d) { d.scroll[0] = {250, 200}; }},
+        {"a line override moves the lines below it",
+         [](DisplayState& d) { d.line_overrides[40] = {1, 10, 20, kOverrideUnchanged, 0}; }},
+        {"the override goes again", [](DisplayState& d) { d.line_overrides[40] = {}; }},
+        {"the map and the scroll change together",
+         [](DisplayState& d) {
+             d.maps[0][0] ^= 1;
+             d.scroll[0].y += 3;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply(*display);
+        views.update(input);
+        EXPECT_TRUE(views.images()[static_cast<int>(StateView::layer1)].pixels ==
+                    draw_layer_map(input, 0).pixels);
+    }
+}
+
 TEST(StateViews, AnAutoSheetDrawsEachTileInThePaletteOfItsFirstUse) {
     auto d = std::make_unique<DisplayState>();
     d->maps[0].fill(map_cell(1, 0));

@@ -4,6 +4,7 @@
 namespace biosrt {
 namespace {
 
+constexpr Set1Key kF6{0x40, false};
 constexpr Set1Key kF7{0x41, false};
 constexpr Set1Key kF8{0x42, false};
 constexpr Set1Key kF9{0x43, false};
@@ -27,6 +28,9 @@ bool uses_make_code(const KeyMap& keys, uint8_t make) {
 HostAction press_action(Set1Key key, bool alt_held, const KeyMap& keys) {
     if (key == kF11 || (key.make == kEnterMake && alt_held)) {
         return HostAction::fullscreen;
+    }
+    if (key == kF6) {
+        return HostAction::capture;
     }
     if (key == kF7) {
         return HostAction::state_viewer;

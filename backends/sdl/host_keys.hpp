@@ -1,4 +1,4 @@
-// The window's own keys, which never reach the program: F7 the state viewer, F8 a state dump,
+// The window's own keys, which never reach the program: F6 a GIF capture, F7 the state viewer, F8 a state dump,
 // F11 and Alt+Enter for fullscreen, F9 pause, F10 one tick, F12 a screenshot, and Tab held for
 // fast-forward (Backquote instead while the active KeyMap uses Tab's code, so that Tab then
 // reaches the program).
@@ -20,6 +20,7 @@ enum class HostAction {
     pause,
     step,
     screenshot,
+    capture,  // start or stop a GIF
     fast_forward_on,
     fast_forward_off,
 };

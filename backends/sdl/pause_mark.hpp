@@ -1,5 +1,6 @@
-// The "PAUSED" mark the window draws over the picture while paused: drawn into the window
-// after the picture, so that the HostScreen, its dumps and screenshots never hold it.
+// The marks the window draws over the picture: "PAUSED" while paused, "REC" while a GIF is
+// recorded. Drawn into the window after the picture, so that the HostScreen, its dumps,
+// screenshots and GIFs never hold them.
 #pragma once
 
 struct SDL_Renderer;
@@ -10,5 +11,7 @@ namespace biosrt {
 // Draws the mark in the top left corner of `picture`, the window area that shows the
 // 320 x 200 screen, in pixels as big as the screen's.
 void draw_pause_mark(SDL_Renderer* renderer, const SDL_Rect& picture);
+// Draws "REC" in the top right corner, so that both marks can show.
+void draw_recording_mark(SDL_Renderer* renderer, const SDL_Rect& picture);
 
 }  // namespace biosrt

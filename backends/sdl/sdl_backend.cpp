@@ -138,7 +138,8 @@ WindowBackendResult create_sdl_backend(const WindowOptions& options) {
             result.message = std::strerror(errno != 0 ? errno : EIO);
             return result;
         }
-        backend->recorder_.emplace(backend->record_file_);
+        backend->recorder_.emplace(backend->record_file_, options.record_clock,
+                                   options.record_frames);
     }
     result.backend = std::move(backend);
     return result;
@@ -159,7 +160,7 @@ std::string SdlBackend::end_recording() {
     if (!recorder_) {
         return {};
     }
-    recorder_->finish(retraces_);
+    recorder_->finish(retraces_, end_requested_ || signalled());
     int error = recorder_->error();
     recorder_.reset();
     errno = 0;
@@ -173,7 +174,7 @@ std::string SdlBackend::end_recording() {
 SdlBackend::~SdlBackend() {
     viewer_.reset();
     if (recorder_) {
-        recorder_->finish(retraces_);
+        recorder_->finish(retraces_, end_requested_ || signalled());
     }
     gamepads_.reset();
     close_window();
@@ -248,7 +249,7 @@ bool SdlBackend::open_window(std::string& error) {
 bool SdlBackend::create_window_and_renderer(SDL_Point size, Uint32 flags, int driver,
                                             std::string& error) {
     const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(options_.display));
-    window_ = SDL_CreateWindow(options_.title.c_str(), centred, centred, size.x, size.y, flags);
+    window_ = SDL_CreateWindow(window_title().c_str(), centred, centred, size.x, size.y, flags);
     if (window_ == nullptr) {
         error = SDL_GetError();
         return false;
@@ -299,7 +300,7 @@ void SdlBackend::set_graphics_mode(bool graphics) {
     if (!graphics) {
         close_viewer();
         if (recorder_) {
-            recorder_->finish(retraces_);
+            recorder_->finish(retraces_, end_requested_ || signalled());
         }
         close_window();
         return;
@@ -474,6 +475,9 @@ void SdlBackend::draw() {
     if (shown_paused_) {
         draw_pause_mark(renderer_, target);
     }
+    if (capture_ != nullptr && capture_->capturing()) {
+        draw_recording_mark(renderer_, target);
+    }
     SDL_RenderPresent(renderer_);
     redraw_ = false;
 }
@@ -490,7 +494,9 @@ void SdlBackend::wait_retrace() {
     }
     RetraceClock::wait_until(play_.next_retrace(RetraceClock::Clock::now(), retrace_));
     ++retraces_;
-    pump_events();
+    // Once a tick at the refresh; while fast-forwarding at most once a millisecond, since
+    // asking the display costs more than a tick.
+    pump_events_unless_fresh();
 }
 
 void SdlBackend::take_scan_codes(std::vector<uint8_t>& codes) {
@@ -687,6 +693,9 @@ void SdlBackend::handle_key(const SDL_KeyboardEvent& key) {
         case HostAction::screenshot:
             take_screenshot();
             break;
+        case HostAction::capture:
+            toggle_capture();
+            break;
         case HostAction::fast_forward_on:
             play_.fast_forward(true);
             break;
@@ -703,10 +712,39 @@ const KeyMap& SdlBackend::active_key_map() const {
 void SdlBackend::show_pause_state() {
     shown_paused_ = play_.paused();
     if (window_ != nullptr) {
-        const std::string title = shown_paused_ ? options_.title + " (PAUSED)" : options_.title;
-        SDL_SetWindowTitle(window_, title.c_str());
+        SDL_SetWindowTitle(window_, window_title().c_str());
     }
     redraw_ = true;
+}
+
+std::string SdlBackend::window_title() const {
+    const bool capturing = capture_ != nullptr && capture_->capturing();
+    return options_.title + (shown_paused_ ? " (PAUSED)" : "") + (capturing ? " (RECORDING)" : "");
+}
+
+void SdlBackend::toggle_capture() {
+    if (capture_ == nullptr) {
+        return;
+    }
+    if (capture_->capturing()) {
+        std::cerr << capture_->stop_capture() << '\n';
+    } else if (const auto name = create_screenshot_file(std::time(nullptr), "gif"); name) {
+        std::cerr << capture_->start_capture(*name) << '\n';
+    } else {
+        const int error = errno;
+        std::error_code ignored;
+        std::cerr << options_.program << ": cannot create a GIF file in "
+                  << std::filesystem::current_path(ignored).string() << ": " << std::strerror(error)
+                  << '\n';
+        return;
+    }
+    show_pause_state();
+}
+
+void SdlBackend::set_capture_control(CaptureControl* capture) {
+    capture_ = capture;
+    // A recording --gif started shows from the first.
+    show_pause_state();
 }
 
 void SdlBackend::take_screenshot() {

@@ -54,6 +54,7 @@ class SdlBackend final : public WindowBackend {
 
     // F7's state viewer window shows it and F8 dumps it.
     void set_state_view_source(StateViewSource* view_source) override;
+    void set_capture_control(CaptureControl* capture) override;
     void follow_key_map(const KeyMap& active) override { key_map_ = &active; }
     std::string end_recording() override;
 
@@ -84,7 +85,10 @@ class SdlBackend final : public WindowBackend {
     void handle_key(const SDL_KeyboardEvent& key);
     const KeyMap& active_key_map() const;
     void show_pause_state();
+    // The title with the marks of pausing and of a GIF being recorded.
+    std::string window_title() const;
     void take_screenshot();
+    void toggle_capture();
     void toggle_fullscreen();
     void set_fullscreen(bool fullscreen);
     bool fit_intermediate(int factor_x, int factor_y);
@@ -142,6 +146,7 @@ class SdlBackend final : public WindowBackend {
     std::optional<KeyRecorder> recorder_;
 
     StateViewSource* view_source_ = nullptr;
+    CaptureControl* capture_ = nullptr;
     std::unique_ptr<StateViewerWindow> viewer_;  // only while it is open
     // Which of the two windows has the keyboard: either counts as the program's focus.
     bool window_focused_ = false;

@@ -6,6 +6,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstddef>
+#include <cstring>
+#include <tuple>
+#include <utility>
 
 #include "backends/sdl/render_driver.hpp"
 #include "backends/sdl/viewer_placement.hpp"
@@ -16,8 +21,57 @@ namespace {
 constexpr int kGap = 8;
 constexpr uint32_t kCanvasBackground = 0xFF101010;
 
+// Rows of colours are compared as they lie in memory.
+static_assert(sizeof(Rgb) == 3);
+
+// The pixels [first, end) of two rows of `w` colours that hold every difference between them,
+// compared eight bytes at a time; first == end where the rows are the same.
+std::pair<int, int> differing_span(const Rgb* row, const Rgb* last, int w) {
+    const auto* a = reinterpret_cast<const unsigned char*>(row);
+    const auto* b = reinterpret_cast<const unsigned char*>(last);
+    const auto same8 = [a, b](std::size_t at) {
+        uint64_t x;
+        uint64_t y;
+        std::memcpy(&x, a + at, sizeof x);
+        std::memcpy(&y, b + at, sizeof y);
+        return x == y;
+    };
+    const std::size_t bytes = sizeof(Rgb) * static_cast<std::size_t>(std::max(w, 0));
+    std::size_t first = 0;
+    while (first + 8 <= bytes && same8(first)) {
+        first += 8;
+    }
+    while (first < bytes && a[first] == b[first]) {
+        ++first;
+    }
+    std::size_t end = bytes;
+    while (end >= first + 8 && same8(end - 8)) {
+        end -= 8;
+    }
+    while (end > first && a[end - 1] == b[end - 1]) {
+        --end;
+    }
+    return {static_cast<int>(first / sizeof(Rgb)),
+            static_cast<int>((end + sizeof(Rgb) - 1) / sizeof(Rgb))};
+}
+
 uint32_t argb(const Rgb& colour) {
     return 0xFF000000u | uint32_t{colour.red} << 16 | uint32_t{colour.green} << 8 | colour.blue;
+}
+
+// ARGB of the `n` colours from `from` on: each read as four bytes (red, green, blue and the
+// next colour's red), turned around; the last, which has no next colour, alone.
+void to_argb(const Rgb* from, uint32_t* to, int n) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(from);
+    int x = 0;
+    for (; x + 1 < n; ++x) {
+        uint32_t word;
+        std::memcpy(&word, bytes + sizeof(Rgb) * static_cast<std::size_t>(x), sizeof word);
+        to[x] = 0xFF000000u | __builtin_bswap32(word) >> 8;
+    }
+    for (; x < n; ++x) {
+        to[x] = argb(from[x]);
+    }
 }
 
 }  // namespace
@@ -67,9 +121,8 @@ StateViewerWindow::StateViewerWindow(StateViewSource& view_source, SDL_Window* b
         error_ = std::string("cannot draw into the state viewer window: ") + SDL_GetError();
         return;
     }
-    const std::vector<uint32_t> background(static_cast<std::size_t>(width_) * height_,
-                                           kCanvasBackground);
-    SDL_UpdateTexture(canvas_, nullptr, background.data(), width_ * 4);
+    canvas_pixels_.assign(static_cast<std::size_t>(width_) * height_, kCanvasBackground);
+    SDL_UpdateTexture(canvas_, nullptr, canvas_pixels_.data(), width_ * 4);
     title_ = kStateViewerTitle;
     redraw();
 }
@@ -127,25 +180,14 @@ void StateViewerWindow::redraw() {
         return;
     }
     const StateViewChanges changed = view_source_.update_views();
-    const StateViewImages& views = view_source_.views();
-    bool updated = false;
+    dirty_.clear();
     for (int view = 0; view < kStateViewCount; ++view) {
-        if (!changed[view] && !whole_) {
-            continue;
-        }
-        // A view's part of the canvas alone goes to the texture.
-        const RgbImage& image = views[view];
-        const Placed& at = places_[view];
-        const SDL_Rect part{at.x, at.y, std::min(image.width, width_ - at.x),
-                            std::min(image.height, height_ - at.y)};
-        pixels_.resize(static_cast<std::size_t>(part.w) * part.h);
-        for (int y = 0; y < part.h; ++y) {
-            for (int x = 0; x < part.w; ++x) {
-                pixels_[static_cast<std::size_t>(y) * part.w + x] = argb(image.at(x, y));
+        if (changed[view] || whole_) {
+            const SDL_Rect part = paint(view);
+            if (part.w > 0) {
+                dirty_.push_back(part);
             }
         }
-        SDL_UpdateTexture(canvas_, &part, pixels_.data(), part.w * 4);
-        updated = true;
     }
     whole_ = false;
     // What lies under a still mouse changes with the state; the status line, which changes
@@ -154,9 +196,92 @@ void StateViewerWindow::redraw() {
     if (mouse_x_ >= 0 || ++redraws_ % kStatusEvery == 1) {
         show_hover(mouse_x_, mouse_y_);
     }
-    if (!drawn_ || updated) {
+    // The texture is brought up to the canvas only when a whole show needs it.
+    const bool texture_was_current = !texture_stale_;
+    texture_stale_ = texture_stale_ || !dirty_.empty();
+    if (!drawn_) {
+        show();
+    } else if (!dirty_.empty() && !show_parts()) {
+        if (texture_was_current) {
+            for (const SDL_Rect& part : dirty_) {
+                SDL_UpdateTexture(canvas_, &part,
+                                  &canvas_pixels_[static_cast<std::size_t>(part.y) * width_ + part.x],
+                                  width_ * 4);
+            }
+            texture_stale_ = false;
+        }
         show();
     }
+}
+
+SDL_Rect StateViewerWindow::paint(int view) {
+    // Only the pixels that differ from what the canvas holds are converted, and the box
+    // around them is what goes on to the window: a tick moves a few sprites, not the views.
+    const RgbImage& image = view_source_.views()[view];
+    RgbImage& last = shown_[view];
+    const bool all = whole_ || last.width != image.width || last.height != image.height;
+    if (all) {
+        last = image;
+    }
+    const Placed& at = places_[view];
+    const int w = std::min(image.width, width_ - at.x);
+    const int h = std::min(image.height, height_ - at.y);
+    int left = w;
+    int right = 0;
+    int top = h;
+    int bottom = 0;
+    for (int y = 0; y < h; ++y) {
+        const Rgb* row = &image.pixels[static_cast<std::size_t>(y) * image.width];
+        Rgb* last_row = &last.pixels[static_cast<std::size_t>(y) * image.width];
+        int first = 0;
+        int end = w;
+        if (!all) {
+            if (std::memcmp(row, last_row, sizeof(Rgb) * static_cast<std::size_t>(w)) == 0) {
+                continue;  // most rows: the C library compares them fastest
+            }
+            std::tie(first, end) = differing_span(row, last_row, w);
+            std::copy(row + first, row + end, last_row + first);
+        }
+        if (first == end) {
+            continue;
+        }
+        uint32_t* canvas_row = &canvas_pixels_[static_cast<std::size_t>(at.y + y) * width_ + at.x];
+        to_argb(row + first, canvas_row + first, end - first);
+        left = std::min(left, first);
+        right = std::max(right, end);
+        top = std::min(top, y);
+        bottom = y + 1;
+    }
+    if (top >= bottom) {
+        return {};
+    }
+    return {at.x + left, at.y + top, right - left, bottom - top};
+}
+
+bool StateViewerWindow::show_parts() {
+    // The software renderer draws into the window's own pixels: where the window is the
+    // canvas's size, the changed boxes go straight there and only they are sent to the display.
+    int out_w = 0;
+    int out_h = 0;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0 || out_w != width_ ||
+        out_h != height_ || surface == nullptr || surface->w != width_ ||
+        surface->h != height_ ||
+        (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
+         surface->format->format != SDL_PIXELFORMAT_ARGB8888)) {
+        return false;
+    }
+    SDL_RenderFlush(renderer_);
+    for (const SDL_Rect& part : dirty_) {
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            std::memcpy(static_cast<uint8_t*>(surface->pixels) +
+                            static_cast<std::ptrdiff_t>(y) * surface->pitch + 4 * part.x,
+                        &canvas_pixels_[static_cast<std::size_t>(y) * width_ + part.x],
+                        4 * static_cast<std::size_t>(part.w));
+        }
+    }
+    return SDL_UpdateWindowSurfaceRects(window_, dirty_.data(), static_cast<int>(dirty_.size())) ==
+           0;
 }
 
 void StateViewerWindow::show() {
@@ -166,6 +291,10 @@ void StateViewerWindow::show() {
         out_h != height_) {
         // Only a window of another size than the picture has bars beside it to clear.
         SDL_RenderClear(renderer_);
+    }
+    if (texture_stale_) {
+        SDL_UpdateTexture(canvas_, nullptr, canvas_pixels_.data(), width_ * 4);
+        texture_stale_ = false;
     }
     SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);

@@ -10,6 +10,7 @@
 
 #include "pc/state_view_source.hpp"
 
+struct SDL_Rect;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -48,19 +49,26 @@ class StateViewerWindow {
     };
 
     void lay_out();
+    // Brings the view's part of the canvas up to date; gives the box that changed (empty: none).
+    SDL_Rect paint(int view);
     void show();  // the canvas texture into the window
+    // The changed boxes of the canvas straight into the window; false where it cannot.
+    bool show_parts();
     void show_hover(int x, int y);
 
     StateViewSource& view_source_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* canvas_ = nullptr;  // the whole picture, each view's part updated on change
+    SDL_Texture* canvas_ = nullptr;  // canvas_pixels_ for a whole show (scaled, exposed)
     std::string error_;
 
     std::array<Placed, kStateViewCount> places_{};
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint32_t> pixels_;  // one view's part of the canvas on its way, ARGB
+    std::vector<uint32_t> canvas_pixels_;  // the whole picture, ARGB
+    StateViewImages shown_;                 // each view as the canvas shows it
+    std::vector<SDL_Rect> dirty_;           // the boxes of the canvas this redraw changed
+    bool texture_stale_ = false;            // the canvas changed past what the texture holds
     bool whole_ = true;             // every view's part of the canvas is to be updated
     bool drawn_ = false;            // the window shows the canvas as it is
     int mouse_x_ = -1;

@@ -304,6 +304,8 @@ enum {
                                   * anything starts */
     BIOSRT_RUN_CLIENT_ERROR = 3, /* the client called an entry before start_runtime: one line
                                   * on stderr naming it; no dump is written */
+    BIOSRT_RUN_EXPECT_FAILED = 4, /* all else went well, but an expect of the key script did
+                                   * not pass: a line on stderr for each */
     BIOSRT_RUN_INFO_PRINTED = -1 /* --help or --version printed; client_start never ran */
 };
 

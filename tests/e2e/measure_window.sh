@@ -6,7 +6,10 @@
 # asserts nothing, and is no part of `make test`. Extra arguments go to the demo (e.g.
 # --scale 1). With MEASURE_HOLD=KEY (e.g. d) that key is held through the measurement, so the
 # picture changes every frame. With MEASURE_VIEWER=1, F7 opens the state viewer first and it
-# stays open through the measurement.
+# stays open through the measurement. With MEASURE_FAST_FORWARD=1, Tab is held instead and
+# the figure is the ticks a second of fast-forward: a run of MEASURE_TICKS (1,000,000) ticks
+# timed from the press to its end (the hundred or so ticks before the press count as
+# fast-forwarded, a small part of the figure).
 # Usage: measure_window.sh BIOSRT_DEMO [DEMO_OPTIONS...]
 DEMO=$1
 PROBE=unused
@@ -25,6 +28,17 @@ cpu_ticks() {
 }
 
 SECONDS_MEASURED=${MEASURE_SECONDS:-20}
+if [ -n "${MEASURE_FAST_FORWARD:-}" ]; then
+    ticks=${MEASURE_TICKS:-1000000}
+    start_demo --frames "$ticks" "$@"
+    t0=$(now)
+    xdotool keydown Tab
+    wait "$DEMO_PID"
+    t1=$(now)
+    awk -v n="$ticks" -v t0="$t0" -v t1="$t1" 'BEGIN {
+        printf "fast-forward: %d ticks in %.2f s = %.0f per second\n", n, t1 - t0, n / (t1 - t0) }'
+    exit 0
+fi
 start_demo --frames $(((SECONDS_MEASURED + 10) * 71)) "$@"
 if [ -n "${MEASURE_VIEWER:-}" ]; then
     xdotool key F7

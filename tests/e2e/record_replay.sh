@@ -1,8 +1,9 @@
 #!/bin/sh
 # A session in a real window, recorded with --record and ended with a tap of Esc (the quit
-# key), replayed headless for as many ticks as the window run had: both runs end on the same
-# screen. The session walks the character to the right edge, scrolls the map there, then walks
-# down. A recording the disk does not take then fails its run with the reason.
+# key), replayed headless from the recording alone: both runs end on the same screen and with
+# the same state dump. The session walks the character to the right edge, scrolls the map
+# there, then walks down. A recording the disk does not take then fails its run with the
+# reason.
 # Usage: record_replay.sh BIOSRT_DEMO X11_PROBE WORK_DIR
 DEMO=$1
 PROBE=$2
@@ -11,7 +12,7 @@ WORK=$3
 under_x "$@"
 
 start_demo --scale 1 --integer-scale --square-pixels --record "$WORK/session.keys" \
-    --screen-raw "$WORK/window.raw"
+    --screen-raw "$WORK/window.raw" --dump-state "$WORK/window.state"
 
 has_character() {
     now=$(character_now) && [ "$now" != none ]
@@ -52,15 +53,17 @@ wait_demo_end
 code=$?
 [ "$code" -eq 0 ] || fail "Esc ended the window run with exit code $code: $(cat "$WORK/demo.err")"
 
+head -n 1 "$WORK/session.keys" | grep -q '^1 clock "[0-9-]* [0-9:.]*"$' ||
+    fail "the recording does not start with its clock: $(head -n 1 "$WORK/session.keys")"
 last=$(tail -n 1 "$WORK/session.keys")
-ticks=${last#\# run ended at tick }
+ticks=${last%% end *}
 [ "$ticks" != "$last" ] && [ "$ticks" -gt 0 ] 2>/dev/null ||
-    fail "the recording does not end with its run's last tick: $last"
+    fail "the recording does not end with an end event: $last"
 grep -q ' press esc$' "$WORK/session.keys" || fail "the recording has no Esc"
-note "window run ended at tick $ticks"
+note "window run ended before tick $ticks"
 
-"$DEMO" --headless --keys "$WORK/session.keys" --frames "$ticks" \
-    --screen-raw "$WORK/replay.raw" >"$WORK/replay.out" 2>"$WORK/replay.err"
+"$DEMO" --keys "$WORK/session.keys" --screen-raw "$WORK/replay.raw" \
+    --dump-state "$WORK/replay.state" >"$WORK/replay.out" 2>"$WORK/replay.err"
 code=$?
 [ "$code" -eq 0 ] || fail "the replay ended with exit code $code: $(cat "$WORK/replay.err")"
 if ! cmp -s "$WORK/window.raw" "$WORK/replay.raw"; then
@@ -69,7 +72,10 @@ if ! cmp -s "$WORK/window.raw" "$WORK/replay.raw"; then
         "character at $("$PROBE" character "$WORK/window.raw") in the window run," \
         "at $("$PROBE" character "$WORK/replay.raw") in the replay"
 fi
-note "ok: the headless replay of $ticks ticks ends on the window run's screen"
+cmp -s "$WORK/window.state/state.json" "$WORK/replay.state/state.json" ||
+    fail "the replay's state.json differs from the window run's:" \
+        "$(diff "$WORK/window.state/state.json" "$WORK/replay.state/state.json" | head -n 6)"
+note "ok: the recording alone replays headless to the window run's screen and state"
 
 # A recording the disk does not take fails the run, with the reason, once it ends.
 "$DEMO" --record /dev/full --frames 30 >"$WORK/full.out" 2>"$WORK/full.err"

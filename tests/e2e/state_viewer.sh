@@ -1,7 +1,8 @@
 #!/bin/sh
 # The state viewer window: F7 opens it beside the demo's window, keys typed into it still reach
-# the demo (which, paused on focus loss, goes on running), it shows the tile sheet and the maps
-# as the state dump draws them (F8 writes one at once), the mouse over a tile names it in the
+# the demo (which, paused on focus loss, goes on running), it shows every view (tiles, maps,
+# sprites, palettes) as the state dump draws them (F8 writes one at once), also after walking,
+# when it has redrawn only what changed; the mouse over a tile names it in the
 # title, F7 typed into it closes it and gives the keyboard back to the demo; at the screen's
 # right edge it opens on the left, and its close button closes it alone; the keyboard on neither
 # window pauses the demo; closing the demo's window ends the run with exit code 0 and the
@@ -59,12 +60,13 @@ wait_until "F8 wrote no state dump into dumps/001" dumped
 grep -qF "state written to \"$WORK/dumps/001\"" "$WORK/demo.err" ||
     fail "F8 did not say where it wrote the dump: $(cat "$WORK/demo.err")"
 
-# The tiles and the maps stand still while no key is held: the state viewer shows what F8 drew.
+# The state stands still while no key is held: the state viewer, which redraws only what
+# changed while D walked, shows every view as F8 drew it.
 shows() {
     xwd -id "$VIEWER" -silent >"$WORK/viewer.xwd" || fail "cannot capture the state viewer"
     at=$("$VIEWER_PROBE" find "$WORK/viewer.xwd" "$WORK/dumps/001/$1") && [ "$at" != none ]
 }
-for view in tiles.png layer1.png layer2.png; do
+for view in tiles.png layer1.png layer2.png sprites.png palettes.png; do
     wait_until "the state viewer does not show $view" shows "$view"
     note "the state viewer shows $view at $at"
     [ "$view" = tiles.png ] && tiles_at=$at

@@ -1,14 +1,15 @@
 #!/bin/sh
 # The demo in a real window at its default size and shape: the window shows the demo's
-# picture, holding D moves the character right, and closing the window ends the program through
-# the exit path with exit code 0, its last screen dumped; its recording replays headless to that
-# screen.
+# picture, holding D moves the character right (F6 records that walk as a GIF in the current
+# folder), and closing the window ends the program through the exit path with exit code 0, its
+# last screen dumped; its recording replays headless to that screen.
 # Usage: window_demo.sh BIOSRT_DEMO X11_PROBE WORK_DIR
 DEMO=$1
 PROBE=$2
 WORK=$3
 . "$(dirname "$0")/e2e_lib.sh"
 under_x "$@"
+cd "$WORK" || fail "cannot enter $WORK"
 
 start_demo --screen-raw "$WORK/end.raw" --record "$WORK/session.keys"
 
@@ -28,12 +29,15 @@ for point in "0 0 0000f3" "47 27 f3f3f3" "272 172 f3f3f3" "47 100 f3f3f3" "46 10
     [ "$got" = "$3" ] || fail "host pixel $1,$2 shows $got, not $3"
 done
 
+xdotool key F6
 xdotool keydown d
 moved_right() {
     now=$(character_now) && [ "$(field "$now" 1)" -ge $(($(field "$start" 1) + 24)) ]
 }
 wait_until "holding D did not move the character 24 pixels right" moved_right
 xdotool keyup d
+# F6 again ends the GIF, and the REC mark goes before the window is compared below.
+xdotool key F6
 note "character at $now with D held"
 
 # The pose still changes every twelve frames; the character's box does not once D is up.
@@ -46,6 +50,13 @@ settled() {
 wait_until "the character kept moving after D was released" settled
 cp "$WORK/now.xwd" "$WORK/last.xwd"
 note "character settled at $after"
+gif_written() {
+    grep -q '^biosrt-demo: GIF written to "biosrt-[0-9]*-[0-9]*-000.gif"$' "$WORK/demo.err"
+}
+wait_until "F6 twice wrote no GIF: $(cat "$WORK/demo.err")" gif_written
+gif=$(sed -n 's/^biosrt-demo: GIF written to "\(.*\)"$/\1/p' "$WORK/demo.err")
+[ "$(head -c 6 "$WORK/$gif")" = GIF89a ] || fail "$gif is no GIF"
+note "F6 recorded the walk into $gif ($(wc -c <"$WORK/$gif") bytes)"
 [ "$(field "$after" 2)" = "$(field "$start" 2)" ] || fail "the character moved up or down"
 [ "$(field "$after" 3) $(field "$after" 4)" = "16 16" ] || fail "the character is not 16 x 16"
 
@@ -68,9 +79,9 @@ if [ "$1" -ne 0 ]; then
 fi
 
 last=$(tail -n 1 "$WORK/session.keys")
-ticks=${last#\# run ended at tick }
-[ "$ticks" != "$last" ] || fail "the recording does not end with its run's last tick: $last"
-"$DEMO" --headless --keys "$WORK/session.keys" --frames "$ticks" \
+ticks=${last% end  \# ended from outside}
+[ "$ticks" != "$last" ] || fail "the recording does not end with the tick the window closed at: $last"
+"$DEMO" --headless --keys "$WORK/session.keys" \
     --screen-raw "$WORK/replay.raw" >"$WORK/replay.out" 2>"$WORK/replay.err" ||
     fail "the replay failed: $(cat "$WORK/replay.err")"
 cmp -s "$WORK/end.raw" "$WORK/replay.raw" ||

@@ -19,8 +19,8 @@ for signal in INT TERM HUP QUIT; do
     [ "$code" -eq 0 ] || fail "SIG$signal ended the window run with $code: $(cat "$WORK/demo.err")"
     [ -s "$WORK/end.raw" ] || fail "SIG$signal: the window run wrote no --screen-raw"
     last=$(tail -n 1 "$WORK/session.keys")
-    [ "${last#\# run ended at tick }" != "$last" ] ||
-        fail "SIG$signal: the recording does not end with its run's last tick: $last"
+    [ "${last% end  \# ended from outside}" != "$last" ] ||
+        fail "SIG$signal: the recording does not end with an end event from outside: $last"
     note "SIG$signal: status 0, screen dumped, recording ends with \"$last\""
 done
 

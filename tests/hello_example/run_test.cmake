@@ -1,10 +1,50 @@
 # Installs the build tree into a fresh prefix, builds examples/hello against it, either with
 # CMake (MODE cmake) or with a plain cc and pkg-config (MODE pkg-config), and runs it headless
 # with a key script: the ball must stand where the key presses moved it in the screenshot that
-# button 1 saved. It and the installed biosrt-demo must find the package's window module. Expects BUILD_DIR, EXAMPLE_SOURCE, MODE, CONFIG, GENERATOR, C_COMPILER and
-# CXX_COMPILER.
+# button 1 saved. With CMake, the example's screen test must pass, fail once a tile changes,
+# and pass again after its pictures are updated. It and the installed biosrt-demo must find
+# the package's window module. Expects BUILD_DIR, EXAMPLE_SOURCE, MODE, CONFIG, GENERATOR,
+# C_COMPILER and CXX_COMPILER.
 
 include("${CMAKE_CURRENT_LIST_DIR}/../installed_package.cmake")
+
+function(run_screen_test expected_result)
+  execute_process(COMMAND "${CMAKE_CTEST_COMMAND}" --output-on-failure ${config_args}
+    WORKING_DIRECTORY "${work}/build" RESULT_VARIABLE result OUTPUT_VARIABLE out
+    ERROR_VARIABLE err)
+  if((expected_result EQUAL 0) AND NOT (result EQUAL 0))
+    message(FATAL_ERROR "the screen test failed; files kept in ${work}\n${out}\n${err}")
+  elseif(NOT (expected_result EQUAL 0) AND result EQUAL 0)
+    message(FATAL_ERROR "the screen test passed a changed tile; files kept in ${work}\n${out}")
+  endif()
+  set(screen_test_out "${out}" PARENT_SCOPE)
+endfunction()
+
+# The screen test as the example's user meets it: it passes; a brick tile changed, it fails
+# with the pictures that show how; updated, it passes again.
+macro(check_screen_test)
+  run_screen_test(0)
+  file(READ "${work}/source/hello.c" source)
+  string(REPLACE "0x80, 0xFF," "0x81, 0xFF," source "${source}")
+  file(WRITE "${work}/source/hello.c" "${source}")
+  run_step("hello rebuild" "${CMAKE_COMMAND}" --build "${work}/build" ${config_args})
+  run_screen_test(1)
+  foreach(picture start.diff.png right.actual.png end.diff.png)
+    if(NOT EXISTS "${work}/source/screens/${picture}")
+      message(FATAL_ERROR "the failed screen test wrote no ${picture}; files kept in ${work}")
+    endif()
+  endforeach()
+  if(NOT screen_test_out MATCHES "tick 41: \"[^\"]*/right.png\" differs in [0-9]+ pixels")
+    message(FATAL_ERROR "no line tells of right.png; files kept in ${work}\n${screen_test_out}")
+  endif()
+  set(ENV{BIOSRT_UPDATE_EXPECTED} 1)
+  run_screen_test(0)
+  unset(ENV{BIOSRT_UPDATE_EXPECTED})
+  run_screen_test(0)
+  if(EXISTS "${work}/source/screens/end.diff.png")
+    message(FATAL_ERROR "the updated screen test left end.diff.png; files kept in ${work}")
+  endif()
+endmacro()
 install_into_fresh_prefix("hello-${MODE}")
 foreach(installed bin/biosrt-demo share/man/man1/biosrt-demo.1 share/man/man3/biosrt.3
     share/doc/biosrt/README.md share/doc/biosrt/biosrt-demo.1 share/doc/biosrt/biosrt.3
@@ -28,8 +68,10 @@ foreach(link IN LISTS links)
 endforeach()
 
 if(MODE STREQUAL "cmake")
+  # A copy, so that updating its pictures leaves the example's own alone.
+  file(COPY "${EXAMPLE_SOURCE}/" DESTINATION "${work}/source")
   # Only the fresh prefix may provide the package.
-  run_step("hello configure" "${CMAKE_COMMAND}" -S "${EXAMPLE_SOURCE}" -B "${work}/build"
+  run_step("hello configure" "${CMAKE_COMMAND}" -S "${work}/source" -B "${work}/build"
     -G "${GENERATOR}" "-DCMAKE_BUILD_TYPE=${CONFIG}"
     "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
     "-DCMAKE_PREFIX_PATH=${prefix}" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
@@ -37,6 +79,7 @@ if(MODE STREQUAL "cmake")
   run_step("hello build" "${CMAKE_COMMAND}" --build "${work}/build" ${config_args})
   find_program(hello hello PATHS "${work}/build" "${work}/build/${CONFIG}" NO_DEFAULT_PATH
     REQUIRED)
+  check_screen_test()
 else()
   # What the README shows: cc, the example and pkg-config, nothing else.
   find_program(pkg_config pkg-config)
@@ -105,3 +148,7 @@ file(REMOVE_RECURSE "${work}")
 message(STATUS "hello (${MODE}): built against the installed package, which reads whole; the "
   "ball moved, the screenshot shows it and --help ran nothing; it and the installed "
   "biosrt-demo found the package's window module")
+if(MODE STREQUAL "cmake")
+  message(STATUS "hello (cmake): its screen test passed, failed on a changed tile and passed "
+    "once updated")
+endif()

@@ -27,12 +27,13 @@ TEST(HostKeysTest, EachKeyOfTheWindowAndItsRelease) {
         HostAction press;
         HostAction release;
     } cases[] = {
-        {{0x41, false}, false, HostAction::state_viewer, HostAction::none},   // F7
-        {{0x42, false}, false, HostAction::state_dump, HostAction::none},  // F8
-        {{0x43, false}, false, HostAction::pause, HostAction::none},       // F9
-        {{0x44, false}, false, HostAction::step, HostAction::none},        // F10
-        {{0x57, false}, false, HostAction::fullscreen, HostAction::none},  // F11
-        {{0x58, false}, false, HostAction::screenshot, HostAction::none},  // F12
+        {{0x40, false}, false, HostAction::capture, HostAction::none},       // F6
+        {{0x41, false}, false, HostAction::state_viewer, HostAction::none},  // F7
+        {{0x42, false}, false, HostAction::state_dump, HostAction::none},    // F8
+        {{0x43, false}, false, HostAction::pause, HostAction::none},         // F9
+        {{0x44, false}, false, HostAction::step, HostAction::none},          // F10
+        {{0x57, false}, false, HostAction::fullscreen, HostAction::none},    // F11
+        {{0x58, false}, false, HostAction::screenshot, HostAction::none},    // F12
         {kEnter, true, HostAction::fullscreen, HostAction::none},
         {kKeypadEnter, true, HostAction::fullscreen, HostAction::none},
         {kTab, false, HostAction::fast_forward_on, HostAction::fast_forward_off},

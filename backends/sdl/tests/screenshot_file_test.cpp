@@ -37,6 +37,8 @@ TEST_F(ScreenshotFileTest, NamesCountTheShotsOfOneSecondAndSkipTakenNames) {
     EXPECT_EQ(create_screenshot_file(kWhen), "biosrt-20251223-112512-002.png");
     EXPECT_EQ(testing::read_file(dir_.file("biosrt-20251223-112512-001.png")), "someone else's");
     EXPECT_EQ(create_screenshot_file(kWhen + 1), "biosrt-20251223-112513-000.png");
+    // A GIF's names count on their own.
+    EXPECT_EQ(create_screenshot_file(kWhen, "gif"), "biosrt-20251223-112512-000.gif");
 }
 
 TEST_F(ScreenshotFileTest, AFolderThatTakesNoFilesGivesNoName) {

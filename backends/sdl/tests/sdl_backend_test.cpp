@@ -109,7 +109,7 @@ TEST_F(SdlBackendTest, KeysReachTheTickThatReadsThemAndAreRecorded) {
               "3 press up\n"
               "3 press 0xE0\n"
               "3 press 0x47\n"
-              "# run ended at tick 3\n");
+              "4 end  # the program ended itself\n");
 }
 
 // What F12 was given, as --screen-png would write it.
@@ -165,7 +165,52 @@ TEST_F(SdlBackendTest, TheWindowsKeysNeverReachTheProgramAndMappedKeysArriveAsTh
     EXPECT_EQ(recording(),
               "2 press d\n"
               "3 release d\n"
-              "# run ended at tick 3\n");
+              "4 end  # the program ended itself\n");
+}
+
+// What F6 asked of the capture it works.
+class FakeCapture final : public CaptureControl {
+  public:
+    bool capturing() const override { return !path.empty(); }
+    std::string start_capture(const std::string& name) override {
+        path = name;
+        return "started " + name;
+    }
+    std::string stop_capture() override {
+        const std::string stopped = "stopped " + path;
+        path.clear();
+        return stopped;
+    }
+    std::string path;
+};
+
+TEST_F(SdlBackendTest, F6StartsAGifInANewFileOfTheCurrentFolderAndStopsIt) {
+    testing::TempDir shots;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(shots.file(""));
+    FakeCapture capture;
+    std::string started;
+    {
+        auto backend = open();
+        ASSERT_NE(backend, nullptr);
+        backend->set_graphics_mode(true);
+        backend->set_capture_control(&capture);
+        tap(SDL_SCANCODE_F6);
+        std::vector<uint8_t> codes;
+        backend->wait_retrace();
+        backend->take_scan_codes(codes);
+        started = capture.path;
+        tap(SDL_SCANCODE_F6);
+        backend->wait_retrace();
+        backend->take_scan_codes(codes);
+        EXPECT_TRUE(codes.empty()) << "F6 never reaches the program";
+        backend->set_capture_control(nullptr);
+    }
+    std::filesystem::current_path(before);
+    EXPECT_EQ(started.substr(0, 7), "biosrt-");
+    EXPECT_EQ(started.substr(started.size() - 4), ".gif");
+    EXPECT_TRUE(std::filesystem::exists(shots.file(started))) << "the name is taken at once";
+    EXPECT_FALSE(capture.capturing());
 }
 
 // Paused after a tick, the program has drawn on (debug text goes straight onto the screen):
@@ -248,7 +293,7 @@ TEST_F(SdlBackendTest, APadPressesTheKeysOfTheProgramsKeyMapAndIsRecordedLikeAKe
               "3 press 0x4B\n"
               "3 release d\n"
               "4 release 0xCB\n"
-              "# run ended at tick 4\n");
+              "5 end  # the program ended itself\n");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
 }
 
@@ -358,7 +403,7 @@ TEST_F(SdlBackendTest, TextModeClosesTheWindowAndEndsTheRecording) {
     backend->wait_retrace();
     backend->present(screen, HostColourTable{});
     backend->set_graphics_mode(false);
-    EXPECT_EQ(recording(), "# run ended at tick 1\n");
+    EXPECT_EQ(recording(), "2 end  # the program ended itself\n");
     // Presenting without a window does nothing, and with standard input not a terminal
     // no key can come.
     backend->present(screen, HostColourTable{});
@@ -393,7 +438,7 @@ TEST_F(SdlBackendTest, ARecordingThatCannotBeWrittenSaysWhyAtItsEnd) {
     auto fine = open(options);
     ASSERT_NE(fine, nullptr);
     EXPECT_EQ(fine->end_recording(), "");
-    EXPECT_EQ(recording(), "# run ended at tick 0\n");
+    EXPECT_EQ(recording(), "1 end  # the program ended itself\n");
 }
 
 TEST_F(SdlBackendTest, NoDisplayMeansNoBackend) {

@@ -1,0 +1,235 @@
+// A key script's events that are not keys, on the demo run as its main runs it: snaps as the
+// end dump sees the screen, expects that pass, fail with their pictures and lines, or write
+// their pictures; the files they name and cannot use; the clock a script starts with; GIFs;
+// the status when the run failed otherwise.
+#include <biosrt/biosrt.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/screen_checks.hpp"
+#include "app/screen_dump.hpp"
+#include "demo.h"
+#include "extras/png_file.hpp"
+#include "run_biosrt.hpp"
+#include "temp_dir.hpp"
+
+namespace biosrt {
+namespace {
+
+using testing::read_file;
+using testing::run_biosrt;
+using testing::RunResult;
+using testing::TempDir;
+
+RgbImage read_picture(const std::string& path, int width = kHostWidth, int height = kHostHeight) {
+    const PngRead read = read_png(read_file(path), width, height);
+    EXPECT_EQ(read.error, "") << path;
+    return read.image;
+}
+
+class ScreenChecksRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override { std::filesystem::create_directory(dir.file("t")); }
+
+    // The script lies in t/, where the files it names are found; the run starts elsewhere.
+    RunResult run(const std::string& script, std::vector<std::string> more = {}) {
+        more.insert(more.begin(), {"--keys", dir.write("t/keys.txt", script)});
+        return run_biosrt(more, demo_start);
+    }
+    std::string in_t(const std::string& name) const { return dir.file("t/" + name); }
+
+    TempDir dir;
+};
+
+TEST_F(ScreenChecksRunTest, ASnapIsTheScreenTheEndDumpOfItsTickHolds) {
+    const RunResult snapped = run("1 press d\n30 snap at30.png\n60 snap at60.png\n60 end\n",
+                                  {"--screen-png", dir.file("end.png")});
+    EXPECT_EQ(snapped.status, 0);
+    EXPECT_EQ(snapped.err, "");
+    EXPECT_EQ(read_file(in_t("at60.png")), read_file(dir.file("end.png")));
+
+    const RunResult ended =
+        run("1 press d\n", {"--frames", "30", "--screen-png", dir.file("end30.png")});
+    EXPECT_EQ(ended.status, 0);
+    EXPECT_EQ(read_file(in_t("at30.png")), read_file(dir.file("end30.png")));
+    EXPECT_NE(read_file(in_t("at30.png")), read_file(in_t("at60.png"))) << "the character walked";
+}
+
+TEST_F(ScreenChecksRunTest, ExpectsPassFailWithTheirPicturesAndPassAgainOnceUpdated) {
+    const std::string script =
+        "1 press d\n40 expect walk.png\n40 expect walk_picture.png picture\n80 end\n";
+    const RunResult updated = run(script, {"--update-expected"});
+    EXPECT_EQ(updated.status, 0);
+    EXPECT_EQ(updated.err, "biosrt-demo: wrote \"" + in_t("walk.png") +
+                               "\"\nbiosrt-demo: wrote \"" + in_t("walk_picture.png") + "\"\n");
+    const RgbImage screen = read_picture(in_t("walk.png"));
+    const RgbImage picture = read_picture(in_t("walk_picture.png"), 224, 144);
+    for (int y = 0; y < 144; ++y) {
+        for (int x = 0; x < 224; ++x) {
+            ASSERT_EQ(picture.at(x, y), screen.at(48 + x, 28 + y)) << x << ", " << y;
+        }
+    }
+
+    const RunResult passed = run(script);
+    EXPECT_EQ(passed.status, 0);
+    EXPECT_EQ(passed.err, "");
+    EXPECT_FALSE(std::filesystem::exists(in_t("walk.actual.png")));
+
+    // Ten ticks later the character stands elsewhere; the run goes on to its end.
+    const RunResult failed =
+        run("11 press d\n40 expect walk.png\n40 expect walk_picture.png picture\n80 end\n",
+            {"--screen-png", dir.file("end.png")});
+    EXPECT_EQ(failed.status, kExpectFailed);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("end.png")));
+    const RgbImage actual = read_picture(in_t("walk.actual.png"));
+    const RgbImage diff = read_picture(in_t("walk.diff.png"));
+    const PictureDifference difference = compare_pictures(screen, actual);
+    ASSERT_GT(difference.pixels, 0u);
+    for (std::size_t i = 0; i < diff.pixels.size(); ++i) {
+        const bool differs = screen.pixels[i] != actual.pixels[i];
+        ASSERT_EQ(diff.pixels[i] == (Rgb{255, 0, 0}), differs) << "pixel " << i;
+    }
+    char colours[64];
+    std::snprintf(colours, sizeof colours, "expected #%02X%02X%02X, got #%02X%02X%02X",
+                  difference.expected.red, difference.expected.green, difference.expected.blue,
+                  difference.actual.red, difference.actual.green, difference.actual.blue);
+    const std::string first_line = "biosrt-demo: tick 40: \"" + in_t("walk.png") +
+                                   "\" differs in " + std::to_string(difference.pixels) +
+                                   " pixels, the first at (" + std::to_string(difference.x) + ", " +
+                                   std::to_string(difference.y) + "): " + colours + "; see \"" +
+                                   in_t("walk.diff.png") + "\"\n";
+    EXPECT_EQ(failed.err.substr(0, first_line.size()), first_line);
+    // The picture's line counts in its own coordinates.
+    const std::string picture_line = "\nbiosrt-demo: tick 40: \"" + in_t("walk_picture.png") +
+                                     "\" differs in " + std::to_string(difference.pixels) +
+                                     " pixels, the first at (" + std::to_string(difference.x - 48) +
+                                     ", " + std::to_string(difference.y - 28) + "): ";
+    EXPECT_NE(failed.err.find(picture_line), std::string::npos) << failed.err;
+    EXPECT_EQ(std::count(failed.err.begin(), failed.err.end(), '\n'), 2);
+
+    // Updated, the pictures pass again, and those of the failure go.
+    EXPECT_EQ(run(script, {"--update-expected"}).status, 0);
+    EXPECT_FALSE(std::filesystem::exists(in_t("walk.actual.png")));
+    EXPECT_FALSE(std::filesystem::exists(in_t("walk_picture.diff.png")));
+    EXPECT_EQ(run(script).status, 0);
+}
+
+TEST_F(ScreenChecksRunTest, AnExpectedPictureThatCannotBeUsedFailsTheRunWithOneLine) {
+    dir.write("t/text.png", "not a picture");
+    std::filesystem::create_directory(in_t("folder.png"));
+    ASSERT_EQ(run("10 snap small.png\n10 end\n").status, 0);
+    const std::string snapped = read_file(in_t("small.png"));
+    const struct {
+        std::string event;
+        std::string line;
+    } cases[] = {
+        {"10 expect missing.png",
+         "tick 10: cannot read \"" + in_t("missing.png") +
+             "\": No such file or directory (--update-expected writes it)"},
+        {"10 expect folder.png",
+         "tick 10: cannot read \"" + in_t("folder.png") + "\": Is a directory"},
+        {"10 expect text.png",
+         "tick 10: \"" + in_t("text.png") + "\": unreadable as PNG (Not a PNG file)"},
+        // A whole screen is not the picture.
+        {"10 expect small.png picture",
+         "tick 10: \"" + in_t("small.png") + "\": the picture is 320 x 200, not 224 x 144"},
+        {"90 expect small.png",
+         "tick 90: \"" + in_t("small.png") + "\" not compared: the run ended after tick 20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event);
+        const RunResult checked = run(c.event + "\n20 end\n");
+        EXPECT_EQ(checked.status, kExpectFailed);
+        EXPECT_EQ(checked.err, "biosrt-demo: " + c.line + "\n");
+    }
+    EXPECT_TRUE(std::filesystem::exists(in_t("missing.actual.png")));
+    EXPECT_EQ(read_file(in_t("small.png")), snapped) << "an expect only reads its picture";
+}
+
+TEST_F(ScreenChecksRunTest, ASnapThatCannotBeWrittenMakesTheStatus1AndTheRunGoesOn) {
+    const RunResult run_with_holes =
+        run("5 snap nowhere/a.png\n6 expect nowhere/b.png\n90 snap late.png\n20 end\n",
+            {"--screen-png", dir.file("end.png")});
+    EXPECT_EQ(run_with_holes.status, 1);
+    EXPECT_EQ(run_with_holes.err,
+              "biosrt-demo: cannot write \"" + in_t("nowhere/a.png") +
+                  "\": No such file or directory\n"
+                  "biosrt-demo: cannot write \"" +
+                  in_t("nowhere/b.actual.png") +
+                  "\": No such file or directory\n"
+                  "biosrt-demo: tick 6: cannot read \"" +
+                  in_t("nowhere/b.png") +
+                  "\": No such file or directory (--update-expected writes it)\n"
+                  "biosrt-demo: tick 90: \"" +
+                  in_t("late.png") + "\" not written: the run ended after tick 20\n");
+    EXPECT_TRUE(std::filesystem::exists(dir.file("end.png")));
+}
+
+void warns_at_once(void) {
+    biosrt_start_runtime(0, 0);
+    disp_set_sprite_tile(128, 1);
+    for (;;) {
+        sys_wait_frames(1);
+    }
+}
+
+TEST_F(ScreenChecksRunTest, ARunThatFailedOtherwiseKeepsItsStatusOverAnExpectItNeverMet) {
+    const RunResult stopped = run_biosrt(
+        {"--keys", dir.write("t/keys.txt", "5 expect five.png\n"), "--warn=error"}, warns_at_once);
+    EXPECT_EQ(stopped.status, 1);
+    EXPECT_NE(stopped.err.find("\" not compared: the run ended after tick 0\n"), std::string::npos)
+        << stopped.err;
+}
+
+TEST_F(ScreenChecksRunTest, TheSameScriptAndClockGiveTheSameStateAndTheClockEventSetsIt) {
+    const std::string script = "1 clock \"2024-06-01 12:34:56.78\"\n1 press d\n50 end\n";
+    ASSERT_EQ(run(script, {"--dump-state", dir.file("first")}).status, 0);
+    ASSERT_EQ(run(script, {"--dump-state", dir.file("second")}).status, 0);
+    const std::string state = read_file(dir.file("first/state.json"));
+    EXPECT_EQ(state, read_file(dir.file("second/state.json")));
+    // TickCount starts from the clock's time of day and counts the 50 ticks.
+    const uint32_t first = 12u << 24 | 34u << 16 | 56u << 8 | 78u;
+    EXPECT_NE(state.find("\"tick_count\": " + std::to_string(first + 50)), std::string::npos);
+
+    // The command line's clock goes over the script's.
+    ASSERT_EQ(
+        run(script, {"--dump-state", dir.file("third"), "--clock", "2024-06-01 01:02"}).status, 0);
+    EXPECT_NE(read_file(dir.file("third/state.json"))
+                  .find("\"tick_count\": " + std::to_string((1u << 24 | 2u << 16) + 50)),
+              std::string::npos);
+}
+
+TEST_F(ScreenChecksRunTest, GifsRecordTheRunOrTheStretchesTheScriptMarks) {
+    // Walking, the picture changes every tick: frames of 2 or 3 hundredths.
+    const RunResult whole = run("1 press d\n71 end\n", {"--gif", dir.file("run.gif")});
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_EQ(whole.err, "");
+    const std::string run_gif = read_file(dir.file("run.gif"));
+    ASSERT_GE(run_gif.size(), 13u);
+    EXPECT_EQ(run_gif.substr(0, 6), "GIF89a");
+    EXPECT_EQ(static_cast<uint8_t>(run_gif[6]) | static_cast<uint8_t>(run_gif[7]) << 8, 224);
+
+    const RunResult stretches =
+        run("1 press d\n10 gif a.gif\n20 gif-stop\n30 gif b.gif\n40 gif c.gif\n50 end\n",
+            {"--gif-area", "screen", "--gif-scale", "2"});
+    EXPECT_EQ(stretches.status, 0);
+    EXPECT_EQ(stretches.err, "");
+    for (const char* name : {"a.gif", "b.gif", "c.gif"}) {
+        const std::string gif = read_file(in_t(name));
+        ASSERT_GE(gif.size(), 13u) << name;
+        EXPECT_EQ(static_cast<uint8_t>(gif[6]) | static_cast<uint8_t>(gif[7]) << 8, 640);
+    }
+
+    const RunResult unwritten = run("5 gif nowhere/a.gif\n10 gif-stop\n90 gif late.gif\n20 end\n");
+    EXPECT_EQ(unwritten.status, 1);
+    EXPECT_EQ(unwritten.err, "biosrt-demo: cannot write \"" + in_t("nowhere/a.gif") +
+                                 "\": No such file or directory\nbiosrt-demo: tick 90: \"" +
+                                 in_t("late.gif") +
+                                 "\" not written: the run ended after tick 20\n");
+}
+
+}  // namespace
+}  // namespace biosrt
