@@ -4,6 +4,7 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+RELEASE_BUILD ?= build-release
 FUZZ_BUILD ?= build-fuzz
 WEB_BUILD ?= build-web
 WEB_PAGES ?= $(WEB_BUILD)/pages
@@ -27,12 +28,16 @@ define ninja_build
 	cmake --build $(1) -j $(JOBS) $(2) $$quiet
 endef
 
+# The project's own builds take every warning as an error; a user's build, with a compiler
+# that may warn about more, does not.
+WERROR := -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 CONFIGURE := tools/configure.sh
 CTEST_SUMMARY := tools/ctest_summary.sh
 
 .PHONY: all deps deps-run deps-test deps-fuzz deps-web build-demo build build-asan build-web web \
-        serve-web test run bench fuzz soak measure-window clean
+        serve-web test release-check run bench fuzz soak measure-startup measure-window clean
 
 all: build
 
@@ -63,16 +68,18 @@ deps-web:
 # The demo, and the asset converter that the package installs beside it; a build folder made
 # for the tests keeps them.
 build-demo: deps-run
-	@$(CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo '?-DBIOSRT_TESTS=OFF' '?-DBIOSRT_BENCH=OFF'
+	@$(CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) '?-DBIOSRT_TESTS=OFF' \
+	  '?-DBIOSRT_BENCH=OFF'
 	$(call ninja_build,$(BUILD),--target biosrt-demo biosrt-assets)
 
 build: deps-test
-	@$(CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBIOSRT_TESTS=ON -DBIOSRT_BENCH=ON
+	@$(CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) -DBIOSRT_TESTS=ON \
+	  -DBIOSRT_BENCH=ON
 	$(call ninja_build,$(BUILD))
 
 build-asan: deps-test
-	@$(CONFIGURE) $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBIOSRT_SANITIZE=ON -DBIOSRT_TESTS=ON \
-	  -DBIOSRT_BENCH=OFF
+	@$(CONFIGURE) $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug $(WERROR) -DBIOSRT_SANITIZE=ON \
+	  -DBIOSRT_TESTS=ON -DBIOSRT_BENCH=OFF
 	$(call ninja_build,$(ASAN_BUILD))
 
 # The library, the demo page and the web build's tests, built with emscripten. Debian's emcc
@@ -104,6 +111,13 @@ test: build build-asan
 	$(CTEST_SUMMARY) $(WEB_BUILD) $(JOBS); third=$$?; \
 	[ $$first -eq 0 ] && [ $$second -eq 0 ] && [ $$third -eq 0 ]
 
+# A fresh Release build (-O3) with the default options, as a user builds a clone, its warnings
+# errors: the optimiser warns of what the other builds never see. Built, not run.
+release-check: deps-test
+	rm -rf $(RELEASE_BUILD)
+	@$(CONFIGURE) $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release $(WERROR)
+	$(call ninja_build,$(RELEASE_BUILD))
+
 # Without a usable display the demo runs headless for a fixed number of frames and leaves its
 # last picture in a PNG; ARGS come last, so they can override these, and the message names the
 # PNG the run really writes.
@@ -134,7 +148,7 @@ bench: build
 # The service fuzzer (clang, libFuzzer, ASan, UBSan) for FUZZ_SECONDS in one process. New
 # inputs go to $(FUZZ_BUILD)/corpus, findings to $(FUZZ_BUILD)/findings; fuzz/corpus seeds it.
 fuzz: deps-fuzz
-	@$(CONFIGURE) $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	@$(CONFIGURE) $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DBIOSRT_FUZZ=ON -DBIOSRT_TESTS=OFF -DBIOSRT_BENCH=OFF
 	$(call ninja_build,$(FUZZ_BUILD),--target service_fuzzer)
 	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
@@ -146,6 +160,11 @@ fuzz: deps-fuzz
 soak: build-demo
 	$(call install_missing,python3)
 	python3 tools/soak.py --demo $(BUILD)/biosrt-demo --out $(BUILD)/soak
+
+# The start-up of a headless run against a trivial C++ program linked with libstdc++ and libpng.
+measure-startup: build-demo
+	$(call install_missing,python3)
+	python3 tools/measure_startup.py --demo $(BUILD)/biosrt-demo --out $(BUILD)/startup
 
 # The demo in a window under Xvfb, idle and then with D held, alone and with the state viewer
 # open: its CPU use of one core and the ticks per second it reaches; then the ticks per second
@@ -160,4 +179,4 @@ measure-window: build-demo
 	@echo "fast-forward:"; MEASURE_FAST_FORWARD=1 $(MEASURE_WINDOW)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

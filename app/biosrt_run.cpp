@@ -197,6 +197,7 @@ std::optional<WindowOptions> window_options_for(const HostOptions& options,
     window_options.title = options.title.empty() ? program : options.title;
     window_options.program = program;
     window_options.write_png = write_screen_png;
+    window_options.end_signal_received = end_signal_received;
     if (const std::string error = load_window_files(options, window_options); !error.empty()) {
         std::cerr << program << ": " << error << '\n';
         return std::nullopt;
@@ -215,6 +216,11 @@ ChosenBackend choose_window(const WindowOptions& window_options, const HostOptio
     if (opened.failure == WindowBackendResult::Failure::no_such_display) {
         std::cerr << program << ": " << opened.message << '\n';
         return {nullptr, nullptr, nullptr, kUsageError};
+    }
+    if (opened.failure == WindowBackendResult::Failure::no_module) {
+        std::cerr << program << ": cannot load the window module: " << opened.message
+                  << " (--headless runs without one)\n";
+        return {nullptr, nullptr, nullptr, 1};
     }
     if (opened.backend == nullptr) {
         std::cerr << program << ": cannot open a window: " << opened.message
@@ -263,7 +269,7 @@ int run_client(Runtime& runtime, const HostOptions& options, const std::string& 
                WindowBackend* window, ScreenChecks& checks, GifCapture& gif, void (*client_start)(),
                const CallTrace*& call_trace, const TraceFile& trace) {
     if (window != nullptr) {
-        window->follow_keyboard(runtime.keyboard);
+        window->follow_key_map(runtime.keyboard.active_key_map());
     }
     runtime.frame_limit = options.frames;
     if (const auto end = checks.end_tick(); end && (!options.frames || *end < *options.frames)) {
@@ -278,12 +284,14 @@ int run_client(Runtime& runtime, const HostOptions& options, const std::string& 
         runtime.tick_stats = std::make_unique<TickStats>(1.0 / options.window.refresh_hz);
     }
     const ProgramSegmentPrefix prefix = make_prefix(options.program_arguments);
-    RuntimeViewSource view_source(
-        runtime, options.dump_palette,
-        options.dump_state_path.empty() ? kDefaultDumpRoot : options.dump_state_path, program);
+    // Only a window shows the state viewer, writes dumps at once and captures.
+    std::optional<RuntimeViewSource> view_source;
     WindowCapture capture(gif, program);
     if (window != nullptr) {
-        window->set_state_view_source(&view_source);
+        view_source.emplace(
+            runtime, options.dump_palette,
+            options.dump_state_path.empty() ? kDefaultDumpRoot : options.dump_state_path, program);
+        window->set_state_view_source(&*view_source);
         window->set_capture_control(&capture);
     }
     int exit_code = 0;

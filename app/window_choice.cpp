@@ -1,12 +1,108 @@
-// The window is SDL's.
+// The window is SDL's, in a module of its own that is loaded only here, when a window is wanted:
+// a run without one maps none of SDL's libraries. The module is the file BIOSRT_WINDOW_MODULE
+// names; else biosrt-sdl.so in the first of these folders that holds one: beside the program
+// (modules/ in the build tree, the package's lib/biosrt/ seen from its bin/), then the
+// program's library search path: LD_LIBRARY_PATH, its run path (which the build tree's tests
+// and clients built against the installed package point at the module's folder) and the
+// system's library folders. Those are the program's own, asked of the loader, since a dlopen by
+// name would search those of its caller, which a sanitizer's interceptor is. biosrt-demo needs
+// no run path, which would cost each of its libraries a search there at every start.
 #include "app/window_choice.hpp"
 
-#include "backends/sdl/sdl_backend.hpp"
+#include <dlfcn.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace biosrt {
+namespace {
+
+constexpr const char* kWindowModuleFile = "biosrt-sdl.so";
+
+WindowBackendResult no_module(std::string message) {
+    WindowBackendResult result;
+    result.failure = WindowBackendResult::Failure::no_module;
+    result.message = std::move(message);
+    return result;
+}
+
+// The folders the module lies in beside the program, in the build tree and installed.
+std::vector<std::string> program_folders() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return {};
+    }
+    const std::filesystem::path folder = program.parent_path();
+    return {folder / BIOSRT_MODULE_FROM_BUILD_PROGRAM, folder / BIOSRT_MODULE_FROM_PROGRAM};
+}
+
+// The folders the loader searches for the program's own libraries, in its order.
+std::vector<std::string> library_folders() {
+    void* program = dlopen(nullptr, RTLD_LAZY);
+    Dl_serinfo size{};
+    if (program == nullptr || dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0) {
+        return {};
+    }
+    const std::unique_ptr<Dl_serinfo, decltype(&std::free)> info(
+        static_cast<Dl_serinfo*>(std::malloc(size.dls_size)), &std::free);
+    if (info == nullptr) {
+        return {};
+    }
+    *info = size;
+    if (dlinfo(program, RTLD_DI_SERINFO, info.get()) != 0) {
+        return {};
+    }
+    std::vector<std::string> folders;
+    for (unsigned int i = 0; i < info->dls_cnt; ++i) {
+        folders.emplace_back(info->dls_serpath[i].dls_name);
+    }
+    return folders;
+}
+
+// The module's path: the first folder that holds it, else its bare name, which the loader then
+// looks for in its own way and names in its error.
+std::string module_path() {
+    if (const char* named = std::getenv("BIOSRT_WINDOW_MODULE");
+        named != nullptr && named[0] != '\0') {
+        return named;
+    }
+    for (const auto& folders : {program_folders(), library_folders()}) {
+        for (const std::string& folder : folders) {
+            const std::string path = folder + "/" + kWindowModuleFile;
+            if (access(path.c_str(), F_OK) == 0) {
+                return path;
+            }
+        }
+    }
+    return kWindowModuleFile;
+}
+
+}  // namespace
 
 WindowBackendResult open_window_backend(const WindowOptions& options) {
-    return create_sdl_backend(options);
+    const std::string file = module_path();
+    // Never unloaded: its code runs until the process ends, in the backend and in what SDL
+    // leaves behind at exit.
+    void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (module == nullptr) {
+        return no_module(dlerror());
+    }
+    const auto* entry = static_cast<const WindowModule*>(dlsym(module, kWindowModuleSymbol));
+    if (entry == nullptr) {
+        return no_module(file + " is no window module: it has no " + kWindowModuleSymbol);
+    }
+    if (std::strcmp(entry->biosrt_version, BIOSRT_VERSION) != 0) {
+        return no_module(file + " is of biosrt " + entry->biosrt_version +
+                         ", this program of biosrt " + BIOSRT_VERSION);
+    }
+    return entry->open(options);
 }
 
 }  // namespace biosrt

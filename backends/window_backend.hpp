@@ -1,7 +1,8 @@
 // What a window backend provides, beyond the Backend of pc/backend.hpp that every backend
 // implements: it is made from WindowOptions, shows the state viewer of a StateViewSource, works
-// a GIF capture, and has its gamepads follow the program's keyboard. The program picks one in
-// app/window_choice.
+// a GIF capture, and has its gamepads follow the program's key map. app/window_choice.cpp is
+// where the program gets one; the SDL backend comes as a module that exports a WindowModule,
+// loaded only when a window is wanted.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,9 @@ struct WindowOptions {
     // Writes F12's screenshots, as --screen-png writes its dump; none: F12 does nothing.
     bool (*write_png)(const char* path, const HostScreen&, const HostColourTable&) = nullptr;
     std::string program = "biosrt";  // in front of the lines the window writes on stderr
+    // Whether an end signal arrived; the program's own handlers see them, in a window as
+    // without one. None: never.
+    bool (*end_signal_received)() = nullptr;
 };
 
 class WindowBackend : public Backend {
@@ -51,20 +55,31 @@ class WindowBackend : public Backend {
     // What the capture key starts and stops, and the window marks while it records; nullptr
     // makes the key do nothing.
     virtual void set_capture_control(CaptureControl* capture) = 0;
-    // Gamepads and the fast-forward key follow the KeyMap this keyboard has active; until
-    // then, the horizontal one.
-    virtual void follow_keyboard(const Keyboard& keyboard) = 0;
+    // Gamepads and the fast-forward key follow the program keyboard's active KeyMap, which
+    // changes in place; until then, the horizontal one.
+    virtual void follow_key_map(const KeyMap& active) = 0;
     // Ends the key recording, if any: its last line written and the file closed. Why a line,
     // the last one or the close failed, in strerror's words; empty when none did.
     virtual std::string end_recording() = 0;
 };
 
 struct WindowBackendResult {
-    enum class Failure { none, no_display, record_file, no_such_display };
+    enum class Failure { none, no_module, no_display, record_file, no_such_display };
 
     std::unique_ptr<WindowBackend> backend;
     Failure failure = Failure::none;
-    std::string message;  // why: the display's own words for no_display, strerror's for record_file
+    // why: the loader's words for no_module, the display's for no_display, strerror's for
+    // record_file
+    std::string message;
 };
+
+// What a window module exports, as kWindowModuleSymbol. A module of another biosrt version
+// may lay out these types otherwise, so the program takes only one of its own version.
+struct WindowModule {
+    const char* biosrt_version;
+    WindowBackendResult (*open)(const WindowOptions& options);
+};
+
+inline constexpr const char* kWindowModuleSymbol = "biosrt_window_module";
 
 }  // namespace biosrt

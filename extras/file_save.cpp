@@ -175,7 +175,11 @@ bool open_place(const std::string& path, Place& place) {
 }
 
 std::string temporary_name(const std::string& name, long name_limit, long pid, int attempt) {
-    const std::string suffix = ".tmp" + std::to_string(pid) + "-" + std::to_string(attempt);
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about "." + a string.
+    std::string suffix = ".tmp";
+    suffix += std::to_string(pid);
+    suffix += '-';
+    suffix += std::to_string(attempt);
     const std::size_t room =
         static_cast<std::size_t>(std::max(name_limit, static_cast<long>(suffix.size()) + 2)) - 1 -
         suffix.size();
@@ -184,7 +188,10 @@ std::string temporary_name(const std::string& name, long name_limit, long pid, i
     while (keep > 0 && keep < name.size() && (name[keep] & 0xC0) == 0x80) {
         --keep;
     }
-    return "." + name.substr(0, keep) + suffix;
+    std::string temporary = ".";
+    temporary.append(name, 0, keep);
+    temporary += suffix;
+    return temporary;
 }
 
 // Removes the temporary files a save of this name left when its process was killed.

@@ -1,5 +1,9 @@
-// The narrow surface a host backend implements: show the HostScreen through its colour table,
-// wait for the next retrace, hand over scan codes, write the stops' text, wait for a key.
+// What every backend provides (backends/ holds them): a class derived from Backend below that
+// shows the HostScreen through its colour table, begins each retrace, hands over the set-1
+// scan codes that arrived, writes the stops' text, waits for a key and tells when the user
+// asked to end. The core calls it from one thread; nothing else of it is needed. It lies here,
+// at the ground of the emulated PC it serves, so that the PC needs nothing above it. A window
+// backend provides backends/window_backend.hpp's WindowBackend as well.
 #pragma once
 
 #include <array>

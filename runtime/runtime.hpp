@@ -38,8 +38,11 @@ struct Runtime {
     VirtualPc& pc;
     DisplayState display;
     FrameBuffer frame_buffer;
-    // Made once with the runtime; the frame ticks keep the decoded layers in it.
-    std::unique_ptr<LayerPlanes> layer_planes = std::make_unique<LayerPlanes>();
+    // Made once with the runtime; the frame ticks keep the decoded layers in it. Not zeroed:
+    // a row is written whole before it is read, and half a megabyte left untouched costs a
+    // short run nothing. (A plain new default-initialises as make_unique_for_overwrite would;
+    // the web build's library lacks that one.)
+    std::unique_ptr<LayerPlanes> layer_planes{new LayerPlanes};
     Keyboard keyboard;
     ScreenOutput screen_output;
 

@@ -29,3 +29,15 @@ macro(install_into_fresh_prefix tag)
   run_step("install" "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}"
     ${config_args})
 endmacro()
+
+# A window wanted where no display is: the window module says so, which it can only when the
+# program found it in the package (a client has no other way to it).
+function(expect_window_module program)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+      --unset=SDL_VIDEODRIVER --unset=BIOSRT_WINDOW_MODULE --unset=LD_LIBRARY_PATH "${program}"
+    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code STREQUAL "1" OR NOT err MATCHES ": cannot open a window: no display: ")
+    message(FATAL_ERROR "${program} with a window wanted: exit code ${code}, expected 1 and the "
+      "window module's no-display line; files kept in ${work}\n${out}\n${err}")
+  endif()
+endfunction()

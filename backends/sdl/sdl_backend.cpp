@@ -21,9 +21,8 @@
 #include "backends/sdl/render_driver.hpp"
 #include "backends/sdl/screenshot_file.hpp"
 #include "backends/sdl/sdl_scancodes.hpp"
-#include "pc/echo_quote.hpp"
 #include "backends/sdl/window_manager.hpp"
-#include "pc/end_signals.hpp"
+#include "pc/echo_quote.hpp"
 #include "pc/terminal_keys.hpp"
 
 namespace biosrt {
@@ -101,7 +100,7 @@ WindowBackendResult create_sdl_backend(const WindowOptions& options) {
         return result;
     }
     const QuietStderr quiet;
-    // The end signals are the runtime's own (pc/end_signals), in a window as without one.
+    // The end signals are the program's own, in a window as without one.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         result.message = SDL_GetError();
@@ -161,7 +160,7 @@ std::string SdlBackend::end_recording() {
     if (!recorder_) {
         return {};
     }
-    recorder_->finish(retraces_, end_requested_ || end_signal_received());
+    recorder_->finish(retraces_, end_requested_ || signalled());
     int error = recorder_->error();
     recorder_.reset();
     errno = 0;
@@ -175,7 +174,7 @@ std::string SdlBackend::end_recording() {
 SdlBackend::~SdlBackend() {
     viewer_.reset();
     if (recorder_) {
-        recorder_->finish(retraces_, end_requested_ || end_signal_received());
+        recorder_->finish(retraces_, end_requested_ || signalled());
     }
     gamepads_.reset();
     close_window();
@@ -301,7 +300,7 @@ void SdlBackend::set_graphics_mode(bool graphics) {
     if (!graphics) {
         close_viewer();
         if (recorder_) {
-            recorder_->finish(retraces_, end_requested_ || end_signal_received());
+            recorder_->finish(retraces_, end_requested_ || signalled());
         }
         close_window();
         return;
@@ -486,7 +485,7 @@ void SdlBackend::draw() {
 void SdlBackend::wait_retrace() {
     // Paused, the tick waits here, and the window goes on answering: drawn again when
     // uncovered, closed when the user closes it.
-    while (window_ != nullptr && play_.paused() && !end_requested_ && !end_signal_received() &&
+    while (window_ != nullptr && play_.paused() && !end_requested_ && !signalled() &&
            !play_.take_step()) {
         if (redraw_ && shown_) {
             draw();
@@ -515,7 +514,7 @@ bool SdlBackend::wait_scan_codes(std::vector<uint8_t>& codes) {
             deliver(codes);
             return true;
         }
-        if (end_requested_ || end_signal_received()) {
+        if (end_requested_ || signalled()) {
             return false;
         }
         if (redraw_ && shown_) {
@@ -548,6 +547,10 @@ bool SdlBackend::wait_terminal_key(std::vector<uint8_t>& codes) {
     }
 }
 
+bool SdlBackend::signalled() const {
+    return options_.end_signal_received != nullptr && options_.end_signal_received();
+}
+
 void SdlBackend::write_text(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
@@ -555,7 +558,7 @@ void SdlBackend::write_text(std::string_view text) {
 
 bool SdlBackend::end_requested() {
     pump_events_unless_fresh();
-    return end_requested_ || end_signal_received();
+    return end_requested_ || signalled();
 }
 
 void SdlBackend::deliver(std::vector<uint8_t>& codes) {
@@ -703,7 +706,7 @@ void SdlBackend::handle_key(const SDL_KeyboardEvent& key) {
 }
 
 const KeyMap& SdlBackend::active_key_map() const {
-    return keyboard_ != nullptr ? keyboard_->active_key_map() : kHorizontalKeyMap;
+    return key_map_ != nullptr ? *key_map_ : kHorizontalKeyMap;
 }
 
 void SdlBackend::show_pause_state() {

@@ -55,7 +55,7 @@ class SdlBackend final : public WindowBackend {
     // F7's state viewer window shows it and F8 dumps it.
     void set_state_view_source(StateViewSource* view_source) override;
     void set_capture_control(CaptureControl* capture) override;
-    void follow_keyboard(const Keyboard& keyboard) override { keyboard_ = &keyboard; }
+    void follow_key_map(const KeyMap& active) override { key_map_ = &active; }
     std::string end_recording() override;
 
   private:
@@ -99,6 +99,7 @@ class SdlBackend final : public WindowBackend {
     void draw();
     void deliver(std::vector<uint8_t>& codes);
     bool wait_terminal_key(std::vector<uint8_t>& codes);
+    bool signalled() const;  // an end signal arrived
 
     WindowOptions options_;
     RetraceClock retrace_;
@@ -139,7 +140,7 @@ class SdlBackend final : public WindowBackend {
     PlayControl play_;
     bool shown_paused_ = false;           // what the title and the mark say
     std::unique_ptr<Gamepads> gamepads_;  // none when SDL's controller support did not start
-    const Keyboard* keyboard_ = nullptr;
+    const KeyMap* key_map_ = nullptr;
 
     std::ofstream record_file_;
     std::optional<KeyRecorder> recorder_;

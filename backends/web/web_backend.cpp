@@ -168,7 +168,7 @@ void WebBackend::read_page_keys() {
             continue;
         }
         const Set1Key key = key_remap_.translate(set1_key_of_code(code));
-        const KeyMap& keys = keyboard_ != nullptr ? keyboard_->active_key_map() : kHorizontalKeyMap;
+        const KeyMap& keys = key_map_ != nullptr ? *key_map_ : kHorizontalKeyMap;
         const HostAction host =
             host_keys_.on_key(key, action, (event & kPageKeyAltHeld) != 0, keys);
         if (host == HostAction::deliver) {
@@ -192,7 +192,7 @@ void WebBackend::read_page_gamepads() {
             pads[pad] = state;
         }
     }
-    gamepads_.update(pads, keyboard_ != nullptr ? keyboard_->active_key_map() : kHorizontalKeyMap,
+    gamepads_.update(pads, key_map_ != nullptr ? *key_map_ : kHorizontalKeyMap,
                      pending_);
 }
 

@@ -44,7 +44,7 @@ class WebBackend final : public WindowBackend {
     void set_state_view_source(StateViewSource*) override {}
     // Nor does it record GIFs.
     void set_capture_control(CaptureControl*) override {}
-    void follow_keyboard(const Keyboard& keyboard) override { keyboard_ = &keyboard; }
+    void follow_key_map(const KeyMap& active) override { key_map_ = &active; }
     // The page's recording ends with the line naming the run's last tick; nothing can fail.
     std::string end_recording() override;
 
@@ -66,7 +66,7 @@ class WebBackend final : public WindowBackend {
     HostKeys host_keys_;
     PageGamepads gamepads_;
     bool pads_due_ = true;  // the page had a turn since the pads were last read
-    const Keyboard* keyboard_ = nullptr;
+    const KeyMap* key_map_ = nullptr;
     double period_ms_;
     int fast_forward_cap_;  // in multiples of the refresh; 0: as fast as it goes
     bool fast_forward_ = false;

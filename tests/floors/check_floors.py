@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The folders keep their floors: README's layout table lists every top-level folder, from the
 ground up, and a source includes only from its own row and the rows above it. The core folders
-include nothing of the operating system, and only the SDL backend includes SDL.
+include nothing of the operating system, and only the SDL backend includes SDL or its own
+headers: the program loads it as a module, never through a header.
 Usage: check_floors.py SOURCE_DIR"""
 
 import os
@@ -105,6 +106,8 @@ def main():
                         target = named[0]
                     elif not named:
                         continue  # made at build time, as the picture example's header
+                if target.startswith(SDL_FOLDER) and not path.startswith(SDL_FOLDER):
+                    problems.append(f"{where}: the window module's header outside {SDL_FOLDER}")
                 target_floor = floor_of(target, floors)
                 if target_floor is None:
                     problems.append(f"{where}: no row of the layout table holds it")

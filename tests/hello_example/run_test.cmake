@@ -2,8 +2,9 @@
 # CMake (MODE cmake) or with a plain cc and pkg-config (MODE pkg-config), and runs it headless
 # with a key script: the ball must stand where the key presses moved it in the screenshot that
 # button 1 saved. With CMake, the example's screen test must pass, fail once a tile changes,
-# and pass again after its pictures are updated. Expects BUILD_DIR, EXAMPLE_SOURCE, MODE,
-# CONFIG, GENERATOR, C_COMPILER and CXX_COMPILER.
+# and pass again after its pictures are updated. It and the installed biosrt-demo must find
+# the package's window module. Expects BUILD_DIR, EXAMPLE_SOURCE, MODE, CONFIG, GENERATOR,
+# C_COMPILER and CXX_COMPILER.
 
 include("${CMAKE_CURRENT_LIST_DIR}/../installed_package.cmake")
 
@@ -47,7 +48,7 @@ endmacro()
 install_into_fresh_prefix("hello-${MODE}")
 foreach(installed bin/biosrt-demo share/man/man1/biosrt-demo.1 share/man/man3/biosrt.3
     share/doc/biosrt/README.md share/doc/biosrt/biosrt-demo.1 share/doc/biosrt/biosrt.3
-    lib/pkgconfig/biosrt.pc)
+    lib/pkgconfig/biosrt.pc lib/biosrt/biosrt-sdl.so)
   if(NOT EXISTS "${prefix}/${installed}")
     message(FATAL_ERROR "the package lacks ${installed}; files kept in ${work}")
   endif()
@@ -143,9 +144,12 @@ if(NOT moved STREQUAL yellow OR start STREQUAL yellow OR NOT sky STREQUAL "e0905
   message(FATAL_ERROR "hello.bmp: expected the ball at x 148 (${yellow}), got ${moved} there, "
     "${start} at its start and ${sky} in the sky; files kept in ${work}")
 endif()
+expect_window_module("${hello}")
+expect_window_module("${prefix}/bin/biosrt-demo")
 file(REMOVE_RECURSE "${work}")
 message(STATUS "hello (${MODE}): built against the installed package, which reads whole; the "
-  "ball moved, the screenshot shows it and --help ran nothing")
+  "ball moved, the screenshot shows it and --help ran nothing; it and the installed "
+  "biosrt-demo found the package's window module")
 if(MODE STREQUAL "cmake")
   message(STATUS "hello (cmake): its screen test passed, failed on a changed tile and passed "
     "once updated")

@@ -1,5 +1,5 @@
 # Installs the build tree into a fresh prefix, builds the C client against it and runs the
-# client headless once for each way out. Expects BUILD_DIR, CLIENT_SOURCE, CONFIG, GENERATOR,
+# client headless once for each way out, and once with a window wanted. Expects BUILD_DIR, CLIENT_SOURCE, CONFIG, GENERATOR,
 # C_COMPILER and CXX_COMPILER.
 
 include("${CMAKE_CURRENT_LIST_DIR}/../installed_package.cmake")
@@ -44,5 +44,7 @@ endforeach()
 if(failed)
   message(FATAL_ERROR "the installed client failed; files kept in ${work}${failed}")
 endif()
+expect_window_module("${client}")
 file(REMOVE_RECURSE "${work}")
-message(STATUS "installed client: every way out ended with exit code 0 and its text")
+message(STATUS "installed client: every way out ended with exit code 0 and its text; it found "
+  "the package's window module")

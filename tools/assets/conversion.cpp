@@ -21,8 +21,14 @@ constexpr int kMapSide = 32;
 constexpr uint16_t kHorizontalFlip = 0x4000;
 constexpr uint16_t kVerticalFlip = 0x8000;
 
+// Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about "(" + a string.
 std::string at_text(int x, int y) {
-    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    std::string text = "(";
+    text += std::to_string(x);
+    text += ", ";
+    text += std::to_string(y);
+    text += ')';
+    return text;
 }
 
 uint16_t colour_mode_of(const ConvertOptions& options) {
@@ -175,7 +181,10 @@ std::vector<int> pack_units(const std::vector<PaletteUnit>& units, const TileGri
         const ColourSet& set = sets[failure->set];
         std::string colours;
         for (uint16_t key : set) {
-            colours += (colours.empty() ? "" : " ") + key_name(key, assets);
+            if (!colours.empty()) {
+                colours += ' ';
+            }
+            colours += key_name(key, assets);
         }
         std::string where;
         int named = 0;
@@ -188,7 +197,10 @@ std::vector<int> pack_units(const std::vector<PaletteUnit>& units, const TileGri
                 break;
             }
             const int tile = units[u].tiles.front();
-            where += (named > 1 ? ", " : "") + at_text(tile % grid.columns, tile / grid.columns);
+            if (named > 1) {
+                where += ", ";
+            }
+            where += at_text(tile % grid.columns, tile / grid.columns);
         }
         const bool several = named > 1;
         const std::string what = options.mode == AssetMode::kSprites

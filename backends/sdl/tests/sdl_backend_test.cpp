@@ -258,7 +258,7 @@ TEST_F(SdlBackendTest, APadPressesTheKeysOfTheProgramsKeyMapAndIsRecordedLikeAKe
         auto backend = open(options);
         ASSERT_NE(backend, nullptr);
         Keyboard keyboard;
-        backend->follow_keyboard(keyboard);
+        backend->follow_key_map(keyboard.active_key_map());
         backend->set_graphics_mode(true);
         // Plugged in while the program runs, on SDL's virtual joystick.
         const int device =
@@ -294,7 +294,7 @@ TEST_F(SdlBackendTest, APadPressesTheKeysOfTheProgramsKeyMapAndIsRecordedLikeAKe
               "3 release d\n"
               "4 release 0xCB\n"
               "5 end  # the program ended itself\n");
-    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
 }
 
 TEST_F(SdlBackendTest, AMonitorTheDisplayLacksIsReported) {
