@@ -7,18 +7,7 @@ page=$1
 cc=$2
 include=$3
 shift 3
-if ! command -v groff >/dev/null 2>&1; then
-    echo "groff is not installed: man page not checked"
-    exit 77
-fi
-
-warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
-if [ -n "$warnings" ]; then
-    echo "groff warns about $page:"
-    echo "$warnings"
-    exit 1
-fi
-text=$(groff -man -Tascii -rHY=0 -rLL=250n -P-cbou "$page")
+. "$(dirname "$0")/page_text.sh"
 has_word() {
     printf '%s\n' "$text" | grep -qE -- "(^|[^A-Za-z0-9_])$1([^A-Za-z0-9_]|\$)"
 }

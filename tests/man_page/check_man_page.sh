@@ -1,24 +1,25 @@
 #!/bin/sh
 # The man page renders without a warning and names every option and window key that the
-# program's --help lists, so the two cannot drift apart. Usage: check_man_page.sh PROGRAM PAGE
+# program's --help lists, so the two cannot drift apart.
+# Usage: check_man_page.sh PROGRAM PAGE [COMMAND...]
 set -eu
 program=$1
 page=$2
-if ! command -v groff >/dev/null 2>&1; then
-    echo "groff is not installed: man page not checked"
-    exit 77
-fi
+. "$(dirname "$0")/page_text.sh"
 
-warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
-if [ -n "$warnings" ]; then
-    echo "groff warns about $page:"
-    echo "$warnings"
-    exit 1
+# A program with commands (COMMAND...) has a --help for each, and the page names the commands.
+if [ $# -gt 2 ]; then
+    shift 2
+    commands="$*"
+    help=""
+    for command in $commands; do
+        help="$help
+$("$program" "$command" --help)"
+    done
+else
+    commands=""
+    help=$("$program" --help)
 fi
-
-# Plain text, no hyphenation and long lines, so no option is broken across two lines.
-text=$(groff -man -Tascii -rHY=0 -rLL=250n -P-cbou "$page")
-help=$("$program" --help)
 
 # Options are the words in dashes on the lines that start with one; keys are F1 to F12.
 options=$(printf '%s\n' "$help" | grep -E '^ +-' | grep -oE '(^|[ ,])--?[A-Za-z][A-Za-z0-9-]*' |
@@ -30,7 +31,7 @@ if [ -z "$options" ]; then
 fi
 
 missing=""
-for word in $options $keys; do
+for word in $commands $options $keys; do
     if ! printf '%s\n' "$text" | grep -qE -- "(^|[^A-Za-z0-9-])$word([^A-Za-z0-9-]|\$)"; then
         missing="$missing $word"
     fi
@@ -39,4 +40,4 @@ if [ -n "$missing" ]; then
     echo "$page does not name what --help lists:$missing"
     exit 1
 fi
-echo "$page renders and names all $(echo $options $keys | wc -w) options and keys of --help"
+echo "$page renders and names all $(echo $commands $options $keys | wc -w) commands, options and keys of --help"
