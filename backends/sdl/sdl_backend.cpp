@@ -319,11 +319,12 @@ void SdlBackend::set_graphics_mode(bool graphics) {
 
 void SdlBackend::present(const HostScreen& screen, const HostColourTable& colours) {
     // While fast-forwarding, the state viewer too shows only the ticks the window shows.
-    if (!play_.shows_picture(RetraceClock::Clock::now(), retrace_.period())) {
+    const RetraceClock::Clock::time_point now = RetraceClock::Clock::now();
+    if (!play_.shows_picture(now, retrace_.period())) {
         return;
     }
     if (viewer_) {
-        viewer_->redraw();
+        viewer_->follow(now);
     }
     if (picture_ == nullptr || !shown_) {
         return;
@@ -487,6 +488,7 @@ void SdlBackend::wait_retrace() {
     // uncovered, closed when the user closes it.
     while (window_ != nullptr && play_.paused() && !end_requested_ && !signalled() &&
            !play_.take_step()) {
+        catch_up_viewer();
         if (redraw_ && shown_) {
             draw();
         }
@@ -517,6 +519,7 @@ bool SdlBackend::wait_scan_codes(std::vector<uint8_t>& codes) {
         if (end_requested_ || signalled()) {
             return false;
         }
+        catch_up_viewer();
         if (redraw_ && shown_) {
             draw();
         }
@@ -818,6 +821,12 @@ bool SdlBackend::viewer_takes(const SDL_Event& event) {
         close_viewer();
     }
     return true;
+}
+
+void SdlBackend::catch_up_viewer() {
+    if (viewer_) {
+        viewer_->catch_up();
+    }
 }
 
 void SdlBackend::close_viewer() {

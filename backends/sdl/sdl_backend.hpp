@@ -82,6 +82,9 @@ class SdlBackend final : public WindowBackend {
     void toggle_viewer();
     // Closes it; the keyboard goes back to the program's window when the state viewer had it.
     void close_viewer();
+    // The state viewer shown as the state is now, where the ticks left it behind: called
+    // when the program pauses or waits for a key.
+    void catch_up_viewer();
     void handle_key(const SDL_KeyboardEvent& key);
     const KeyMap& active_key_map() const;
     void show_pause_state();

@@ -175,6 +175,18 @@ void StateViewerWindow::lay_out() {
     height_ = bottom_y + bottom + kGap;
 }
 
+void StateViewerWindow::follow(ViewerPace::Clock::time_point now) {
+    if (pace_.due(now)) {
+        redraw();
+    }
+}
+
+void StateViewerWindow::catch_up() {
+    if (pace_.take_behind()) {
+        redraw();
+    }
+}
+
 void StateViewerWindow::redraw() {
     if (canvas_ == nullptr) {
         return;
@@ -192,7 +204,7 @@ void StateViewerWindow::redraw() {
     whole_ = false;
     // What lies under a still mouse changes with the state; the status line, which changes
     // at every tick, is shown anew about twice a second.
-    constexpr int kStatusEvery = 35;
+    constexpr int kStatusEvery = ViewerPace::kRedrawsPerSecond / 2;
     if (mouse_x_ >= 0 || ++redraws_ % kStatusEvery == 1) {
         show_hover(mouse_x_, mouse_y_);
     }

@@ -1,6 +1,7 @@
 // The state viewer: a second window beside the program's that shows the state views in a 2 x 2
-// layout (tile sheet, the two maps, sprite table, palettes), redrawn at every frame tick, and
-// names in its title what lies under the mouse. It exists only while it is open.
+// layout (tile sheet, the two maps, sprite table, palettes), redrawn as the frame ticks go at
+// its own pace, and names in its title what lies under the mouse. It exists only while it is
+// open.
 #pragma once
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/viewer_pace.hpp"
 #include "pc/state_view_source.hpp"
 
 struct SDL_Rect;
@@ -33,6 +35,12 @@ class StateViewerWindow {
     bool opened(std::string& error) const;
     uint32_t window_id() const;
 
+    // At a tick that shows its picture, at `now`: the views follow the state at the viewer's
+    // pace.
+    void follow(ViewerPace::Clock::time_point now);
+    // Where a tick left the views behind the state, shows them as it is now: for a program
+    // that paused or waits, which no tick will show.
+    void catch_up();
     // Shows the views as the state is now: only the views that changed are drawn again, and a
     // picture that did not change is not presented again.
     void redraw();
@@ -75,6 +83,7 @@ class StateViewerWindow {
     int mouse_y_ = -1;
     std::string title_;
     PictureToggles toggles_;
+    ViewerPace pace_;
     int redraws_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "backends/sdl/sdl_backend.hpp"
 #include "temp_dir.hpp"
@@ -306,11 +307,13 @@ TEST_F(SdlBackendTest, AMonitorTheDisplayLacksIsReported) {
     EXPECT_EQ(result.message, "no monitor 7: the display has 1 (from 0)");
 }
 
-// Views of a few pixels each, and the toggles the state viewer hands on.
+// Views of a few pixels each, the toggles the state viewer hands on, and how often it brings
+// the views up to date.
 class ToggleRecordingSource : public StateViewSource {
   public:
     ToggleRecordingSource() { images_.fill(RgbImage(12, 10)); }
     StateViewChanges update_views() override {
+        ++updates;
         StateViewChanges all;
         all.fill(true);
         return all;
@@ -322,6 +325,7 @@ class ToggleRecordingSource : public StateViewSource {
     std::string status() const override { return {}; }
 
     PictureToggles toggles;
+    int updates = 0;
 
   private:
     StateViewImages images_;
@@ -375,6 +379,53 @@ TEST_F(SdlBackendTest, KeysOneToFourInTheStateViewerToggleItsPictureAndReachNoPr
     tap(SDL_SCANCODE_F7);
     backend->take_scan_codes(codes);
     EXPECT_EQ(source.toggles, PictureToggles{});
+    backend->set_state_view_source(nullptr);
+}
+
+TEST_F(SdlBackendTest, AStateViewerTheTicksLeftBehindShowsTheStateWhenTheProgramPausesOrWaits) {
+    ToggleRecordingSource source;
+    auto backend = open();
+    ASSERT_NE(backend, nullptr);
+    backend->set_graphics_mode(true);
+    backend->set_state_view_source(&source);
+    tap(SDL_SCANCODE_F7);
+    std::vector<uint8_t> codes;
+    backend->take_scan_codes(codes);
+    ASSERT_NE(window_titled("biosrt state viewer"), 0u);
+    // Ticks that come faster than the viewer's pace soon leave it behind.
+    const HostScreen screen{};
+    const HostColourTable colours{};
+    const auto leave_behind = [&] {
+        for (int tick = 0; tick < 1000; ++tick) {
+            const int updates = source.updates;
+            backend->present(screen, colours);
+            if (source.updates == updates) {
+                return true;
+            }
+        }
+        return false;
+    };
+
+    ASSERT_TRUE(leave_behind());
+    tap(SDL_SCANCODE_F9);
+    backend->take_scan_codes(codes);
+    // F10 ends the paused tick's wait after its first look at the events.
+    tap(SDL_SCANCODE_F10);
+    int updates = source.updates;
+    backend->wait_retrace();
+    EXPECT_EQ(source.updates, updates + 1);
+    tap(SDL_SCANCODE_F9);
+    backend->take_scan_codes(codes);
+
+    ASSERT_TRUE(leave_behind());
+    updates = source.updates;
+    std::thread key_later([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        tap(SDL_SCANCODE_A);
+    });
+    EXPECT_TRUE(backend->wait_scan_codes(codes));
+    key_later.join();
+    EXPECT_EQ(source.updates, updates + 1);
     backend->set_state_view_source(nullptr);
 }
 
