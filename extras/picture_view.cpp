@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "extras/pixel_explain.hpp"
@@ -81,6 +83,29 @@ void tint_masks(const DisplayState& display, RgbImage& image) {
     }
 }
 
+// The composed picture's pixels into the view's rows, each at twice its size: a pixel's two
+// colours are written as eight bytes, the last two of which the next pixel writes over (and,
+// at the row's end, the copy of the row below).
+template <PixelForm Form>
+void widen_picture(const FrameBuffer& frame, const std::array<Rgb, 256>& rgb, RgbImage& image) {
+    static_assert(kPictureScale == 2 && sizeof(Rgb) == 3);
+    std::array<uint64_t, 256> pairs{};
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        std::array<Rgb, 2> pair{rgb[i], rgb[i]};
+        std::memcpy(&pairs[i], pair.data(), sizeof pair);
+    }
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const uint8_t* from = pixel_at<Form>(frame, FrameBuffer::kMargin, FrameBuffer::kMargin + y);
+        Rgb* row = &image.at(0, y * kPictureScale);
+        auto* bytes = reinterpret_cast<unsigned char*>(row);
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const uint64_t pair = pairs[host_index<Form>(from[x * PixelLayout<Form>::kStride])];
+            std::memcpy(bytes + 2 * sizeof(Rgb) * x, &pair, sizeof pair);
+        }
+        std::copy(row, row + kPictureViewWidth, row + kPictureViewWidth);
+    }
+}
+
 }  // namespace
 
 DisplayState shown_state(const DisplayState& display, const PictureToggles& toggles) {
@@ -91,8 +116,8 @@ DisplayState shown_state(const DisplayState& display, const PictureToggles& togg
     return shown;
 }
 
-RgbImage draw_picture_view(const DisplayState& display, const HostColourTable& host_colours,
-                           const PictureToggles& toggles, PictureCanvas& canvas) {
+void draw_picture_view(const DisplayState& display, const HostColourTable& host_colours,
+                       const PictureToggles& toggles, PictureCanvas& canvas, RgbImage& image) {
     // A copy of the state only where a toggle hides a pass.
     std::unique_ptr<DisplayState> hidden;
     if (toggles.layer1_hidden || toggles.layer2_hidden || toggles.sprites_hidden) {
@@ -108,17 +133,18 @@ RgbImage draw_picture_view(const DisplayState& display, const HostColourTable& h
                   widen_intensity(colours[i].blue)};
     }
     const bool wide = shown.uses_4bpp_form();
-    RgbImage image(kPictureViewWidth, kPictureViewHeight, kViewBackground);
-    static_assert(kPictureScale == 2);
-    for (int y = 0; y < kScreenHeight; ++y) {
-        Rgb* row = &image.at(0, y * kPictureScale);
-        for (int x = 0; x < kScreenWidth; ++x) {
-            const uint8_t index =
-                wide ? host_index<PixelForm::k4bpp>(*frame.pixel_4bpp(8 + x, 8 + y))
-                     : host_index<PixelForm::k2bpp>(*frame.pixel_2bpp(8 + x, 8 + y));
-            row[2 * x] = row[2 * x + 1] = rgb[index];
-        }
-        std::copy(row, row + kPictureViewWidth, row + kPictureViewWidth);
+    constexpr int kPictureRows = kScreenHeight * kPictureScale;
+    if (image.width != kPictureViewWidth || image.height != kPictureViewHeight) {
+        image = RgbImage(kPictureViewWidth, kPictureViewHeight, kViewBackground);
+    } else {
+        // The picture's rows are all drawn over; the caption's are cleared for its text.
+        std::fill(image.pixels.begin() + static_cast<std::ptrdiff_t>(kPictureRows) * image.width,
+                  image.pixels.end(), kViewBackground);
+    }
+    if (wide) {
+        widen_picture<PixelForm::k4bpp>(frame, rgb, image);
+    } else {
+        widen_picture<PixelForm::k2bpp>(frame, rgb, image);
     }
     if (toggles.masks_shown) {
         if (wide) {
@@ -127,14 +153,15 @@ RgbImage draw_picture_view(const DisplayState& display, const HostColourTable& h
             tint_masks<PixelForm::k2bpp>(shown, image);
         }
     }
-    draw_view_text(image, 2, kScreenHeight * kPictureScale + 3, caption(toggles), {220, 220, 220});
-    return image;
+    draw_view_text(image, 2, kPictureRows + 3, caption(toggles), {220, 220, 220});
 }
 
 RgbImage draw_picture_view(const DisplayState& display, const HostColourTable& host_colours,
                            const PictureToggles& toggles) {
     const auto canvas = std::make_unique<PictureCanvas>();
-    return draw_picture_view(display, host_colours, toggles, *canvas);
+    RgbImage image;
+    draw_picture_view(display, host_colours, toggles, *canvas, image);
+    return image;
 }
 
 std::string describe_picture_view(const DisplayState& display,

@@ -29,8 +29,10 @@ struct PictureCanvas {
     FrameBuffer frame;
 };
 
-RgbImage draw_picture_view(const DisplayState& display, const HostColourTable& host_colours,
-                           const PictureToggles& toggles, PictureCanvas& canvas);
+// Into `image`, whose pixels are drawn over where it has the view's size: drawing the view
+// again takes no new memory.
+void draw_picture_view(const DisplayState& display, const HostColourTable& host_colours,
+                       const PictureToggles& toggles, PictureCanvas& canvas, RgbImage& image);
 RgbImage draw_picture_view(const DisplayState& display, const HostColourTable& host_colours,
                            const PictureToggles& toggles);
 

@@ -626,8 +626,8 @@ StateViewChanges StateViewSet::update(const StateViewInput& input) {
     // The composition follows every part of the state.
     if (all || d != seen_ || input.host_colours != seen_host_colours_ ||
         input.toggles != seen_toggles_) {
-        view(StateView::picture) =
-            draw_picture_view(d, input.host_colours, input.toggles, *picture_canvas_);
+        draw_picture_view(d, input.host_colours, input.toggles, *picture_canvas_,
+                          view(StateView::picture));
     }
     drawn_ = true;
     seen_toggles_ = input.toggles;

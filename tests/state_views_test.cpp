@@ -380,6 +380,37 @@ TEST(PictureView, EachToggleTakesItsPassOutOfTheViewAlone) {
     EXPECT_EQ(describe_picture_view(*d, host, {}, 10, 288), "");
 }
 
+// The set draws the picture view again over the one it holds: after each change it is the view
+// drawn afresh, with no trace of a longer caption or of the tints it had.
+TEST(PictureView, TheSetsPictureFollowsEachChangeAsAFreshDrawing) {
+    auto d = picture_state();
+    d->control |= kControlSpriteWindow;
+    d->sprite_window = {0, 0, 100, 144};
+    const HostColourTable host{};
+    StateViewInput input{*d, host, 0};
+    StateViewSet views;
+    views.update(input);
+    const struct {
+        const char* change;
+        void (*apply)(DisplayState&, PictureToggles&);
+    } cases[] = {
+        {"the masks are shown", [](DisplayState&, PictureToggles& t) { t.masks_shown = true; }},
+        {"the layers and the sprites are hidden",
+         [](DisplayState&, PictureToggles& t) {
+             t = {.layer1_hidden = true, .layer2_hidden = true, .sprites_hidden = true};
+         }},
+        {"every toggle goes back", [](DisplayState&, PictureToggles& t) { t = {}; }},
+        {"a sprite moves", [](DisplayState& s, PictureToggles&) { s.sprites[3].position += 0x0305; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply(*d, input.toggles);
+        views.update(input);
+        EXPECT_TRUE(views.images()[static_cast<int>(StateView::picture)].pixels ==
+                    draw_picture_view(*d, host, input.toggles).pixels);
+    }
+}
+
 TEST(PictureView, TheMasksTintOnlyWhereAWindowMasks) {
     auto d = picture_state();
     d->control |= kControlSpriteWindow;

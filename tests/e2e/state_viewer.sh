@@ -2,11 +2,11 @@
 # The state viewer window: F7 opens it beside the demo's window, keys typed into it still reach
 # the demo (which, paused on focus loss, goes on running), it shows every view (tiles, maps,
 # sprites, palettes) as the state dump draws them (F8 writes one at once), also after walking,
-# when it has redrawn only what changed; the mouse over a tile names it in the
-# title, F7 typed into it closes it and gives the keyboard back to the demo; at the screen's
-# right edge it opens on the left, and its close button closes it alone; the keyboard on neither
-# window pauses the demo; closing the demo's window ends the run with exit code 0 and the
-# --dump-state files written.
+# when it has redrawn only what changed, and when paused (F9) while walking; the mouse over a
+# tile names it in the title, F7 typed into it closes it and gives the keyboard back to the
+# demo; at the screen's right edge it opens on the left, and its close button closes it alone;
+# the keyboard on neither window pauses the demo; closing the demo's window ends the run with
+# exit code 0 and the --dump-state files written.
 # Usage: state_viewer.sh BIOSRT_DEMO X11_PROBE WORK_DIR
 DEMO=$1
 PROBE=$2
@@ -64,15 +64,38 @@ grep -qF "state written to \"$WORK/dumps/001\"" "$WORK/demo.err" ||
 # changed while D walked, shows every view as F8 drew it.
 shows() {
     xwd -id "$VIEWER" -silent >"$WORK/viewer.xwd" || fail "cannot capture the state viewer"
-    at=$("$VIEWER_PROBE" find "$WORK/viewer.xwd" "$WORK/dumps/001/$1") && [ "$at" != none ]
+    at=$("$VIEWER_PROBE" find "$WORK/viewer.xwd" "$WORK/dumps/$1/$2") && [ "$at" != none ]
 }
 for view in tiles.png layer1.png layer2.png sprites.png palettes.png; do
-    wait_until "the state viewer does not show $view" shows "$view"
+    wait_until "the state viewer does not show $view" shows 001 "$view"
     note "the state viewer shows $view at $at"
     [ "$view" = tiles.png ] && tiles_at=$at
 done
 "$VIEWER_PROBE" png "$WORK/viewer.xwd" "$WORK/viewer.png" ||
     fail "cannot turn the capture into a PNG"
+
+# Paused (F9) while D walks the character, the state viewer, which follows a running program
+# at a pace of its own, shows the state the last tick left, as F8 draws it while paused.
+start=$(character_now)
+xdotool keydown d
+wait_until "holding D in the state viewer did not move the character again" moved_right
+TITLE=$(xdotool getwindowname "$WIN")
+xdotool key F9
+titled() {
+    [ "$(xdotool getwindowname "$WIN")" = "$1" ]
+}
+wait_until "F9 did not pause the demo" titled "$TITLE (PAUSED)"
+xdotool key F8
+dumped_again() {
+    [ -f "$WORK/dumps/002/state.json" ]
+}
+wait_until "F8 wrote no state dump into dumps/002 while paused" dumped_again
+for view in tiles.png layer1.png layer2.png sprites.png palettes.png; do
+    wait_until "paused, the state viewer does not show $view as the pause left it" shows 002 "$view"
+done
+xdotool keyup d
+xdotool key F9
+wait_until "F9 did not resume the demo" titled "$TITLE"
 
 # Tile 9, the character's, is the tenth of the sheet's first row: 2 x (1 + 9 x 9) from the
 # left of the tiles, which start 20 pixels in, after the row numbers, and 10 down, under the
@@ -125,9 +148,6 @@ xdotool keyup d
 TITLE=$(xdotool getwindowname "$WIN")
 xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ { print $4 }')" ||
     fail "cannot focus the root window"
-titled() {
-    [ "$(xdotool getwindowname "$WIN")" = "$1" ]
-}
 wait_until "the keyboard on neither window did not pause the demo" titled "$TITLE (PAUSED)"
 xdotool windowfocus --sync "$WIN" || fail "cannot focus window $WIN"
 wait_until "the keyboard back on its window did not resume the demo" titled "$TITLE"
