@@ -2,6 +2,7 @@
 #include "backends/sdl/picture_scaler.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace biosrt {
@@ -17,6 +18,10 @@ std::vector<uint16_t> nearest(int size, int host_size) {
     }
     return source;
 }
+
+// The window pixels a host pixel is stored to at once, up to four times the host's width.
+constexpr int kStoreRun = 4;
+constexpr std::ptrdiff_t kStoreBytes = 4 * kStoreRun;
 
 // The window pixels [first, end) that show host pixels [begin, begin + size).
 std::pair<int, int> shown_by(const std::vector<uint16_t>& source, int begin, int size) {
@@ -76,6 +81,10 @@ void PictureScaler::fit(int width, int height) {
     }
     source_column_ = nearest(width, kHostWidth);
     source_row_ = nearest(height, kHostHeight);
+    column_runs_.assign(kHostWidth, 0);
+    for (const uint16_t column : source_column_) {
+        ++column_runs_[column];
+    }
 }
 
 PictureArea PictureScaler::shown(const PictureArea& area) const {
@@ -96,9 +105,22 @@ void PictureScaler::fill(const HostScreen& screen, const std::array<uint32_t, 25
             continue;
         }
         const uint8_t* source = screen.data() + source_y * kHostWidth;
-        for (int x = 0; x < window.width; ++x) {
-            const uint32_t colour = lookup[source[source_column_[window.x + x]]];
-            std::memcpy(row + 4 * x, &colour, sizeof colour);
+        uint8_t* out = row;
+        uint8_t* const end = row + row_bytes;
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            const uint32_t colour = lookup[source[x]];
+            const int run = column_runs_[x];
+            if (run <= kStoreRun && end - out >= kStoreBytes) {
+                // One store of kStoreRun pixels; the next host pixel's overwrites the rest.
+                std::array<uint32_t, kStoreRun> colours;
+                colours.fill(colour);
+                std::memcpy(out, colours.data(), kStoreBytes);
+            } else {
+                for (int i = 0; i < run; ++i) {
+                    std::memcpy(out + 4 * i, &colour, sizeof colour);
+                }
+            }
+            out += 4 * run;
         }
     }
 }

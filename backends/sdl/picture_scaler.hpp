@@ -42,13 +42,15 @@ class PictureScaler {
 
     // Writes shown(area): window pixel (x, y) shows the host pixel whose area holds its
     // centre. `pixels` is the first pixel of shown(area), its rows `pitch` bytes apart. Each
-    // host row is looked up once; the window rows that show it again are copies.
+    // host pixel is looked up once a host row and stored for all its window columns at once;
+    // the window rows that show a host row again are copies.
     void fill(const HostScreen& screen, const std::array<uint32_t, 256>& lookup,
               const PictureArea& area, uint8_t* pixels, int pitch) const;
 
   private:
     std::vector<uint16_t> source_column_;
     std::vector<uint16_t> source_row_;
+    std::vector<uint16_t> column_runs_;  // each host column's count of window columns
 };
 
 }  // namespace biosrt

@@ -30,7 +30,9 @@ std::unique_ptr<HostScreen> patterned_screen() {
 TEST(PictureScaler, EveryWindowPixelShowsTheHostPixelUnderItsCentre) {
     const auto screen = patterned_screen();
     const auto lookup = identity_lookup();
-    const int sizes[][2] = {{960, 720}, {320, 200}, {1000, 613}, {7, 3}};
+    // Whole factors, runs of 3 and 4 columns, of 1 and 2, past 4, and none for some columns.
+    const int sizes[][2] = {{960, 720}, {320, 200},  {1000, 613}, {1280, 800},
+                            {400, 250}, {1920, 1200}, {2000, 1250}, {7, 3}};
     for (const auto& [width, height] : sizes) {
         PictureScaler scaler;
         scaler.fit(width, height);
@@ -69,6 +71,43 @@ TEST(PictureScaler, APartialFillWritesTheWindowPixelsOfItsAreaOnly) {
                 inside ? lookup[(*screen)[((2 * y + 1) * 200 / 1440) * kHostWidth + x / 3]]
                        : 0x12345678;
             ASSERT_EQ(pixels[y * 960 + x], expected) << "(" << x << ", " << y << ")";
+        }
+    }
+}
+
+// Areas a pixel wide, at the right edge, and of runs that end in short ones: a host pixel
+// stored for several window columns at once never reaches past the area.
+TEST(PictureScaler, AreasOfEveryRunLengthEndAtTheirLastWindowPixel) {
+    const auto screen = patterned_screen();
+    const auto lookup = identity_lookup();
+    const struct {
+        int width;
+        int height;
+        PictureArea host;
+    } cases[] = {
+        {960, 720, {319, 199, 1, 1}},   {1000, 613, {5, 3, 7, 4}},
+        {400, 250, {10, 3, 17, 5}},     {400, 250, {318, 0, 2, 200}},
+        {1920, 1200, {300, 190, 20, 10}}, {2000, 1250, {0, 0, 3, 2}},
+    };
+    for (const auto& c : cases) {
+        PictureScaler scaler;
+        scaler.fit(c.width, c.height);
+        const PictureArea window = scaler.shown(c.host);
+        std::vector<uint32_t> pixels(static_cast<std::size_t>(c.width) * c.height, 0x12345678);
+        scaler.fill(*screen, lookup, c.host,
+                    reinterpret_cast<uint8_t*>(&pixels[window.y * c.width + window.x]),
+                    c.width * 4);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const int hx = (2 * x + 1) * kHostWidth / (2 * c.width);
+                const int hy = (2 * y + 1) * kHostHeight / (2 * c.height);
+                const bool inside = hx >= c.host.x && hx < c.host.x + c.host.width &&
+                                    hy >= c.host.y && hy < c.host.y + c.host.height;
+                const uint32_t expected =
+                    inside ? lookup[(*screen)[hy * kHostWidth + hx]] : 0x12345678;
+                ASSERT_EQ(pixels[y * c.width + x], expected)
+                    << c.width << " x " << c.height << " at (" << x << ", " << y << ")";
+            }
         }
     }
 }
