@@ -192,10 +192,21 @@ void StateViewerWindow::redraw() {
         return;
     }
     const StateViewChanges changed = view_source_.update_views();
+    // Where the window shows the canvas at its size, the changed pixels go straight into the
+    // window's own pixels and only their boxes on to the display; the canvas takes them from
+    // the views as shown when a whole show needs it.
+    SDL_Surface* const window_pixels = drawn_ ? window_surface() : nullptr;
+    if (window_pixels == nullptr) {
+        refresh_canvas();
+    }
+    const Pixels target =
+        window_pixels != nullptr
+            ? Pixels{static_cast<uint8_t*>(window_pixels->pixels), window_pixels->pitch}
+            : Pixels{reinterpret_cast<uint8_t*>(canvas_pixels_.data()), width_ * 4};
     dirty_.clear();
     for (int view = 0; view < kStateViewCount; ++view) {
         if (changed[view] || whole_) {
-            const SDL_Rect part = paint(view);
+            const SDL_Rect part = paint(view, target);
             if (part.w > 0) {
                 dirty_.push_back(part);
             }
@@ -208,12 +219,20 @@ void StateViewerWindow::redraw() {
     if (mouse_x_ >= 0 || ++redraws_ % kStatusEvery == 1) {
         show_hover(mouse_x_, mouse_y_);
     }
+    if (window_pixels != nullptr) {
+        canvas_stale_ = canvas_stale_ || !dirty_.empty();
+        if (!dirty_.empty() && SDL_UpdateWindowSurfaceRects(window_, dirty_.data(),
+                                                            static_cast<int>(dirty_.size())) != 0) {
+            show();
+        }
+        return;
+    }
     // The texture is brought up to the canvas only when a whole show needs it.
     const bool texture_was_current = !texture_stale_;
     texture_stale_ = texture_stale_ || !dirty_.empty();
     if (!drawn_) {
         show();
-    } else if (!dirty_.empty() && !show_parts()) {
+    } else if (!dirty_.empty()) {
         if (texture_was_current) {
             for (const SDL_Rect& part : dirty_) {
                 SDL_UpdateTexture(canvas_, &part,
@@ -226,9 +245,9 @@ void StateViewerWindow::redraw() {
     }
 }
 
-SDL_Rect StateViewerWindow::paint(int view) {
-    // Only the pixels that differ from what the canvas holds are converted, and the box
-    // around them is what goes on to the window: a tick moves a few sprites, not the views.
+SDL_Rect StateViewerWindow::paint(int view, const Pixels& target) {
+    // Only the pixels that differ from what the window shows are converted, and the box
+    // around them is what goes on to the display: a tick moves a few sprites, not the views.
     const RgbImage& image = view_source_.views()[view];
     RgbImage& last = shown_[view];
     const bool all = whole_ || last.width != image.width || last.height != image.height;
@@ -257,8 +276,7 @@ SDL_Rect StateViewerWindow::paint(int view) {
         if (first == end) {
             continue;
         }
-        uint32_t* canvas_row = &canvas_pixels_[static_cast<std::size_t>(at.y + y) * width_ + at.x];
-        to_argb(row + first, canvas_row + first, end - first);
+        to_argb(row + first, target.row(at.y + y) + at.x + first, end - first);
         left = std::min(left, first);
         right = std::max(right, end);
         top = std::min(top, y);
@@ -270,9 +288,9 @@ SDL_Rect StateViewerWindow::paint(int view) {
     return {at.x + left, at.y + top, right - left, bottom - top};
 }
 
-bool StateViewerWindow::show_parts() {
-    // The software renderer draws into the window's own pixels: where the window is the
-    // canvas's size, the changed boxes go straight there and only they are sent to the display.
+SDL_Surface* StateViewerWindow::window_surface() {
+    // The software renderer draws into the window's own pixels, which it leaves as its last
+    // show made them once its queued drawing is done.
     int out_w = 0;
     int out_h = 0;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -281,19 +299,28 @@ bool StateViewerWindow::show_parts() {
         surface->h != height_ ||
         (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
          surface->format->format != SDL_PIXELFORMAT_ARGB8888)) {
-        return false;
+        return nullptr;
     }
     SDL_RenderFlush(renderer_);
-    for (const SDL_Rect& part : dirty_) {
-        for (int y = part.y; y < part.y + part.h; ++y) {
-            std::memcpy(static_cast<uint8_t*>(surface->pixels) +
-                            static_cast<std::ptrdiff_t>(y) * surface->pitch + 4 * part.x,
-                        &canvas_pixels_[static_cast<std::size_t>(y) * width_ + part.x],
-                        4 * static_cast<std::size_t>(part.w));
+    return surface;
+}
+
+void StateViewerWindow::refresh_canvas() {
+    if (!canvas_stale_) {
+        return;
+    }
+    std::fill(canvas_pixels_.begin(), canvas_pixels_.end(), kCanvasBackground);
+    for (int view = 0; view < kStateViewCount; ++view) {
+        const RgbImage& image = shown_[view];
+        const Placed& at = places_[view];
+        const int w = std::min(image.width, width_ - at.x);
+        for (int y = 0; y < std::min(image.height, height_ - at.y); ++y) {
+            to_argb(&image.pixels[static_cast<std::size_t>(y) * image.width],
+                    &canvas_pixels_[static_cast<std::size_t>(at.y + y) * width_ + at.x], w);
         }
     }
-    return SDL_UpdateWindowSurfaceRects(window_, dirty_.data(), static_cast<int>(dirty_.size())) ==
-           0;
+    canvas_stale_ = false;
+    texture_stale_ = true;
 }
 
 void StateViewerWindow::show() {
@@ -304,6 +331,7 @@ void StateViewerWindow::show() {
         // Only a window of another size than the picture has bars beside it to clear.
         SDL_RenderClear(renderer_);
     }
+    refresh_canvas();
     if (texture_stale_) {
         SDL_UpdateTexture(canvas_, nullptr, canvas_pixels_.data(), width_ * 4);
         texture_stale_ = false;

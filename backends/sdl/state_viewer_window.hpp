@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "pc/state_view_source.hpp"
 
 struct SDL_Rect;
+struct SDL_Surface;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -56,12 +58,24 @@ class StateViewerWindow {
         int y = 0;
     };
 
+    // Rows of ARGB pixels `pitch` bytes apart: the canvas's or the window's own.
+    struct Pixels {
+        uint8_t* first = nullptr;
+        int pitch = 0;
+
+        uint32_t* row(int y) const {
+            return reinterpret_cast<uint32_t*>(first + static_cast<std::ptrdiff_t>(y) * pitch);
+        }
+    };
+
     void lay_out();
-    // Brings the view's part of the canvas up to date; gives the box that changed (empty: none).
-    SDL_Rect paint(int view);
+    // Brings the view's part of `target` up to date; gives the box that changed (empty: none).
+    SDL_Rect paint(int view, const Pixels& target);
+    // The window's own pixels where they show the canvas at its size; none otherwise.
+    SDL_Surface* window_surface();
+    // The canvas brought up to the views as the window shows them.
+    void refresh_canvas();
     void show();  // the canvas texture into the window
-    // The changed boxes of the canvas straight into the window; false where it cannot.
-    bool show_parts();
     void show_hover(int x, int y);
 
     StateViewSource& view_source_;
@@ -74,8 +88,9 @@ class StateViewerWindow {
     int width_ = 0;
     int height_ = 0;
     std::vector<uint32_t> canvas_pixels_;  // the whole picture, ARGB
-    StateViewImages shown_;                 // each view as the canvas shows it
+    StateViewImages shown_;                 // each view as the window shows it
     std::vector<SDL_Rect> dirty_;           // the boxes of the canvas this redraw changed
+    bool canvas_stale_ = false;             // the window's pixels changed past the canvas
     bool texture_stale_ = false;            // the canvas changed past what the texture holds
     bool whole_ = true;             // every view's part of the canvas is to be updated
     bool drawn_ = false;            // the window shows the canvas as it is
