@@ -27,9 +27,15 @@ bool marks_change_nothing(const DisplayState& display) {
 
 template <PixelForm Form>
 void compose(const DisplayState& display, LayerPlanes& planes, FrameBuffer& frame_buffer) {
-    fill_background(display, frame_buffer);
-    if ((display.control & kControlLayer1) != 0) {
-        draw_layer1<Form>(display, planes, frame_buffer);
+    const bool layer1 = (display.control & kControlLayer1) != 0;
+    if (Form == PixelForm::k2bpp && layer1) {
+        fill_with_layer1(display, planes, frame_buffer,
+                         static_cast<uint8_t>(background_pixel(display)));
+    } else {
+        fill_background(display, frame_buffer);
+        if (layer1) {
+            draw_layer1<Form>(display, planes, frame_buffer);
+        }
     }
     const bool layer2 = (display.control & kControlLayer2) != 0;
     const bool sprites = (display.control & kControlSprites) != 0;

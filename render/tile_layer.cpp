@@ -6,9 +6,11 @@
 #include "render/tile_layer.hpp"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "render/pixel_word.hpp"
 #include "render/tile_row.hpp"
@@ -36,11 +38,22 @@ struct LineMarks {
     const Pixel* keep;    // the same for every window: the margin is never marked
     const Pixel* before;  // the layer-2 window's, which decide where layer 2 draws
     const Pixel* after;   // the sprite window's, which the line keeps
-    // 4bpp: 0xFF where `before` leaves the mask bit clear (every margin column), else 0.
+    // 0xFF where `before` leaves the mask bit clear (every margin column), else 0.
     const uint8_t* allow;
 };
 
 using EightBytes = uint8_t __attribute__((vector_size(8)));
+
+// 0xFF in each byte of `bytes` where `bit` is clear, else 0: a compare, as the 8-byte vectors
+// have no byte shift to compute it with.
+template <typename Bytes>
+[[gnu::always_inline]] inline Bytes where_clear(Bytes bytes, uint8_t bit) {
+    if constexpr (std::is_same_v<Bytes, uint8_t>) {
+        return (bytes & bit) == 0 ? 0xFF : 0;
+    } else {
+        return Bytes((bytes & bit) == 0);
+    }
+}
 
 // The 2bpp blend of one pixel (Bytes uint8_t) or of eight (EightBytes), in operations that
 // mean the same for both.
@@ -51,8 +64,7 @@ template <bool Layer2, bool Marked, typename Bytes>
         p = Bytes((p & keep) | before);
     }
     if constexpr (Layer2) {
-        // 0xFF where the mask bit is clear, 0 where it is set.
-        draw = Bytes(draw & Bytes(((p & kMaskBit) >> 6) - 1));
+        draw = Bytes(draw & where_clear(p, kMaskBit));
         colour = Bytes(colour | kLayer2Bit);
     }
     p = Bytes((colour & draw) | (p & Bytes(~draw)));
@@ -77,25 +89,49 @@ template <PixelForm Form, bool Layer2, bool Marked>
     const Pixel* __restrict before = marks.before;
     const Pixel* __restrict after = marks.after;
     if constexpr (Form == PixelForm::k2bpp) {
-        // The first 224 pixels in the loop the compiler vectorises, the last 8 as one 8-byte
-        // vector instead of eight single bytes.
-        constexpr int kVectorPixels = kLinePixels / 32 * 32;
-        for (int i = 0; i < kVectorPixels; ++i) {
-            const bool marked = Marked;  // keep, before and after are null without marks
-            line_start[i] = blend_bytes<Layer2, Marked, uint8_t>(
-                line_start[i], colours[i], opaque[i], marked ? keep[i] : 0,
-                marked ? before[i] : 0, marked ? after[i] : 0);
-        }
-        const auto load = [](const uint8_t* bytes) {
-            EightBytes v{};
-            if (bytes != nullptr) {
-                std::memcpy(&v, bytes + kVectorPixels, sizeof v);
-            }
-            return v;
+        const auto load = [](const uint8_t* bytes, int at) {
+            return std::bit_cast<EightBytes>(load_word(bytes + at));
         };
-        const EightBytes tail = blend_bytes<Layer2, Marked, EightBytes>(
-            load(line_start), load(colours), load(opaque), load(keep), load(before), load(after));
-        std::memcpy(line_start + kVectorPixels, &tail, sizeof tail);
+        // Eight pixels from `at` on as one 8-byte vector instead of eight single bytes.
+        const auto blend_eight = [&](int at) {
+            EightBytes keep_eight{};
+            EightBytes before_eight{};
+            EightBytes after_eight{};
+            if constexpr (Marked) {
+                keep_eight = load(keep, at);
+                before_eight = load(before, at);
+                after_eight = load(after, at);
+            }
+            const EightBytes blended = blend_bytes<Layer2, Marked, EightBytes>(
+                load(line_start, at), load(colours, at), load(opaque, at), keep_eight,
+                before_eight, after_eight);
+            store_word(line_start + at, std::bit_cast<PixelWord>(blended));
+        };
+        if constexpr (Marked) {
+            // Pixels 8-223 are all visible (see the 4bpp form below): there the mask bit the
+            // blend tests is before's, given as `allow`, and the one it leaves is after's.
+            const uint8_t* __restrict allow = marks.allow;
+            // The middle's 208 pixels are 6 whole vectors of 32 and one of 16; pixels 216-223
+            // go with the last 8, as 8-byte vectors.
+            blend_eight(0);
+            for (int i = 8; i < kLinePixels - 16; ++i) {
+                const auto draw = static_cast<uint8_t>(opaque[i] & allow[i]);
+                const auto p = static_cast<uint8_t>(((colours[i] | kLayer2Bit) & draw) |
+                                                    (line_start[i] & ~draw));
+                line_start[i] = static_cast<uint8_t>((p & ~kMaskBit) | after[i]);
+            }
+            blend_eight(kLinePixels - 16);
+            blend_eight(kLinePixels - 8);
+        } else {
+            // The first 224 pixels in the loop the compiler vectorises, the last 8 as one
+            // vector.
+            constexpr int kVectorPixels = kLinePixels / 32 * 32;
+            for (int i = 0; i < kVectorPixels; ++i) {
+                line_start[i] = blend_bytes<Layer2, false, uint8_t>(line_start[i], colours[i],
+                                                                     opaque[i], 0, 0, 0);
+            }
+            blend_eight(kVectorPixels);
+        }
     } else {
         // Each pixel as one 16-bit number, colour byte | flag byte << 8.
         const auto blend_pixels = [&](int begin, int end) [[gnu::always_inline]] {
@@ -145,6 +181,30 @@ template <PixelForm Form, bool Layer2, bool Marked>
     }
 }
 
+// Calls line(line_number, x, y) for each picture line with the layer's running scroll: the
+// scroll at the top, each line one row down, a line override's values taking over from its line.
+template <bool Layer2, typename Line>
+[[gnu::always_inline]] inline void for_each_line(const DisplayState& display, Line&& line) {
+    const int layer = Layer2 ? 1 : 0;
+    uint16_t x = display.scroll[layer].x;
+    uint16_t y = display.scroll[layer].y;
+    for (int line_number = 0; line_number < kScreenHeight; ++line_number) {
+        const LineOverride& entry = display.line_overrides[line_number];
+        if (entry.active != 0) {
+            const uint16_t new_y = Layer2 ? entry.layer2_y : entry.layer1_y;
+            const uint16_t new_x = Layer2 ? entry.layer2_x : entry.layer1_x;
+            if (new_y != kOverrideUnchanged) {
+                y = new_y;
+            }
+            if (new_x != kOverrideUnchanged) {
+                x = new_x;
+            }
+        }
+        line(line_number, x, y);
+        y = static_cast<uint16_t>(y + 1);
+    }
+}
+
 // Without window marks `layer2_marks` and `sprite_marks` are null.
 template <PixelForm Form, bool Layer2, bool Marked>
 struct DrawLayer {
@@ -154,11 +214,11 @@ struct DrawLayer {
                                            const MarkRows<Form>* sprite_marks) {
         const int layer = Layer2 ? 1 : 0;
         planes.follow<Form>(display, layer);
-        // With marks in 4bpp: the layer-2 window's marks as where layer 2 may draw, for lines
-        // through the window and beside it.
+        // With marks: the layer-2 window's marks as where layer 2 may draw, for lines through
+        // the window and beside it.
         std::array<uint8_t, MarkRows<Form>::kColumns> allow_through;
         std::array<uint8_t, MarkRows<Form>::kColumns> allow_beside;
-        if constexpr (Marked && Form == PixelForm::k4bpp) {
+        if constexpr (Marked) {
             const auto allow = [](typename MarkRows<Form>::Pixel set) -> uint8_t {
                 return (PixelLayout<Form>::marks(set) & kMaskBit) != 0 ? 0 : 0xFF;
             };
@@ -167,20 +227,8 @@ struct DrawLayer {
                 allow_beside[column] = allow(layer2_marks->beside[column]);
             }
         }
-        uint16_t x = display.scroll[layer].x;
-        uint16_t y = display.scroll[layer].y;
-        for (int line_number = 0; line_number < kScreenHeight; ++line_number) {
-            const LineOverride& entry = display.line_overrides[line_number];
-            if (entry.active != 0) {
-                const uint16_t new_y = Layer2 ? entry.layer2_y : entry.layer1_y;
-                const uint16_t new_x = Layer2 ? entry.layer2_x : entry.layer1_x;
-                if (new_y != kOverrideUnchanged) {
-                    y = new_y;
-                }
-                if (new_x != kOverrideUnchanged) {
-                    x = new_x;
-                }
-            }
+        for_each_line<Layer2>(display, [&](int line_number, uint16_t x, uint16_t y)
+                                               [[gnu::always_inline]] {
             const LayerPlanes::Row row = planes.row<Form>(display, layer, y & 0xFF);
             const int first_column = FrameBuffer::kMargin - (x & 7);
             uint8_t* line_start =
@@ -201,8 +249,46 @@ struct DrawLayer {
                 mark_line<Form>(*sprite_marks, line_number,
                                 pixel_at<Form>(frame_buffer, 0, FrameBuffer::kMargin + line_number));
             }
-            y = static_cast<uint16_t>(y + 1);
-        }
+        });
+    }
+};
+
+// The 2bpp background fill and layer 1 in one pass. The fill leaves one value in every byte,
+// so layer 1 over it needs no read of the buffer: each line is the plane's colour where it is
+// opaque and the background elsewhere, and every byte is written once.
+struct FillWithLayer1 {
+    static constexpr bool kNarrowVectors = true;
+
+    [[gnu::always_inline]] static void run(const DisplayState& display, LayerPlanes& planes,
+                                           FrameBuffer& frame_buffer, uint8_t background) {
+        constexpr int kPitch = FrameBuffer::kPitch2bpp;
+        constexpr int kMargin = FrameBuffer::kMargin;
+        uint8_t* bytes = frame_buffer.bytes.data();
+        std::memset(bytes, background, kMargin * kPitch);
+        std::memset(bytes + (kMargin + kScreenHeight) * kPitch, background,
+                    (FrameBuffer::kRows - kMargin - kScreenHeight) * kPitch);
+        planes.follow<PixelForm::k2bpp>(display, 0);
+        const PixelWord fill = each_byte(background);
+        for_each_line<false>(display, [&](int line_number, uint16_t x, uint16_t y)
+                                          __attribute__((always_inline)) {
+            uint8_t* __restrict buffer_row = bytes + (kMargin + line_number) * kPitch;
+            const LayerPlanes::Row row = planes.row<PixelForm::k2bpp>(display, 0, y & 0xFF);
+            if (!row.any_opaque) {
+                std::memset(buffer_row, background, kPitch);
+            } else {
+                // The layer's 232 pixels start 1-8 bytes into the row and end 0-7 short of its
+                // end; the two words around them are filled first and partly overwritten.
+                store_word(buffer_row, fill);
+                store_word(buffer_row + kPitch - 8, fill);
+                uint8_t* __restrict line_start = buffer_row + kMargin - (x & 7);
+                const uint8_t* __restrict colours = row.colours + (x & 0xF8);
+                const uint8_t* __restrict opaque = row.opaque + (x & 0xF8);
+                for (int i = 0; i < kLinePixels; ++i) {
+                    line_start[i] = static_cast<uint8_t>((colours[i] & opaque[i]) |
+                                                         (background & ~opaque[i]));
+                }
+            }
+        });
     }
 };
 
@@ -248,6 +334,11 @@ void LayerPlanes::decode_row(const DisplayState& display, int layer, int y) {
     }
     plane.any_opaque[y] = any != 0;
     plane.decoded[y] = true;
+}
+
+void fill_with_layer1(const DisplayState& display, LayerPlanes& planes, FrameBuffer& frame_buffer,
+                      uint8_t background) {
+    run_kernel<FillWithLayer1>(display, planes, frame_buffer, background);
 }
 
 template <PixelForm Form>
