@@ -111,16 +111,23 @@ template <PixelForm Form, bool Layer2, bool Marked>
             // Pixels 8-223 are all visible (see the 4bpp form below): there the mask bit the
             // blend tests is before's, given as `allow`, and the one it leaves is after's.
             const uint8_t* __restrict allow = marks.allow;
+            const auto blend_visible = [](auto p, auto colour, auto draw, auto after_mark) {
+                p = ((colour | kLayer2Bit) & draw) | (p & ~draw);
+                return decltype(p)((p & static_cast<uint8_t>(~kMaskBit)) | after_mark);
+            };
             // The middle's 208 pixels are 6 whole vectors of 32 and one of 16; pixels 216-223
-            // go with the last 8, as 8-byte vectors.
+            // as one 8-byte vector.
             blend_eight(0);
             for (int i = 8; i < kLinePixels - 16; ++i) {
-                const auto draw = static_cast<uint8_t>(opaque[i] & allow[i]);
-                const auto p = static_cast<uint8_t>(((colours[i] | kLayer2Bit) & draw) |
-                                                    (line_start[i] & ~draw));
-                line_start[i] = static_cast<uint8_t>((p & ~kMaskBit) | after[i]);
+                line_start[i] = blend_visible(line_start[i], colours[i],
+                                              static_cast<uint8_t>(opaque[i] & allow[i]), after[i]);
             }
-            blend_eight(kLinePixels - 16);
+            constexpr int kLastVisible = kLinePixels - 16;
+            const EightBytes blended =
+                blend_visible(load(line_start, kLastVisible), load(colours, kLastVisible),
+                              load(opaque, kLastVisible) & load(allow, kLastVisible),
+                              load(after, kLastVisible));
+            store_word(line_start + kLastVisible, std::bit_cast<PixelWord>(blended));
             blend_eight(kLinePixels - 8);
         } else {
             // The first 224 pixels in the loop the compiler vectorises, the last 8 as one
