@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <type_traits>
 
+#include "render/line_scroll.hpp"
 #include "render/pixel_word.hpp"
 #include "render/tile_row.hpp"
 #include "render/vector_clones.hpp"
@@ -41,19 +41,6 @@ struct LineMarks {
     // 0xFF where `before` leaves the mask bit clear (every margin column), else 0.
     const uint8_t* allow;
 };
-
-using EightBytes = uint8_t __attribute__((vector_size(8)));
-
-// 0xFF in each byte of `bytes` where `bit` is clear, else 0: a compare, as the 8-byte vectors
-// have no byte shift to compute it with.
-template <typename Bytes>
-[[gnu::always_inline]] inline Bytes where_clear(Bytes bytes, uint8_t bit) {
-    if constexpr (std::is_same_v<Bytes, uint8_t>) {
-        return (bytes & bit) == 0 ? 0xFF : 0;
-    } else {
-        return Bytes((bytes & bit) == 0);
-    }
-}
 
 // The 2bpp blend of one pixel (Bytes uint8_t) or of eight (EightBytes), in operations that
 // mean the same for both.
@@ -188,30 +175,6 @@ template <PixelForm Form, bool Layer2, bool Marked>
     }
 }
 
-// Calls line(line_number, x, y) for each picture line with the layer's running scroll: the
-// scroll at the top, each line one row down, a line override's values taking over from its line.
-template <bool Layer2, typename Line>
-[[gnu::always_inline]] inline void for_each_line(const DisplayState& display, Line&& line) {
-    const int layer = Layer2 ? 1 : 0;
-    uint16_t x = display.scroll[layer].x;
-    uint16_t y = display.scroll[layer].y;
-    for (int line_number = 0; line_number < kScreenHeight; ++line_number) {
-        const LineOverride& entry = display.line_overrides[line_number];
-        if (entry.active != 0) {
-            const uint16_t new_y = Layer2 ? entry.layer2_y : entry.layer1_y;
-            const uint16_t new_x = Layer2 ? entry.layer2_x : entry.layer1_x;
-            if (new_y != kOverrideUnchanged) {
-                y = new_y;
-            }
-            if (new_x != kOverrideUnchanged) {
-                x = new_x;
-            }
-        }
-        line(line_number, x, y);
-        y = static_cast<uint16_t>(y + 1);
-    }
-}
-
 // Without window marks `layer2_marks` and `sprite_marks` are null.
 template <PixelForm Form, bool Layer2, bool Marked>
 struct DrawLayer {
@@ -226,18 +189,14 @@ struct DrawLayer {
         std::array<uint8_t, MarkRows<Form>::kColumns> allow_through;
         std::array<uint8_t, MarkRows<Form>::kColumns> allow_beside;
         if constexpr (Marked) {
-            const auto allow = [](typename MarkRows<Form>::Pixel set) -> uint8_t {
-                return (PixelLayout<Form>::marks(set) & kMaskBit) != 0 ? 0 : 0xFF;
-            };
-            for (int column = 0; column < MarkRows<Form>::kColumns; ++column) {
-                allow_through[column] = allow(layer2_marks->through[column]);
-                allow_beside[column] = allow(layer2_marks->beside[column]);
-            }
+            allow_through = allow_row<Form>(layer2_marks->through);
+            allow_beside = allow_row<Form>(layer2_marks->beside);
         }
-        for_each_line<Layer2>(display, [&](int line_number, uint16_t x, uint16_t y)
-                                               [[gnu::always_inline]] {
-            const LayerPlanes::Row row = planes.row<Form>(display, layer, y & 0xFF);
-            const int first_column = FrameBuffer::kMargin - (x & 7);
+        RunningScroll scroll(display, layer);
+        for (int line_number = 0; line_number < kScreenHeight; ++line_number) {
+            const LineScroll line = scroll.line(line_number);
+            const LayerPlanes::Row row = planes.row<Form>(display, layer, line.y & 0xFF);
+            const int first_column = FrameBuffer::kMargin - (line.x & 7);
             uint8_t* line_start =
                 pixel_at<Form>(frame_buffer, first_column, FrameBuffer::kMargin + line_number);
             if (row.any_opaque) {
@@ -250,52 +209,13 @@ struct DrawLayer {
                              sprite_marks->set_row(line_number) + first_column,
                              (through ? allow_through : allow_beside).data() + first_column};
                 }
-                blend_line<Form, Layer2, Marked>(row, x & 0xF8, line_start, marks);
+                blend_line<Form, Layer2, Marked>(row, line.x & 0xF8, line_start, marks);
             } else if constexpr (Marked) {
                 // Nothing drawn: the sprite window's mark replaces the layer-2 window's.
                 mark_line<Form>(*sprite_marks, line_number,
                                 pixel_at<Form>(frame_buffer, 0, FrameBuffer::kMargin + line_number));
             }
-        });
-    }
-};
-
-// The 2bpp background fill and layer 1 in one pass. The fill leaves one value in every byte,
-// so layer 1 over it needs no read of the buffer: each line is the plane's colour where it is
-// opaque and the background elsewhere, and every byte is written once.
-struct FillWithLayer1 {
-    static constexpr bool kNarrowVectors = true;
-
-    [[gnu::always_inline]] static void run(const DisplayState& display, LayerPlanes& planes,
-                                           FrameBuffer& frame_buffer, uint8_t background) {
-        constexpr int kPitch = FrameBuffer::kPitch2bpp;
-        constexpr int kMargin = FrameBuffer::kMargin;
-        uint8_t* bytes = frame_buffer.bytes.data();
-        std::memset(bytes, background, kMargin * kPitch);
-        std::memset(bytes + (kMargin + kScreenHeight) * kPitch, background,
-                    (FrameBuffer::kRows - kMargin - kScreenHeight) * kPitch);
-        planes.follow<PixelForm::k2bpp>(display, 0);
-        const PixelWord fill = each_byte(background);
-        for_each_line<false>(display, [&](int line_number, uint16_t x, uint16_t y)
-                                          __attribute__((always_inline)) {
-            uint8_t* __restrict buffer_row = bytes + (kMargin + line_number) * kPitch;
-            const LayerPlanes::Row row = planes.row<PixelForm::k2bpp>(display, 0, y & 0xFF);
-            if (!row.any_opaque) {
-                std::memset(buffer_row, background, kPitch);
-            } else {
-                // The layer's 232 pixels start 1-8 bytes into the row and end 0-7 short of its
-                // end; the two words around them are filled first and partly overwritten.
-                store_word(buffer_row, fill);
-                store_word(buffer_row + kPitch - 8, fill);
-                uint8_t* __restrict line_start = buffer_row + kMargin - (x & 7);
-                const uint8_t* __restrict colours = row.colours + (x & 0xF8);
-                const uint8_t* __restrict opaque = row.opaque + (x & 0xF8);
-                for (int i = 0; i < kLinePixels; ++i) {
-                    line_start[i] = static_cast<uint8_t>((colours[i] & opaque[i]) |
-                                                         (background & ~opaque[i]));
-                }
-            }
-        });
+        }
     }
 };
 
@@ -341,11 +261,6 @@ void LayerPlanes::decode_row(const DisplayState& display, int layer, int y) {
     }
     plane.any_opaque[y] = any != 0;
     plane.decoded[y] = true;
-}
-
-void fill_with_layer1(const DisplayState& display, LayerPlanes& planes, FrameBuffer& frame_buffer,
-                      uint8_t background) {
-    run_kernel<FillWithLayer1>(display, planes, frame_buffer, background);
 }
 
 template <PixelForm Form>

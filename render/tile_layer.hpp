@@ -11,11 +11,6 @@ namespace biosrt {
 template <PixelForm Form>
 void draw_layer1(const DisplayState& display, LayerPlanes& planes, FrameBuffer& frame_buffer);
 
-// The 2bpp background fill with layer 1 over it, as fill_background and draw_layer1 leave the
-// buffer when `background` is the fill's byte, in one pass that writes each byte once.
-void fill_with_layer1(const DisplayState& display, LayerPlanes& planes, FrameBuffer& frame_buffer,
-                      uint8_t background);
-
 // Draws layer 2 with its opaque pixels where the mask bit is clear, and marks each drawn
 // pixel with the layer-2 bit.
 template <PixelForm Form>

@@ -9,11 +9,9 @@
 #if defined(__x86_64__) && !defined(__clang__)
 #define BIOSRT_AVX2_COPIES 1
 #define BIOSRT_AVX2_TARGET __attribute__((target("avx2")))
-#define BIOSRT_AVX2_NARROW_TARGET __attribute__((target("avx2,prefer-vector-width=128")))
 #else
 #define BIOSRT_AVX2_COPIES 0
 #define BIOSRT_AVX2_TARGET
-#define BIOSRT_AVX2_NARROW_TARGET
 #endif
 
 namespace biosrt {
@@ -27,25 +25,13 @@ BIOSRT_AVX2_TARGET void run_avx2_copy(Args&&... args) {
     Kernel::run(std::forward<Args>(args)...);
 }
 
-// The same with AVX2's instructions on 16-byte vectors, for a kernel that says
-// `static constexpr bool kNarrowVectors = true`: one that writes rows it never reads, where
-// 32-byte stores that straddle cache lines cost more than they save.
-template <typename Kernel, typename... Args>
-BIOSRT_AVX2_NARROW_TARGET void run_avx2_narrow_copy(Args&&... args) {
-    Kernel::run(std::forward<Args>(args)...);
-}
-
 // Runs Kernel::run(args...) in the copy this process uses. A kernel is a struct whose static
 // `run` is [[gnu::always_inline]], so that each copy is vectorised for its own target.
 template <typename Kernel, typename... Args>
 inline void run_kernel(Args&&... args) {
     if constexpr (BIOSRT_AVX2_COPIES != 0) {
         if (vector_copies_enabled()) {
-            if constexpr (requires { requires Kernel::kNarrowVectors; }) {
-                run_avx2_narrow_copy<Kernel>(std::forward<Args>(args)...);
-            } else {
-                run_avx2_copy<Kernel>(std::forward<Args>(args)...);
-            }
+            run_avx2_copy<Kernel>(std::forward<Args>(args)...);
             return;
         }
     }

@@ -1,0 +1,163 @@
+// Both passes walk the lines with each layer's running scroll. Buffer columns 8-231 (the
+// picture) show plane pixels x to x + 223 of each layer; the 8 margin columns on each side
+// show what of a layer's 232-pixel line first_columns there, the rest of them the background.
+#include "render/layers_on_fill.hpp"
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "render/line_scroll.hpp"
+#include "render/pixel_word.hpp"
+#include "render/vector_clones.hpp"
+#include "render/window_marks.hpp"
+
+namespace biosrt {
+
+namespace {
+
+constexpr int kPitch = FrameBuffer::kPitch2bpp;
+constexpr int kMargin = FrameBuffer::kMargin;
+
+void fill_rows_off_the_picture(uint8_t* bytes, uint8_t background) {
+    std::memset(bytes, background, kMargin * kPitch);
+    std::memset(bytes + (kMargin + kScreenHeight) * kPitch, background,
+                (FrameBuffer::kRows - kMargin - kScreenHeight) * kPitch);
+}
+
+// A layer's line as the buffer row sees it: its plane row from the pixel in column 8 on, and
+// the column of the line's first pixel (1-8).
+struct LayerLine {
+    const uint8_t* colours;
+    const uint8_t* opaque;
+    const uint8_t* line_colours;  // the line's first pixel
+    const uint8_t* line_opaque;
+    int first_column;
+
+    LayerLine(const LayerPlanes::Row& row, LineScroll scroll)
+        : colours(row.colours + (scroll.x & 0xFF)), opaque(row.opaque + (scroll.x & 0xFF)),
+          line_colours(row.colours + (scroll.x & 0xF8)),
+          line_opaque(row.opaque + (scroll.x & 0xF8)), first_column(kMargin - (scroll.x & 7)) {}
+
+    // Margin columns 0-7: the line's first pixels moved right to their columns; the columns
+    // left of its first pixel take zeros, transparent.
+    PixelWord left_colours() const { return shift_right(load_word(line_colours)); }
+    PixelWord left_opaque() const { return shift_right(load_word(line_opaque)); }
+    // Margin columns 232-239: the pixels after the picture's last, the columns past the
+    // line's end transparent.
+    PixelWord right_colours() const { return load_word(colours + kScreenWidth); }
+    PixelWord right_opaque() const {
+        const PixelWord within = first_column == 8 ? ~PixelWord{0} : (PixelWord{1} << 8 * first_column) - 1;
+        return load_word(opaque + kScreenWidth) & within;
+    }
+
+  private:
+    PixelWord shift_right(PixelWord word) const {
+        return first_column == 8 ? 0 : word << 8 * first_column;
+    }
+};
+
+// Layer 1 over the background, from a layer line's colour and opaque bytes.
+template <typename Bytes>
+[[gnu::always_inline]] inline Bytes on_background(Bytes colours, Bytes opaque, Bytes background) {
+    return Bytes((colours & opaque) | (background & ~opaque));
+}
+
+// Layer 2 over p where it is opaque and the pixel's own mask bit is clear, as in the margins.
+inline PixelWord layer2_in_margin(PixelWord p, PixelWord colours, PixelWord opaque) {
+    const auto pixels = std::bit_cast<EightBytes>(p);
+    const EightBytes draw = std::bit_cast<EightBytes>(opaque) & where_clear(pixels, kMaskBit);
+    const EightBytes drawn = std::bit_cast<EightBytes>(colours) | kLayer2Bit;
+    return std::bit_cast<PixelWord>(EightBytes((drawn & draw) | (pixels & ~draw)));
+}
+
+struct FillWithLayer1 {
+    [[gnu::always_inline]] static void run(const DisplayState& display, LayerPlanes& planes,
+                                           FrameBuffer& frame_buffer, uint8_t background) {
+        uint8_t* bytes = frame_buffer.bytes.data();
+        fill_rows_off_the_picture(bytes, background);
+        planes.follow<PixelForm::k2bpp>(display, 0);
+        const PixelWord fill = each_byte(background);
+        RunningScroll scroll(display, 0);
+        for (int line_number = 0; line_number < kScreenHeight; ++line_number) {
+            const LineScroll scroll1 = scroll.line(line_number);
+            const LayerLine layer1(planes.row<PixelForm::k2bpp>(display, 0, scroll1.y & 0xFF),
+                                   scroll1);
+            uint8_t* __restrict row = bytes + (kMargin + line_number) * kPitch;
+            const uint8_t* __restrict colours = layer1.colours;
+            const uint8_t* __restrict opaque = layer1.opaque;
+            for (int i = 0; i < kScreenWidth; ++i) {
+                row[kMargin + i] = on_background<uint8_t>(colours[i], opaque[i], background);
+            }
+            store_word(row, on_background(layer1.left_colours(), layer1.left_opaque(), fill));
+            store_word(row + kMargin + kScreenWidth,
+                       on_background(layer1.right_colours(), layer1.right_opaque(), fill));
+        }
+    }
+};
+
+// Layer 2 between the windows: on the picture it draws where it is opaque and the layer-2
+// window's mark leaves the mask bit clear, and the pixel ends with the sprite window's mark.
+struct FillWithLayersBetweenWindows {
+    [[gnu::always_inline]] static void run(const DisplayState& display, LayerPlanes& planes,
+                                           FrameBuffer& frame_buffer, uint8_t background,
+                                           const MarkRows<PixelForm::k2bpp>& layer2_marks,
+                                           const MarkRows<PixelForm::k2bpp>& sprite_marks) {
+        uint8_t* bytes = frame_buffer.bytes.data();
+        fill_rows_off_the_picture(bytes, background);
+        planes.follow<PixelForm::k2bpp>(display, 0);
+        planes.follow<PixelForm::k2bpp>(display, 1);
+        const auto allow_through = allow_row<PixelForm::k2bpp>(layer2_marks.through);
+        const auto allow_beside = allow_row<PixelForm::k2bpp>(layer2_marks.beside);
+        const PixelWord fill = each_byte(background);
+        RunningScroll scrolls[2] = {{display, 0}, {display, 1}};
+        for (int line_number = 0; line_number < kScreenHeight; ++line_number) {
+            const LineScroll scroll1 = scrolls[0].line(line_number);
+            const LineScroll scroll2 = scrolls[1].line(line_number);
+            const LayerLine layer1(planes.row<PixelForm::k2bpp>(display, 0, scroll1.y & 0xFF),
+                                   scroll1);
+            const LayerLine layer2(planes.row<PixelForm::k2bpp>(display, 1, scroll2.y & 0xFF),
+                                   scroll2);
+            const bool through = layer2_marks.set_row(line_number) == layer2_marks.through.data();
+            uint8_t* __restrict row = bytes + (kMargin + line_number) * kPitch;
+            const uint8_t* __restrict colours1 = layer1.colours;
+            const uint8_t* __restrict opaque1 = layer1.opaque;
+            const uint8_t* __restrict colours2 = layer2.colours;
+            const uint8_t* __restrict opaque2 = layer2.opaque;
+            const uint8_t* __restrict allow = (through ? allow_through : allow_beside).data() + kMargin;
+            const uint8_t* __restrict after = sprite_marks.set_row(line_number) + kMargin;
+            for (int i = 0; i < kScreenWidth; ++i) {
+                const uint8_t under = on_background<uint8_t>(colours1[i], opaque1[i], background);
+                const auto draw = static_cast<uint8_t>(opaque2[i] & allow[i]);
+                const auto p = static_cast<uint8_t>(((colours2[i] | kLayer2Bit) & draw) |
+                                                    (under & ~draw));
+                row[kMargin + i] = static_cast<uint8_t>((p & ~kMaskBit) | after[i]);
+            }
+            // The margins are never marked: there layer 2 tests the pixel's own mask bit.
+            store_word(row, layer2_in_margin(on_background(layer1.left_colours(),
+                                                           layer1.left_opaque(), fill),
+                                             layer2.left_colours(), layer2.left_opaque()));
+            store_word(row + kMargin + kScreenWidth,
+                       layer2_in_margin(on_background(layer1.right_colours(),
+                                                      layer1.right_opaque(), fill),
+                                        layer2.right_colours(), layer2.right_opaque()));
+        }
+    }
+};
+
+}  // namespace
+
+void fill_with_layer1(const DisplayState& display, LayerPlanes& planes, FrameBuffer& frame_buffer,
+                      uint8_t background) {
+    run_kernel<FillWithLayer1>(display, planes, frame_buffer, background);
+}
+
+void fill_with_layers_between_windows(const DisplayState& display, LayerPlanes& planes,
+                                      FrameBuffer& frame_buffer, uint8_t background) {
+    const MarkRows<PixelForm::k2bpp> layer2_marks = layer2_window_marks<PixelForm::k2bpp>(display);
+    const MarkRows<PixelForm::k2bpp> sprite_marks = sprite_window_marks<PixelForm::k2bpp>(display);
+    run_kernel<FillWithLayersBetweenWindows>(display, planes, frame_buffer, background,
+                                             layer2_marks, sprite_marks);
+}
+
+}  // namespace biosrt
