@@ -4,7 +4,6 @@
 #include "render/layers_on_fill.hpp"
 
 #include <array>
-#include <bit>
 #include <cstring>
 
 #include "render/line_scroll.hpp"
@@ -65,10 +64,10 @@ template <typename Bytes>
 
 // Layer 2 over p where it is opaque and the pixel's own mask bit is clear, as in the margins.
 inline PixelWord layer2_in_margin(PixelWord p, PixelWord colours, PixelWord opaque) {
-    const auto pixels = std::bit_cast<EightBytes>(p);
-    const EightBytes draw = std::bit_cast<EightBytes>(opaque) & where_clear(pixels, kMaskBit);
-    const EightBytes drawn = std::bit_cast<EightBytes>(colours) | kLayer2Bit;
-    return std::bit_cast<PixelWord>(EightBytes((drawn & draw) | (pixels & ~draw)));
+    const auto pixels = bits_as<EightBytes>(p);
+    const EightBytes draw = bits_as<EightBytes>(opaque) & where_clear(pixels, kMaskBit);
+    const EightBytes drawn = bits_as<EightBytes>(colours) | kLayer2Bit;
+    return bits_as<PixelWord>(EightBytes((drawn & draw) | (pixels & ~draw)));
 }
 
 struct FillWithLayer1 {

@@ -25,6 +25,14 @@ inline void store_word(uint8_t* bytes, PixelWord word) {
 // Eight pixels as a vector of bytes, for operations that work on each byte alone.
 using EightBytes = uint8_t __attribute__((vector_size(8)));
 
+// The bytes of `from` as a `To` of the same size (std::bit_cast, which the browser build's
+// library lacks).
+template <typename To, typename From>
+constexpr To bits_as(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    return __builtin_bit_cast(To, from);
+}
+
 // 0xFF in each byte of `bytes` where `bit` is clear, else 0, for one byte or eight: a compare,
 // as the 8-byte vectors have no byte shift to compute it with.
 template <typename Bytes>

@@ -6,7 +6,6 @@
 #include "render/tile_layer.hpp"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -77,7 +76,7 @@ template <PixelForm Form, bool Layer2, bool Marked>
     const Pixel* __restrict after = marks.after;
     if constexpr (Form == PixelForm::k2bpp) {
         const auto load = [](const uint8_t* bytes, int at) {
-            return std::bit_cast<EightBytes>(load_word(bytes + at));
+            return bits_as<EightBytes>(load_word(bytes + at));
         };
         // Eight pixels from `at` on as one 8-byte vector instead of eight single bytes.
         const auto blend_eight = [&](int at) {
@@ -92,7 +91,7 @@ template <PixelForm Form, bool Layer2, bool Marked>
             const EightBytes blended = blend_bytes<Layer2, Marked, EightBytes>(
                 load(line_start, at), load(colours, at), load(opaque, at), keep_eight,
                 before_eight, after_eight);
-            store_word(line_start + at, std::bit_cast<PixelWord>(blended));
+            store_word(line_start + at, bits_as<PixelWord>(blended));
         };
         if constexpr (Marked) {
             // Pixels 8-223 are all visible (see the 4bpp form below): there the mask bit the
@@ -114,7 +113,7 @@ template <PixelForm Form, bool Layer2, bool Marked>
                 blend_visible(load(line_start, kLastVisible), load(colours, kLastVisible),
                               load(opaque, kLastVisible) & load(allow, kLastVisible),
                               load(after, kLastVisible));
-            store_word(line_start + kLastVisible, std::bit_cast<PixelWord>(blended));
+            store_word(line_start + kLastVisible, bits_as<PixelWord>(blended));
             blend_eight(kLinePixels - 8);
         } else {
             // The first 224 pixels in the loop the compiler vectorises, the last 8 as one
@@ -293,6 +292,9 @@ void draw_layer2(const DisplayState& display, FrameBuffer& frame_buffer) {
     draw_layer2<Form>(display, *planes, frame_buffer);
 }
 
+// Rows are decoded from other passes' files too.
+template void LayerPlanes::decode_row<PixelForm::k2bpp>(const DisplayState&, int, int);
+template void LayerPlanes::decode_row<PixelForm::k4bpp>(const DisplayState&, int, int);
 template void draw_layer1<PixelForm::k2bpp>(const DisplayState&, LayerPlanes&, FrameBuffer&);
 template void draw_layer1<PixelForm::k4bpp>(const DisplayState&, LayerPlanes&, FrameBuffer&);
 template void draw_layer2<PixelForm::k2bpp>(const DisplayState&, LayerPlanes&, FrameBuffer&);
