@@ -1,6 +1,6 @@
 // Both passes walk the lines with each layer's running scroll. Buffer columns 8-231 (the
 // picture) show plane pixels x to x + 223 of each layer; the 8 margin columns on each side
-// show what of a layer's 232-pixel line first_columns there, the rest of them the background.
+// show what of a layer's 232-pixel line overhangs there, the rest of them the background.
 #include "render/layers_on_fill.hpp"
 
 #include <array>
@@ -34,9 +34,11 @@ struct LayerLine {
     int first_column;
 
     LayerLine(const LayerPlanes::Row& row, LineScroll scroll)
-        : colours(row.colours + (scroll.x & 0xFF)), opaque(row.opaque + (scroll.x & 0xFF)),
+        : colours(row.colours + (scroll.x & 0xFF)),
+          opaque(row.opaque + (scroll.x & 0xFF)),
           line_colours(row.colours + (scroll.x & 0xF8)),
-          line_opaque(row.opaque + (scroll.x & 0xF8)), first_column(kMargin - (scroll.x & 7)) {}
+          line_opaque(row.opaque + (scroll.x & 0xF8)),
+          first_column(kMargin - (scroll.x & 7)) {}
 
     // Margin columns 0-7: the line's first pixels moved right to their columns; the columns
     // left of its first pixel take zeros, transparent.
@@ -46,7 +48,8 @@ struct LayerLine {
     // line's end transparent.
     PixelWord right_colours() const { return load_word(colours + kScreenWidth); }
     PixelWord right_opaque() const {
-        const PixelWord within = first_column == 8 ? ~PixelWord{0} : (PixelWord{1} << 8 * first_column) - 1;
+        const PixelWord within =
+            first_column == 8 ? ~PixelWord{0} : (PixelWord{1} << 8 * first_column) - 1;
         return load_word(opaque + kScreenWidth) & within;
     }
 
@@ -123,23 +126,24 @@ struct FillWithLayersBetweenWindows {
             const uint8_t* __restrict opaque1 = layer1.opaque;
             const uint8_t* __restrict colours2 = layer2.colours;
             const uint8_t* __restrict opaque2 = layer2.opaque;
-            const uint8_t* __restrict allow = (through ? allow_through : allow_beside).data() + kMargin;
+            const uint8_t* __restrict allow =
+                (through ? allow_through : allow_beside).data() + kMargin;
             const uint8_t* __restrict after = sprite_marks.set_row(line_number) + kMargin;
             for (int i = 0; i < kScreenWidth; ++i) {
                 const uint8_t under = on_background<uint8_t>(colours1[i], opaque1[i], background);
                 const auto draw = static_cast<uint8_t>(opaque2[i] & allow[i]);
-                const auto p = static_cast<uint8_t>(((colours2[i] | kLayer2Bit) & draw) |
-                                                    (under & ~draw));
+                const auto p =
+                    static_cast<uint8_t>(((colours2[i] | kLayer2Bit) & draw) | (under & ~draw));
                 row[kMargin + i] = static_cast<uint8_t>((p & ~kMaskBit) | after[i]);
             }
             // The margins are never marked: there layer 2 tests the pixel's own mask bit.
-            store_word(row, layer2_in_margin(on_background(layer1.left_colours(),
-                                                           layer1.left_opaque(), fill),
-                                             layer2.left_colours(), layer2.left_opaque()));
-            store_word(row + kMargin + kScreenWidth,
-                       layer2_in_margin(on_background(layer1.right_colours(),
-                                                      layer1.right_opaque(), fill),
-                                        layer2.right_colours(), layer2.right_opaque()));
+            store_word(row, layer2_in_margin(
+                                on_background(layer1.left_colours(), layer1.left_opaque(), fill),
+                                layer2.left_colours(), layer2.left_opaque()));
+            store_word(
+                row + kMargin + kScreenWidth,
+                layer2_in_margin(on_background(layer1.right_colours(), layer1.right_opaque(), fill),
+                                 layer2.right_colours(), layer2.right_opaque()));
         }
     }
 };

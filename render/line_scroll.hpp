@@ -17,7 +17,8 @@ struct LineScroll {
 class RunningScroll {
   public:
     RunningScroll(const DisplayState& display, int layer)
-        : overrides_(display.line_overrides), layer2_(layer == 1),
+        : overrides_(display.line_overrides),
+          layer2_(layer == 1),
           scroll_{display.scroll[layer].x, display.scroll[layer].y} {}
 
     // The scroll of picture line `line`; the lines are asked for top down, each once.

@@ -89,8 +89,8 @@ template <PixelForm Form, bool Layer2, bool Marked>
                 after_eight = load(after, at);
             }
             const EightBytes blended = blend_bytes<Layer2, Marked, EightBytes>(
-                load(line_start, at), load(colours, at), load(opaque, at), keep_eight,
-                before_eight, after_eight);
+                load(line_start, at), load(colours, at), load(opaque, at), keep_eight, before_eight,
+                after_eight);
             store_word(line_start + at, bits_as<PixelWord>(blended));
         };
         if constexpr (Marked) {
@@ -109,10 +109,9 @@ template <PixelForm Form, bool Layer2, bool Marked>
                                               static_cast<uint8_t>(opaque[i] & allow[i]), after[i]);
             }
             constexpr int kLastVisible = kLinePixels - 16;
-            const EightBytes blended =
-                blend_visible(load(line_start, kLastVisible), load(colours, kLastVisible),
-                              load(opaque, kLastVisible) & load(allow, kLastVisible),
-                              load(after, kLastVisible));
+            const EightBytes blended = blend_visible(
+                load(line_start, kLastVisible), load(colours, kLastVisible),
+                load(opaque, kLastVisible) & load(allow, kLastVisible), load(after, kLastVisible));
             store_word(line_start + kLastVisible, bits_as<PixelWord>(blended));
             blend_eight(kLinePixels - 8);
         } else {
@@ -121,7 +120,7 @@ template <PixelForm Form, bool Layer2, bool Marked>
             constexpr int kVectorPixels = kLinePixels / 32 * 32;
             for (int i = 0; i < kVectorPixels; ++i) {
                 line_start[i] = blend_bytes<Layer2, false, uint8_t>(line_start[i], colours[i],
-                                                                     opaque[i], 0, 0, 0);
+                                                                    opaque[i], 0, 0, 0);
             }
             blend_eight(kVectorPixels);
         }
@@ -201,8 +200,8 @@ struct DrawLayer {
             if (row.any_opaque) {
                 LineMarks<Form> marks{};
                 if constexpr (Marked) {
-                    const bool through = layer2_marks->set_row(line_number) ==
-                                         layer2_marks->through.data();
+                    const bool through =
+                        layer2_marks->set_row(line_number) == layer2_marks->through.data();
                     marks = {layer2_marks->keep.data() + first_column,
                              layer2_marks->set_row(line_number) + first_column,
                              sprite_marks->set_row(line_number) + first_column,
@@ -211,8 +210,9 @@ struct DrawLayer {
                 blend_line<Form, Layer2, Marked>(row, line.x & 0xF8, line_start, marks);
             } else if constexpr (Marked) {
                 // Nothing drawn: the sprite window's mark replaces the layer-2 window's.
-                mark_line<Form>(*sprite_marks, line_number,
-                                pixel_at<Form>(frame_buffer, 0, FrameBuffer::kMargin + line_number));
+                mark_line<Form>(
+                    *sprite_marks, line_number,
+                    pixel_at<Form>(frame_buffer, 0, FrameBuffer::kMargin + line_number));
             }
         }
     }

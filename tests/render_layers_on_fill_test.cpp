@@ -38,9 +38,9 @@ std::unique_ptr<DisplayState> scene(uint16_t colour_mode, uint16_t window_mode, 
     display->colour_mode = colour_mode;
     display->layer2_window = {20, 10, 150, 100};
     display->sprite_window = {60, 30, 230, 200};
-    display->control = static_cast<uint16_t>(0x7300 | window_mode | kControlLayer1 |
-                                             kControlLayer2 | kControlSprites |
-                                             kControlSpriteWindow);
+    display->control =
+        static_cast<uint16_t>(0x7300 | window_mode | kControlLayer1 | kControlLayer2 |
+                              kControlSprites | kControlSpriteWindow);
     return display;
 }
 
