@@ -48,15 +48,12 @@ void compose(const DisplayState& display, LayerPlanes& planes, FrameBuffer& fram
     const bool layer2 = (display.control & kControlLayer2) != 0;
     const bool sprites = (display.control & kControlSprites) != 0;
     const bool marks = !marks_change_nothing<Form>(display);
-    if (Form == PixelForm::k2bpp && layer1) {
-        // The 2bpp fill leaves one byte everywhere: the layers are drawn over it in its pass.
-        const auto background = static_cast<uint8_t>(background_pixel(display));
-        if (layer2 && sprites && marks) {
-            fill_with_layers_between_windows(display, planes, frame_buffer, background);
-        } else {
-            fill_with_layer1(display, planes, frame_buffer, background);
-            draw_layer2_and_marks<Form>(display, planes, frame_buffer, layer2, sprites, marks);
-        }
+    if (layer1 && layer2 && sprites && marks) {
+        fill_with_layers_between_windows<Form>(display, planes, frame_buffer);
+    } else if (Form == PixelForm::k2bpp && layer1) {
+        // The 2bpp fill leaves one byte everywhere: layer 1 is drawn over it in its pass.
+        fill_with_layer1(display, planes, frame_buffer);
+        draw_layer2_and_marks<Form>(display, planes, frame_buffer, layer2, sprites, marks);
     } else {
         fill_background(display, frame_buffer);
         if (layer1) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "render/background.hpp"
 #include "render/line_scroll.hpp"
 #include "render/pixel_word.hpp"
 #include "render/vector_clones.hpp"
@@ -148,19 +149,107 @@ struct FillWithLayersBetweenWindows {
     }
 };
 
+// Layers 1 and 2 over eight margin pixels of the 4bpp form, as their own passes lay them: the
+// margins keep what earlier frames left there, and layer 2 tests each pixel's own mask bit.
+inline void layers_in_margin_4bpp(uint8_t* pixels, PixelWord colours1, PixelWord opaque1,
+                                  PixelWord colours2, PixelWord opaque2) {
+    for (int k = 0; k < 8; ++k) {
+        const auto byte = [k](PixelWord word) {
+            return static_cast<uint16_t>((word >> 8 * k) & 0xFF);
+        };
+        uint16_t p;
+        std::memcpy(&p, pixels + 2 * k, sizeof p);
+        const uint16_t shown = byte(opaque1);
+        p = static_cast<uint16_t>((byte(colours1) & shown) | (p & ~shown));
+        uint16_t draw = (p & kMaskBit << 8) != 0 ? 0 : byte(opaque2);
+        draw = static_cast<uint16_t>(draw | (draw & kLayer2Bit) << 8);
+        const auto written = static_cast<uint16_t>(byte(colours2) | kLayer2Bit << 8);
+        p = static_cast<uint16_t>((written & draw) | (p & ~draw));
+        std::memcpy(pixels + 2 * k, &p, sizeof p);
+    }
+}
+
+// The same in the 4bpp form, where a pixel is its colour byte and its flag byte: layer 1
+// writes the colour byte, layer 2 the colour byte and the layer-2 flag.
+struct FillWithLayersBetweenWindows4bpp {
+    [[gnu::always_inline]] static void run(const DisplayState& display, LayerPlanes& planes,
+                                           FrameBuffer& frame_buffer, uint16_t background,
+                                           const MarkRows<PixelForm::k4bpp>& layer2_marks,
+                                           const MarkRows<PixelForm::k4bpp>& sprite_marks) {
+        constexpr int kPitch4bpp = FrameBuffer::kPitch4bpp;
+        constexpr auto kClearMask = static_cast<uint16_t>(~(kMaskBit << 8));
+        uint8_t* bytes = frame_buffer.bytes.data();
+        planes.follow<PixelForm::k4bpp>(display, 0);
+        planes.follow<PixelForm::k4bpp>(display, 1);
+        const auto allow_through = allow_row<PixelForm::k4bpp>(layer2_marks.through);
+        const auto allow_beside = allow_row<PixelForm::k4bpp>(layer2_marks.beside);
+        RunningScroll scrolls[2] = {{display, 0}, {display, 1}};
+        for (int line_number = 0; line_number < kScreenHeight; ++line_number) {
+            const LineScroll scroll1 = scrolls[0].line(line_number);
+            const LineScroll scroll2 = scrolls[1].line(line_number);
+            const LayerLine layer1(planes.row<PixelForm::k4bpp>(display, 0, scroll1.y & 0xFF),
+                                   scroll1);
+            const LayerLine layer2(planes.row<PixelForm::k4bpp>(display, 1, scroll2.y & 0xFF),
+                                   scroll2);
+            const bool through = layer2_marks.set_row(line_number) == layer2_marks.through.data();
+            uint8_t* __restrict row = bytes + (kMargin + line_number) * kPitch4bpp;
+            const uint8_t* __restrict colours1 = layer1.colours;
+            const uint8_t* __restrict opaque1 = layer1.opaque;
+            const uint8_t* __restrict colours2 = layer2.colours;
+            const uint8_t* __restrict opaque2 = layer2.opaque;
+            const uint8_t* __restrict allow =
+                (through ? allow_through : allow_beside).data() + kMargin;
+            const uint16_t* __restrict after = sprite_marks.set_row(line_number) + kMargin;
+            for (int i = 0; i < kScreenWidth; ++i) {
+                const uint16_t shown = opaque1[i];
+                const auto under =
+                    static_cast<uint16_t>((colours1[i] & shown) | (background & ~shown));
+                uint16_t draw = opaque2[i] & allow[i];
+                draw = static_cast<uint16_t>(draw | (draw & kLayer2Bit) << 8);
+                const auto written = static_cast<uint16_t>(colours2[i] | kLayer2Bit << 8);
+                auto p = static_cast<uint16_t>((written & draw) | (under & ~draw));
+                p = static_cast<uint16_t>((p & kClearMask) | after[i]);
+                std::memcpy(row + 2 * (kMargin + i), &p, sizeof p);
+            }
+            layers_in_margin_4bpp(row, layer1.left_colours(), layer1.left_opaque(),
+                                  layer2.left_colours(), layer2.left_opaque());
+            layers_in_margin_4bpp(row + 2 * (kMargin + kScreenWidth), layer1.right_colours(),
+                                  layer1.right_opaque(), layer2.right_colours(),
+                                  layer2.right_opaque());
+        }
+    }
+};
+
 }  // namespace
 
-void fill_with_layer1(const DisplayState& display, LayerPlanes& planes, FrameBuffer& frame_buffer,
-                      uint8_t background) {
-    run_kernel<FillWithLayer1>(display, planes, frame_buffer, background);
+void fill_with_layer1(const DisplayState& display, LayerPlanes& planes, FrameBuffer& frame_buffer) {
+    run_kernel<FillWithLayer1>(display, planes, frame_buffer,
+                               static_cast<uint8_t>(background_pixel(display)));
 }
 
+template <PixelForm Form>
 void fill_with_layers_between_windows(const DisplayState& display, LayerPlanes& planes,
-                                      FrameBuffer& frame_buffer, uint8_t background) {
-    const MarkRows<PixelForm::k2bpp> layer2_marks = layer2_window_marks<PixelForm::k2bpp>(display);
-    const MarkRows<PixelForm::k2bpp> sprite_marks = sprite_window_marks<PixelForm::k2bpp>(display);
-    run_kernel<FillWithLayersBetweenWindows>(display, planes, frame_buffer, background,
-                                             layer2_marks, sprite_marks);
+                                      FrameBuffer& frame_buffer) {
+    const MarkRows<Form> layer2_marks = layer2_window_marks<Form>(display);
+    const MarkRows<Form> sprite_marks = sprite_window_marks<Form>(display);
+    if constexpr (Form == PixelForm::k2bpp) {
+        run_kernel<FillWithLayersBetweenWindows>(display, planes, frame_buffer,
+                                                 static_cast<uint8_t>(background_pixel(display)),
+                                                 layer2_marks, sprite_marks);
+    } else {
+        // Where the fill covers the margins too, they start from it; the picture is written
+        // whole.
+        if (background_fills_margins(display)) {
+            fill_background(display, frame_buffer);
+        }
+        run_kernel<FillWithLayersBetweenWindows4bpp>(
+            display, planes, frame_buffer, background_pixel(display), layer2_marks, sprite_marks);
+    }
 }
+
+template void fill_with_layers_between_windows<PixelForm::k2bpp>(const DisplayState&, LayerPlanes&,
+                                                                 FrameBuffer&);
+template void fill_with_layers_between_windows<PixelForm::k4bpp>(const DisplayState&, LayerPlanes&,
+                                                                 FrameBuffer&);
 
 }  // namespace biosrt

@@ -1,6 +1,7 @@
-// The 2bpp passes that draw the layers in the background fill's own pass: every byte of the
-// buffer, margins too, as the fill and the layer passes one after another leave it, for each
-// of the eight columns a line can start in and with tile bytes that carry mark bits.
+// The passes that draw the layers in the background fill's own pass: every byte of the buffer,
+// margins too, as the fill and the layer passes one after another leave it, for each of the
+// eight columns a line can start in, with tile bytes that carry mark bits, and over what
+// earlier frames left in the buffer.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -44,32 +45,52 @@ std::unique_ptr<DisplayState> scene(uint16_t colour_mode, uint16_t window_mode, 
     return display;
 }
 
-TEST(LayersOnFill, EveryByteAsTheSeparatePassesLeaveIt) {
-    for (const uint16_t colour_mode : {0, 1}) {
-        for (const uint16_t window_mode : {0x00, 0x10, 0x20, 0x30}) {
-            for (int x1 = 0; x1 < 8; ++x1) {
-                for (int x2 = 0; x2 < 8; ++x2) {
-                    SCOPED_TRACE(testing::case_name("Mode", colour_mode, "Window", window_mode,
-                                                    "X1", x1 * 9, "X2", 248 + x2));
-                    const auto display = scene(colour_mode, window_mode, x1 * 9, 248 + x2);
-                    const auto background = static_cast<uint8_t>(background_pixel(*display));
-                    auto separate_planes = std::make_unique<LayerPlanes>();
-                    auto separate = std::make_unique<FrameBuffer>();
-                    fill_background(*display, *separate);
-                    draw_layer1<PixelForm::k2bpp>(*display, *separate_planes, *separate);
-                    auto layer1_only = std::make_unique<FrameBuffer>(*separate);
-                    draw_layer2_between_windows<PixelForm::k2bpp>(*display, *separate_planes,
-                                                                  *separate);
+// What earlier frames left in the buffer, which the 4bpp margins keep.
+std::unique_ptr<FrameBuffer> used_buffer() {
+    auto frame = std::make_unique<FrameBuffer>();
+    for (std::size_t i = 0; i < frame->bytes.size(); ++i) {
+        frame->bytes[i] = static_cast<uint8_t>(i * 97 + (i >> 5));
+    }
+    return frame;
+}
 
-                    auto planes = std::make_unique<LayerPlanes>();
-                    auto one_pass = std::make_unique<FrameBuffer>();
-                    fill_with_layer1(*display, *planes, *one_pass, background);
+template <PixelForm Form>
+void expect_one_pass_as_separate(uint16_t colour_mode) {
+    for (const uint16_t window_mode : {0x00, 0x10, 0x20, 0x30}) {
+        for (int x1 = 0; x1 < 8; ++x1) {
+            for (int x2 = 0; x2 < 8; ++x2) {
+                SCOPED_TRACE(testing::case_name("Mode", colour_mode, "Window", window_mode, "X1",
+                                                x1 * 9, "X2", 248 + x2));
+                const auto display = scene(colour_mode, window_mode, x1 * 9, 248 + x2);
+                auto separate_planes = std::make_unique<LayerPlanes>();
+                auto separate = used_buffer();
+                fill_background(*display, *separate);
+                draw_layer1<Form>(*display, *separate_planes, *separate);
+                auto layer1_only = std::make_unique<FrameBuffer>(*separate);
+                draw_layer2_between_windows<Form>(*display, *separate_planes, *separate);
+
+                auto planes = std::make_unique<LayerPlanes>();
+                auto one_pass = used_buffer();
+                if constexpr (Form == PixelForm::k2bpp) {
+                    fill_with_layer1(*display, *planes, *one_pass);
                     ASSERT_EQ(one_pass->bytes, layer1_only->bytes);
-                    fill_with_layers_between_windows(*display, *planes, *one_pass, background);
-                    ASSERT_EQ(one_pass->bytes, separate->bytes);
                 }
+                fill_with_layers_between_windows<Form>(*display, *planes, *one_pass);
+                ASSERT_EQ(one_pass->bytes, separate->bytes);
             }
         }
+    }
+}
+
+TEST(LayersOnFill, EveryByteAsTheSeparatePassesLeaveIt2bpp) {
+    for (const uint16_t colour_mode : {0, 1}) {
+        expect_one_pass_as_separate<PixelForm::k2bpp>(colour_mode);
+    }
+}
+
+TEST(LayersOnFill, EveryByteAsTheSeparatePassesLeaveIt4bpp) {
+    for (const uint16_t colour_mode : {2, 3, 6}) {
+        expect_one_pass_as_separate<PixelForm::k4bpp>(colour_mode);
     }
 }
 
