@@ -99,56 +99,6 @@ struct FillWithLayer1 {
     }
 };
 
-// Layer 2 between the windows: on the picture it draws where it is opaque and the layer-2
-// window's mark leaves the mask bit clear, and the pixel ends with the sprite window's mark.
-struct FillWithLayersBetweenWindows {
-    [[gnu::always_inline]] static void run(const DisplayState& display, LayerPlanes& planes,
-                                           FrameBuffer& frame_buffer, uint8_t background,
-                                           const MarkRows<PixelForm::k2bpp>& layer2_marks,
-                                           const MarkRows<PixelForm::k2bpp>& sprite_marks) {
-        uint8_t* bytes = frame_buffer.bytes.data();
-        fill_rows_off_the_picture(bytes, background);
-        planes.follow<PixelForm::k2bpp>(display, 0);
-        planes.follow<PixelForm::k2bpp>(display, 1);
-        const auto allow_through = allow_row<PixelForm::k2bpp>(layer2_marks.through);
-        const auto allow_beside = allow_row<PixelForm::k2bpp>(layer2_marks.beside);
-        const PixelWord fill = each_byte(background);
-        RunningScroll scrolls[2] = {{display, 0}, {display, 1}};
-        for (int line_number = 0; line_number < kScreenHeight; ++line_number) {
-            const LineScroll scroll1 = scrolls[0].line(line_number);
-            const LineScroll scroll2 = scrolls[1].line(line_number);
-            const LayerLine layer1(planes.row<PixelForm::k2bpp>(display, 0, scroll1.y & 0xFF),
-                                   scroll1);
-            const LayerLine layer2(planes.row<PixelForm::k2bpp>(display, 1, scroll2.y & 0xFF),
-                                   scroll2);
-            const bool through = layer2_marks.set_row(line_number) == layer2_marks.through.data();
-            uint8_t* __restrict row = bytes + (kMargin + line_number) * kPitch;
-            const uint8_t* __restrict colours1 = layer1.colours;
-            const uint8_t* __restrict opaque1 = layer1.opaque;
-            const uint8_t* __restrict colours2 = layer2.colours;
-            const uint8_t* __restrict opaque2 = layer2.opaque;
-            const uint8_t* __restrict allow =
-                (through ? allow_through : allow_beside).data() + kMargin;
-            const uint8_t* __restrict after = sprite_marks.set_row(line_number) + kMargin;
-            for (int i = 0; i < kScreenWidth; ++i) {
-                const uint8_t under = on_background<uint8_t>(colours1[i], opaque1[i], background);
-                const auto draw = static_cast<uint8_t>(opaque2[i] & allow[i]);
-                const auto p =
-                    static_cast<uint8_t>(((colours2[i] | kLayer2Bit) & draw) | (under & ~draw));
-                row[kMargin + i] = static_cast<uint8_t>((p & ~kMaskBit) | after[i]);
-            }
-            // The margins are never marked: there layer 2 tests the pixel's own mask bit.
-            store_word(row, layer2_in_margin(
-                                on_background(layer1.left_colours(), layer1.left_opaque(), fill),
-                                layer2.left_colours(), layer2.left_opaque()));
-            store_word(
-                row + kMargin + kScreenWidth,
-                layer2_in_margin(on_background(layer1.right_colours(), layer1.right_opaque(), fill),
-                                 layer2.right_colours(), layer2.right_opaque()));
-        }
-    }
-};
-
 // Layers 1 and 2 over eight margin pixels of the 4bpp form, as their own passes lay them: the
 // margins keep what earlier frames left there, and layer 2 tests each pixel's own mask bit.
 inline void layers_in_margin_4bpp(uint8_t* pixels, PixelWord colours1, PixelWord opaque1,
@@ -169,53 +119,71 @@ inline void layers_in_margin_4bpp(uint8_t* pixels, PixelWord colours1, PixelWord
     }
 }
 
-// The same in the 4bpp form, where a pixel is its colour byte and its flag byte: layer 1
-// writes the colour byte, layer 2 the colour byte and the layer-2 flag.
-struct FillWithLayersBetweenWindows4bpp {
+// Layer 2 between the windows: on the picture it draws where it is opaque and the layer-2
+// window's mark leaves the mask bit clear, and the pixel ends with the sprite window's mark.
+// In the 4bpp form a pixel is its colour byte and its flag byte: layer 1 writes the colour
+// byte, layer 2 the colour byte and the layer-2 flag.
+template <PixelForm Form>
+struct FillWithLayersBetweenWindows {
+    using Layout = PixelLayout<Form>;
+    using Pixel = typename Layout::Pixel;
+    static constexpr int kFlagShift = 8 * Layout::kFlagOffset;
+
     [[gnu::always_inline]] static void run(const DisplayState& display, LayerPlanes& planes,
-                                           FrameBuffer& frame_buffer, uint16_t background,
-                                           const MarkRows<PixelForm::k4bpp>& layer2_marks,
-                                           const MarkRows<PixelForm::k4bpp>& sprite_marks) {
-        constexpr int kPitch4bpp = FrameBuffer::kPitch4bpp;
-        constexpr auto kClearMask = static_cast<uint16_t>(~(kMaskBit << 8));
+                                           FrameBuffer& frame_buffer, Pixel background,
+                                           const MarkRows<Form>& layer2_marks,
+                                           const MarkRows<Form>& sprite_marks) {
+        constexpr auto kClearMask = static_cast<Pixel>(~(kMaskBit << kFlagShift));
         uint8_t* bytes = frame_buffer.bytes.data();
-        planes.follow<PixelForm::k4bpp>(display, 0);
-        planes.follow<PixelForm::k4bpp>(display, 1);
-        const auto allow_through = allow_row<PixelForm::k4bpp>(layer2_marks.through);
-        const auto allow_beside = allow_row<PixelForm::k4bpp>(layer2_marks.beside);
+        if constexpr (Form == PixelForm::k2bpp) {
+            fill_rows_off_the_picture(bytes, background);
+        }
+        planes.follow<Form>(display, 0);
+        planes.follow<Form>(display, 1);
+        const auto allow_through = allow_row<Form>(layer2_marks.through);
+        const auto allow_beside = allow_row<Form>(layer2_marks.beside);
         RunningScroll scrolls[2] = {{display, 0}, {display, 1}};
         for (int line_number = 0; line_number < kScreenHeight; ++line_number) {
             const LineScroll scroll1 = scrolls[0].line(line_number);
             const LineScroll scroll2 = scrolls[1].line(line_number);
-            const LayerLine layer1(planes.row<PixelForm::k4bpp>(display, 0, scroll1.y & 0xFF),
-                                   scroll1);
-            const LayerLine layer2(planes.row<PixelForm::k4bpp>(display, 1, scroll2.y & 0xFF),
-                                   scroll2);
+            const LayerLine layer1(planes.row<Form>(display, 0, scroll1.y & 0xFF), scroll1);
+            const LayerLine layer2(planes.row<Form>(display, 1, scroll2.y & 0xFF), scroll2);
             const bool through = layer2_marks.set_row(line_number) == layer2_marks.through.data();
-            uint8_t* __restrict row = bytes + (kMargin + line_number) * kPitch4bpp;
+            uint8_t* __restrict row = bytes + (kMargin + line_number) * Layout::kPitch;
             const uint8_t* __restrict colours1 = layer1.colours;
             const uint8_t* __restrict opaque1 = layer1.opaque;
             const uint8_t* __restrict colours2 = layer2.colours;
             const uint8_t* __restrict opaque2 = layer2.opaque;
             const uint8_t* __restrict allow =
                 (through ? allow_through : allow_beside).data() + kMargin;
-            const uint16_t* __restrict after = sprite_marks.set_row(line_number) + kMargin;
+            const Pixel* __restrict after = sprite_marks.set_row(line_number) + kMargin;
             for (int i = 0; i < kScreenWidth; ++i) {
-                const uint16_t shown = opaque1[i];
+                const Pixel shown = opaque1[i];
                 const auto under =
-                    static_cast<uint16_t>((colours1[i] & shown) | (background & ~shown));
-                uint16_t draw = opaque2[i] & allow[i];
-                draw = static_cast<uint16_t>(draw | (draw & kLayer2Bit) << 8);
-                const auto written = static_cast<uint16_t>(colours2[i] | kLayer2Bit << 8);
-                auto p = static_cast<uint16_t>((written & draw) | (under & ~draw));
-                p = static_cast<uint16_t>((p & kClearMask) | after[i]);
-                std::memcpy(row + 2 * (kMargin + i), &p, sizeof p);
+                    static_cast<Pixel>((colours1[i] & shown) | (background & ~shown));
+                Pixel draw = opaque2[i] & allow[i];
+                draw = static_cast<Pixel>(draw | (draw & kLayer2Bit) << kFlagShift);
+                const auto written = static_cast<Pixel>(colours2[i] | kLayer2Bit << kFlagShift);
+                auto p = static_cast<Pixel>((written & draw) | (under & ~draw));
+                p = static_cast<Pixel>((p & kClearMask) | after[i]);
+                std::memcpy(row + sizeof(Pixel) * (kMargin + i), &p, sizeof p);
             }
-            layers_in_margin_4bpp(row, layer1.left_colours(), layer1.left_opaque(),
-                                  layer2.left_colours(), layer2.left_opaque());
-            layers_in_margin_4bpp(row + 2 * (kMargin + kScreenWidth), layer1.right_colours(),
-                                  layer1.right_opaque(), layer2.right_colours(),
-                                  layer2.right_opaque());
+            uint8_t* right = row + sizeof(Pixel) * (kMargin + kScreenWidth);
+            // The margins are never marked: there layer 2 tests the pixel's own mask bit.
+            if constexpr (Form == PixelForm::k2bpp) {
+                const PixelWord fill = each_byte(background);
+                store_word(row, layer2_in_margin(on_background(layer1.left_colours(),
+                                                               layer1.left_opaque(), fill),
+                                                 layer2.left_colours(), layer2.left_opaque()));
+                store_word(right, layer2_in_margin(on_background(layer1.right_colours(),
+                                                                 layer1.right_opaque(), fill),
+                                                   layer2.right_colours(), layer2.right_opaque()));
+            } else {
+                layers_in_margin_4bpp(row, layer1.left_colours(), layer1.left_opaque(),
+                                      layer2.left_colours(), layer2.left_opaque());
+                layers_in_margin_4bpp(right, layer1.right_colours(), layer1.right_opaque(),
+                                      layer2.right_colours(), layer2.right_opaque());
+            }
         }
     }
 };
@@ -230,21 +198,16 @@ void fill_with_layer1(const DisplayState& display, LayerPlanes& planes, FrameBuf
 template <PixelForm Form>
 void fill_with_layers_between_windows(const DisplayState& display, LayerPlanes& planes,
                                       FrameBuffer& frame_buffer) {
-    const MarkRows<Form> layer2_marks = layer2_window_marks<Form>(display);
-    const MarkRows<Form> sprite_marks = sprite_window_marks<Form>(display);
-    if constexpr (Form == PixelForm::k2bpp) {
-        run_kernel<FillWithLayersBetweenWindows>(display, planes, frame_buffer,
-                                                 static_cast<uint8_t>(background_pixel(display)),
-                                                 layer2_marks, sprite_marks);
-    } else {
-        // Where the fill covers the margins too, they start from it; the picture is written
-        // whole.
-        if (background_fills_margins(display)) {
-            fill_background(display, frame_buffer);
-        }
-        run_kernel<FillWithLayersBetweenWindows4bpp>(
-            display, planes, frame_buffer, background_pixel(display), layer2_marks, sprite_marks);
+    // In the 4bpp form, where the fill covers the margins too they start from it; the picture
+    // is written whole. The 2bpp pass fills all it does not draw.
+    if (Form == PixelForm::k4bpp && background_fills_margins(display)) {
+        fill_background(display, frame_buffer);
     }
+    const auto background =
+        static_cast<typename PixelLayout<Form>::Pixel>(background_pixel(display));
+    run_kernel<FillWithLayersBetweenWindows<Form>>(display, planes, frame_buffer, background,
+                                                   layer2_window_marks<Form>(display),
+                                                   sprite_window_marks<Form>(display));
 }
 
 template void fill_with_layers_between_windows<PixelForm::k2bpp>(const DisplayState&, LayerPlanes&,
