@@ -46,6 +46,10 @@ uint16_t background_pixel(const DisplayState& display) {
     }
 }
 
+bool background_fills_margins(const DisplayState& display) {
+    return display.colour_mode != 2 && display.colour_mode != 3;
+}
+
 void fill_background(const DisplayState& display, FrameBuffer& frame_buffer) {
     switch (display.colour_mode) {
         case 1:

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "render/background.hpp"
+#include "render/layers_on_fill.hpp"
 #include "render/sprites.hpp"
 #include "render/tile_layer.hpp"
 #include "render/window_marks.hpp"
@@ -25,15 +26,10 @@ bool marks_change_nothing(const DisplayState& display) {
            layer2_window != CONTROL_LAYER2_OUTSIDE_WINDOW && (background_flags & kMaskBit) == 0;
 }
 
+// Layer 2 and the window marks after layer 1, as the ControlWord asks.
 template <PixelForm Form>
-void compose(const DisplayState& display, LayerPlanes& planes, FrameBuffer& frame_buffer) {
-    fill_background(display, frame_buffer);
-    if ((display.control & kControlLayer1) != 0) {
-        draw_layer1<Form>(display, planes, frame_buffer);
-    }
-    const bool layer2 = (display.control & kControlLayer2) != 0;
-    const bool sprites = (display.control & kControlSprites) != 0;
-    const bool marks = !marks_change_nothing<Form>(display);
+void draw_layer2_and_marks(const DisplayState& display, LayerPlanes& planes,
+                           FrameBuffer& frame_buffer, bool layer2, bool sprites, bool marks) {
     if (layer2 && sprites && marks) {
         draw_layer2_between_windows<Form>(display, planes, frame_buffer);
     } else if (layer2) {
@@ -43,6 +39,27 @@ void compose(const DisplayState& display, LayerPlanes& planes, FrameBuffer& fram
         draw_layer2<Form>(display, planes, frame_buffer);
     } else if (sprites && marks) {
         mark_sprite_window<Form>(display, frame_buffer);
+    }
+}
+
+template <PixelForm Form>
+void compose(const DisplayState& display, LayerPlanes& planes, FrameBuffer& frame_buffer) {
+    const bool layer1 = (display.control & kControlLayer1) != 0;
+    const bool layer2 = (display.control & kControlLayer2) != 0;
+    const bool sprites = (display.control & kControlSprites) != 0;
+    const bool marks = !marks_change_nothing<Form>(display);
+    if (layer1 && layer2 && sprites && marks) {
+        fill_with_layers_between_windows<Form>(display, planes, frame_buffer);
+    } else if (Form == PixelForm::k2bpp && layer1) {
+        // The 2bpp fill leaves one byte everywhere: layer 1 is drawn over it in its pass.
+        fill_with_layer1(display, planes, frame_buffer);
+        draw_layer2_and_marks<Form>(display, planes, frame_buffer, layer2, sprites, marks);
+    } else {
+        fill_background(display, frame_buffer);
+        if (layer1) {
+            draw_layer1<Form>(display, planes, frame_buffer);
+        }
+        draw_layer2_and_marks<Form>(display, planes, frame_buffer, layer2, sprites, marks);
     }
     if (sprites) {
         draw_sprites<Form>(display, frame_buffer);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "render/line_scroll.hpp"
 #include "render/pixel_word.hpp"
 #include "render/tile_row.hpp"
 #include "render/vector_clones.hpp"
@@ -36,11 +37,9 @@ struct LineMarks {
     const Pixel* keep;    // the same for every window: the margin is never marked
     const Pixel* before;  // the layer-2 window's, which decide where layer 2 draws
     const Pixel* after;   // the sprite window's, which the line keeps
-    // 4bpp: 0xFF where `before` leaves the mask bit clear (every margin column), else 0.
+    // 0xFF where `before` leaves the mask bit clear (every margin column), else 0.
     const uint8_t* allow;
 };
-
-using EightBytes = uint8_t __attribute__((vector_size(8)));
 
 // The 2bpp blend of one pixel (Bytes uint8_t) or of eight (EightBytes), in operations that
 // mean the same for both.
@@ -51,8 +50,7 @@ template <bool Layer2, bool Marked, typename Bytes>
         p = Bytes((p & keep) | before);
     }
     if constexpr (Layer2) {
-        // 0xFF where the mask bit is clear, 0 where it is set.
-        draw = Bytes(draw & Bytes(((p & kMaskBit) >> 6) - 1));
+        draw = Bytes(draw & where_clear(p, kMaskBit));
         colour = Bytes(colour | kLayer2Bit);
     }
     p = Bytes((colour & draw) | (p & Bytes(~draw)));
@@ -77,25 +75,55 @@ template <PixelForm Form, bool Layer2, bool Marked>
     const Pixel* __restrict before = marks.before;
     const Pixel* __restrict after = marks.after;
     if constexpr (Form == PixelForm::k2bpp) {
-        // The first 224 pixels in the loop the compiler vectorises, the last 8 as one 8-byte
-        // vector instead of eight single bytes.
-        constexpr int kVectorPixels = kLinePixels / 32 * 32;
-        for (int i = 0; i < kVectorPixels; ++i) {
-            const bool marked = Marked;  // keep, before and after are null without marks
-            line_start[i] = blend_bytes<Layer2, Marked, uint8_t>(
-                line_start[i], colours[i], opaque[i], marked ? keep[i] : 0,
-                marked ? before[i] : 0, marked ? after[i] : 0);
-        }
-        const auto load = [](const uint8_t* bytes) {
-            EightBytes v{};
-            if (bytes != nullptr) {
-                std::memcpy(&v, bytes + kVectorPixels, sizeof v);
-            }
-            return v;
+        const auto load = [](const uint8_t* bytes, int at) {
+            return bits_as<EightBytes>(load_word(bytes + at));
         };
-        const EightBytes tail = blend_bytes<Layer2, Marked, EightBytes>(
-            load(line_start), load(colours), load(opaque), load(keep), load(before), load(after));
-        std::memcpy(line_start + kVectorPixels, &tail, sizeof tail);
+        // Eight pixels from `at` on as one 8-byte vector instead of eight single bytes.
+        const auto blend_eight = [&](int at) {
+            EightBytes keep_eight{};
+            EightBytes before_eight{};
+            EightBytes after_eight{};
+            if constexpr (Marked) {
+                keep_eight = load(keep, at);
+                before_eight = load(before, at);
+                after_eight = load(after, at);
+            }
+            const EightBytes blended = blend_bytes<Layer2, Marked, EightBytes>(
+                load(line_start, at), load(colours, at), load(opaque, at), keep_eight, before_eight,
+                after_eight);
+            store_word(line_start + at, bits_as<PixelWord>(blended));
+        };
+        if constexpr (Marked) {
+            // Pixels 8-223 are all visible (see the 4bpp form below): there the mask bit the
+            // blend tests is before's, given as `allow`, and the one it leaves is after's.
+            const uint8_t* __restrict allow = marks.allow;
+            const auto blend_visible = [](auto p, auto colour, auto draw, auto after_mark) {
+                p = ((colour | kLayer2Bit) & draw) | (p & ~draw);
+                return decltype(p)((p & static_cast<uint8_t>(~kMaskBit)) | after_mark);
+            };
+            // The middle's 208 pixels are 6 whole vectors of 32 and one of 16; pixels 216-223
+            // as one 8-byte vector.
+            blend_eight(0);
+            for (int i = 8; i < kLinePixels - 16; ++i) {
+                line_start[i] = blend_visible(line_start[i], colours[i],
+                                              static_cast<uint8_t>(opaque[i] & allow[i]), after[i]);
+            }
+            constexpr int kLastVisible = kLinePixels - 16;
+            const EightBytes blended = blend_visible(
+                load(line_start, kLastVisible), load(colours, kLastVisible),
+                load(opaque, kLastVisible) & load(allow, kLastVisible), load(after, kLastVisible));
+            store_word(line_start + kLastVisible, bits_as<PixelWord>(blended));
+            blend_eight(kLinePixels - 8);
+        } else {
+            // The first 224 pixels in the loop the compiler vectorises, the last 8 as one
+            // vector.
+            constexpr int kVectorPixels = kLinePixels / 32 * 32;
+            for (int i = 0; i < kVectorPixels; ++i) {
+                line_start[i] = blend_bytes<Layer2, false, uint8_t>(line_start[i], colours[i],
+                                                                    opaque[i], 0, 0, 0);
+            }
+            blend_eight(kVectorPixels);
+        }
     } else {
         // Each pixel as one 16-bit number, colour byte | flag byte << 8.
         const auto blend_pixels = [&](int begin, int end) [[gnu::always_inline]] {
@@ -154,54 +182,38 @@ struct DrawLayer {
                                            const MarkRows<Form>* sprite_marks) {
         const int layer = Layer2 ? 1 : 0;
         planes.follow<Form>(display, layer);
-        // With marks in 4bpp: the layer-2 window's marks as where layer 2 may draw, for lines
-        // through the window and beside it.
+        // With marks: the layer-2 window's marks as where layer 2 may draw, for lines through
+        // the window and beside it.
         std::array<uint8_t, MarkRows<Form>::kColumns> allow_through;
         std::array<uint8_t, MarkRows<Form>::kColumns> allow_beside;
-        if constexpr (Marked && Form == PixelForm::k4bpp) {
-            const auto allow = [](typename MarkRows<Form>::Pixel set) -> uint8_t {
-                return (PixelLayout<Form>::marks(set) & kMaskBit) != 0 ? 0 : 0xFF;
-            };
-            for (int column = 0; column < MarkRows<Form>::kColumns; ++column) {
-                allow_through[column] = allow(layer2_marks->through[column]);
-                allow_beside[column] = allow(layer2_marks->beside[column]);
-            }
+        if constexpr (Marked) {
+            allow_through = allow_row<Form>(layer2_marks->through);
+            allow_beside = allow_row<Form>(layer2_marks->beside);
         }
-        uint16_t x = display.scroll[layer].x;
-        uint16_t y = display.scroll[layer].y;
+        RunningScroll scroll(display, layer);
         for (int line_number = 0; line_number < kScreenHeight; ++line_number) {
-            const LineOverride& entry = display.line_overrides[line_number];
-            if (entry.active != 0) {
-                const uint16_t new_y = Layer2 ? entry.layer2_y : entry.layer1_y;
-                const uint16_t new_x = Layer2 ? entry.layer2_x : entry.layer1_x;
-                if (new_y != kOverrideUnchanged) {
-                    y = new_y;
-                }
-                if (new_x != kOverrideUnchanged) {
-                    x = new_x;
-                }
-            }
-            const LayerPlanes::Row row = planes.row<Form>(display, layer, y & 0xFF);
-            const int first_column = FrameBuffer::kMargin - (x & 7);
+            const LineScroll line = scroll.line(line_number);
+            const LayerPlanes::Row row = planes.row<Form>(display, layer, line.y & 0xFF);
+            const int first_column = FrameBuffer::kMargin - (line.x & 7);
             uint8_t* line_start =
                 pixel_at<Form>(frame_buffer, first_column, FrameBuffer::kMargin + line_number);
             if (row.any_opaque) {
                 LineMarks<Form> marks{};
                 if constexpr (Marked) {
-                    const bool through = layer2_marks->set_row(line_number) ==
-                                         layer2_marks->through.data();
+                    const bool through =
+                        layer2_marks->set_row(line_number) == layer2_marks->through.data();
                     marks = {layer2_marks->keep.data() + first_column,
                              layer2_marks->set_row(line_number) + first_column,
                              sprite_marks->set_row(line_number) + first_column,
                              (through ? allow_through : allow_beside).data() + first_column};
                 }
-                blend_line<Form, Layer2, Marked>(row, x & 0xF8, line_start, marks);
+                blend_line<Form, Layer2, Marked>(row, line.x & 0xF8, line_start, marks);
             } else if constexpr (Marked) {
                 // Nothing drawn: the sprite window's mark replaces the layer-2 window's.
-                mark_line<Form>(*sprite_marks, line_number,
-                                pixel_at<Form>(frame_buffer, 0, FrameBuffer::kMargin + line_number));
+                mark_line<Form>(
+                    *sprite_marks, line_number,
+                    pixel_at<Form>(frame_buffer, 0, FrameBuffer::kMargin + line_number));
             }
-            y = static_cast<uint16_t>(y + 1);
         }
     }
 };
@@ -280,6 +292,9 @@ void draw_layer2(const DisplayState& display, FrameBuffer& frame_buffer) {
     draw_layer2<Form>(display, *planes, frame_buffer);
 }
 
+// Rows are decoded from other passes' files too.
+template void LayerPlanes::decode_row<PixelForm::k2bpp>(const DisplayState&, int, int);
+template void LayerPlanes::decode_row<PixelForm::k4bpp>(const DisplayState&, int, int);
 template void draw_layer1<PixelForm::k2bpp>(const DisplayState&, LayerPlanes&, FrameBuffer&);
 template void draw_layer1<PixelForm::k4bpp>(const DisplayState&, LayerPlanes&, FrameBuffer&);
 template void draw_layer2<PixelForm::k2bpp>(const DisplayState&, LayerPlanes&, FrameBuffer&);

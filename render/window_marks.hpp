@@ -30,6 +30,18 @@ struct MarkRows {
     }
 };
 
+// 0xFF in each column where `set` (a row of marks) leaves the mask bit clear, 0 where it sets
+// it: where layer 2 may draw on a line with those marks.
+template <PixelForm Form>
+std::array<uint8_t, MarkRows<Form>::kColumns> allow_row(
+    const std::array<typename MarkRows<Form>::Pixel, MarkRows<Form>::kColumns>& set) {
+    std::array<uint8_t, MarkRows<Form>::kColumns> allow;
+    for (int column = 0; column < MarkRows<Form>::kColumns; ++column) {
+        allow[column] = (PixelLayout<Form>::marks(set[column]) & kMaskBit) != 0 ? 0 : 0xFF;
+    }
+    return allow;
+}
+
 // Applies the marks to the visible pixels of buffer row `row`, picture line `line`.
 template <PixelForm Form>
 inline void mark_line(const MarkRows<Form>& marks, int line, uint8_t* row) {
