@@ -50,14 +50,11 @@ void compose(const DisplayState& display, LayerPlanes& planes, FrameBuffer& fram
     const bool marks = !marks_change_nothing<Form>(display);
     if (layer1 && layer2 && sprites && marks) {
         fill_with_layers_between_windows<Form>(display, planes, frame_buffer);
-    } else if (Form == PixelForm::k2bpp && layer1) {
-        // The 2bpp fill leaves one byte everywhere: layer 1 is drawn over it in its pass.
-        fill_with_layer1(display, planes, frame_buffer);
-        draw_layer2_and_marks<Form>(display, planes, frame_buffer, layer2, sprites, marks);
     } else {
-        fill_background(display, frame_buffer);
         if (layer1) {
-            draw_layer1<Form>(display, planes, frame_buffer);
+            fill_with_layer1<Form>(display, planes, frame_buffer);
+        } else {
+            fill_background(display, frame_buffer);
         }
         draw_layer2_and_marks<Form>(display, planes, frame_buffer, layer2, sprites, marks);
     }

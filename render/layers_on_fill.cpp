@@ -74,50 +74,65 @@ inline PixelWord layer2_in_margin(PixelWord p, PixelWord colours, PixelWord opaq
     return bits_as<PixelWord>(EightBytes((drawn & draw) | (pixels & ~draw)));
 }
 
-struct FillWithLayer1 {
-    [[gnu::always_inline]] static void run(const DisplayState& display, LayerPlanes& planes,
-                                           FrameBuffer& frame_buffer, uint8_t background) {
-        uint8_t* bytes = frame_buffer.bytes.data();
-        fill_rows_off_the_picture(bytes, background);
-        planes.follow<PixelForm::k2bpp>(display, 0);
-        const PixelWord fill = each_byte(background);
-        RunningScroll scroll(display, 0);
-        for (int line_number = 0; line_number < kScreenHeight; ++line_number) {
-            const LineScroll scroll1 = scroll.line(line_number);
-            const LayerLine layer1(planes.row<PixelForm::k2bpp>(display, 0, scroll1.y & 0xFF),
-                                   scroll1);
-            uint8_t* __restrict row = bytes + (kMargin + line_number) * kPitch;
-            const uint8_t* __restrict colours = layer1.colours;
-            const uint8_t* __restrict opaque = layer1.opaque;
-            for (int i = 0; i < kScreenWidth; ++i) {
-                row[kMargin + i] = on_background<uint8_t>(colours[i], opaque[i], background);
-            }
-            store_word(row, on_background(layer1.left_colours(), layer1.left_opaque(), fill));
-            store_word(row + kMargin + kScreenWidth,
-                       on_background(layer1.right_colours(), layer1.right_opaque(), fill));
-        }
-    }
-};
+// Eight 4bpp pixels, each its colour byte | flag byte << 8.
+using EightPixels = uint16_t __attribute__((vector_size(16)));
 
 // Layers 1 and 2 over eight margin pixels of the 4bpp form, as their own passes lay them: the
 // margins keep what earlier frames left there, and layer 2 tests each pixel's own mask bit.
 inline void layers_in_margin_4bpp(uint8_t* pixels, PixelWord colours1, PixelWord opaque1,
                                   PixelWord colours2, PixelWord opaque2) {
-    for (int k = 0; k < 8; ++k) {
-        const auto byte = [k](PixelWord word) {
-            return static_cast<uint16_t>((word >> 8 * k) & 0xFF);
-        };
-        uint16_t p;
-        std::memcpy(&p, pixels + 2 * k, sizeof p);
-        const uint16_t shown = byte(opaque1);
-        p = static_cast<uint16_t>((byte(colours1) & shown) | (p & ~shown));
-        uint16_t draw = (p & kMaskBit << 8) != 0 ? 0 : byte(opaque2);
-        draw = static_cast<uint16_t>(draw | (draw & kLayer2Bit) << 8);
-        const auto written = static_cast<uint16_t>(byte(colours2) | kLayer2Bit << 8);
-        p = static_cast<uint16_t>((written & draw) | (p & ~draw));
-        std::memcpy(pixels + 2 * k, &p, sizeof p);
-    }
+    const auto widen = [](PixelWord word) {
+        return __builtin_convertvector(bits_as<EightBytes>(word), EightPixels);
+    };
+    EightPixels p;
+    std::memcpy(&p, pixels, sizeof p);
+    const EightPixels shown = widen(opaque1);
+    p = (widen(colours1) & shown) | (p & ~shown);
+    EightPixels draw = widen(opaque2) & EightPixels((p & (kMaskBit << 8)) == 0);
+    draw |= (draw & kLayer2Bit) << 8;
+    p = ((widen(colours2) | (kLayer2Bit << 8)) & draw) | (p & ~draw);
+    std::memcpy(pixels, &p, sizeof p);
 }
+
+// Layer 1 over the background. In the 4bpp form it writes the colour byte where it is opaque.
+template <PixelForm Form>
+struct FillWithLayer1 {
+    using Layout = PixelLayout<Form>;
+    using Pixel = typename Layout::Pixel;
+
+    [[gnu::always_inline]] static void run(const DisplayState& display, LayerPlanes& planes,
+                                           FrameBuffer& frame_buffer, Pixel background) {
+        uint8_t* bytes = frame_buffer.bytes.data();
+        if constexpr (Form == PixelForm::k2bpp) {
+            fill_rows_off_the_picture(bytes, background);
+        }
+        planes.follow<Form>(display, 0);
+        RunningScroll scroll(display, 0);
+        for (int line_number = 0; line_number < kScreenHeight; ++line_number) {
+            const LineScroll scroll1 = scroll.line(line_number);
+            const LayerLine layer1(planes.row<Form>(display, 0, scroll1.y & 0xFF), scroll1);
+            uint8_t* __restrict row = bytes + (kMargin + line_number) * Layout::kPitch;
+            const uint8_t* __restrict colours = layer1.colours;
+            const uint8_t* __restrict opaque = layer1.opaque;
+            for (int i = 0; i < kScreenWidth; ++i) {
+                const Pixel shown = opaque[i];
+                const auto p = static_cast<Pixel>((colours[i] & shown) | (background & ~shown));
+                std::memcpy(row + sizeof(Pixel) * (kMargin + i), &p, sizeof p);
+            }
+            uint8_t* right = row + sizeof(Pixel) * (kMargin + kScreenWidth);
+            if constexpr (Form == PixelForm::k2bpp) {
+                const PixelWord fill = each_byte(background);
+                store_word(row, on_background(layer1.left_colours(), layer1.left_opaque(), fill));
+                store_word(right,
+                           on_background(layer1.right_colours(), layer1.right_opaque(), fill));
+            } else {
+                // No layer 2: its opaque bytes are all 0.
+                layers_in_margin_4bpp(row, layer1.left_colours(), layer1.left_opaque(), 0, 0);
+                layers_in_margin_4bpp(right, layer1.right_colours(), layer1.right_opaque(), 0, 0);
+            }
+        }
+    }
+};
 
 // Layer 2 between the windows: on the picture it draws where it is opaque and the layer-2
 // window's mark leaves the mask bit clear, and the pixel ends with the sprite window's mark.
@@ -188,28 +203,39 @@ struct FillWithLayersBetweenWindows {
     }
 };
 
+// In the 4bpp form, where the fill covers the margins too they start from it; the picture is
+// written whole. The 2bpp passes fill all they do not draw.
+template <PixelForm Form>
+void fill_margins_first(const DisplayState& display, FrameBuffer& frame_buffer) {
+    if (Form == PixelForm::k4bpp && background_fills_margins(display)) {
+        fill_background(display, frame_buffer);
+    }
+}
+
+template <PixelForm Form>
+typename PixelLayout<Form>::Pixel background_of(const DisplayState& display) {
+    return static_cast<typename PixelLayout<Form>::Pixel>(background_pixel(display));
+}
+
 }  // namespace
 
+template <PixelForm Form>
 void fill_with_layer1(const DisplayState& display, LayerPlanes& planes, FrameBuffer& frame_buffer) {
-    run_kernel<FillWithLayer1>(display, planes, frame_buffer,
-                               static_cast<uint8_t>(background_pixel(display)));
+    fill_margins_first<Form>(display, frame_buffer);
+    run_kernel<FillWithLayer1<Form>>(display, planes, frame_buffer, background_of<Form>(display));
 }
 
 template <PixelForm Form>
 void fill_with_layers_between_windows(const DisplayState& display, LayerPlanes& planes,
                                       FrameBuffer& frame_buffer) {
-    // In the 4bpp form, where the fill covers the margins too they start from it; the picture
-    // is written whole. The 2bpp pass fills all it does not draw.
-    if (Form == PixelForm::k4bpp && background_fills_margins(display)) {
-        fill_background(display, frame_buffer);
-    }
-    const auto background =
-        static_cast<typename PixelLayout<Form>::Pixel>(background_pixel(display));
-    run_kernel<FillWithLayersBetweenWindows<Form>>(display, planes, frame_buffer, background,
-                                                   layer2_window_marks<Form>(display),
-                                                   sprite_window_marks<Form>(display));
+    fill_margins_first<Form>(display, frame_buffer);
+    run_kernel<FillWithLayersBetweenWindows<Form>>(
+        display, planes, frame_buffer, background_of<Form>(display),
+        layer2_window_marks<Form>(display), sprite_window_marks<Form>(display));
 }
 
+template void fill_with_layer1<PixelForm::k2bpp>(const DisplayState&, LayerPlanes&, FrameBuffer&);
+template void fill_with_layer1<PixelForm::k4bpp>(const DisplayState&, LayerPlanes&, FrameBuffer&);
 template void fill_with_layers_between_windows<PixelForm::k2bpp>(const DisplayState&, LayerPlanes&,
                                                                  FrameBuffer&);
 template void fill_with_layers_between_windows<PixelForm::k4bpp>(const DisplayState&, LayerPlanes&,

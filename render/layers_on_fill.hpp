@@ -9,12 +9,13 @@
 
 namespace biosrt {
 
-// 2bpp: the buffer as fill_background and draw_layer1 leave it.
+// The buffer as fill_background and draw_layer1 leave it. In the 4bpp form the fill leaves the
+// margins as earlier frames left them in ColourModes 2 and 3, so there the layers are laid over
+// the buffer as their own passes lay them.
+template <PixelForm Form>
 void fill_with_layer1(const DisplayState& display, LayerPlanes& planes, FrameBuffer& frame_buffer);
 
-// The buffer as fill_background, draw_layer1 and draw_layer2_between_windows leave it. In the
-// 4bpp form the fill leaves the margins as earlier frames left them in ColourModes 2 and 3, so
-// there the layers are laid over the buffer as their own passes lay them.
+// The buffer as fill_background, draw_layer1 and draw_layer2_between_windows leave it.
 template <PixelForm Form>
 void fill_with_layers_between_windows(const DisplayState& display, LayerPlanes& planes,
                                       FrameBuffer& frame_buffer);

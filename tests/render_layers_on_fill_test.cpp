@@ -71,10 +71,9 @@ void expect_one_pass_as_separate(uint16_t colour_mode) {
 
                 auto planes = std::make_unique<LayerPlanes>();
                 auto one_pass = used_buffer();
-                if constexpr (Form == PixelForm::k2bpp) {
-                    fill_with_layer1(*display, *planes, *one_pass);
-                    ASSERT_EQ(one_pass->bytes, layer1_only->bytes);
-                }
+                fill_with_layer1<Form>(*display, *planes, *one_pass);
+                ASSERT_EQ(one_pass->bytes, layer1_only->bytes);
+                one_pass = used_buffer();
                 fill_with_layers_between_windows<Form>(*display, *planes, *one_pass);
                 ASSERT_EQ(one_pass->bytes, separate->bytes);
             }
