@@ -18,6 +18,17 @@
 namespace biosrt {
 namespace {
 
+// The id of the open window with that title; 0 for none.
+uint32_t window_titled(const char* title) {
+    for (uint32_t id = 1; id < 64; ++id) {
+        SDL_Window* window = SDL_GetWindowFromID(id);
+        if (window != nullptr && std::string(SDL_GetWindowTitle(window)) == title) {
+            return id;
+        }
+    }
+    return 0;
+}
+
 class SdlBackendTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -49,6 +60,16 @@ class SdlBackendTest : public ::testing::Test {
     static void tap(SDL_Scancode scancode, uint16_t modifiers = KMOD_NONE) {
         push_key(scancode, true, false, modifiers);
         push_key(scancode, false, false, modifiers);
+    }
+
+    // Opens the state viewer on `source` with F7, which reaches no program; its window's id.
+    static uint32_t open_viewer(WindowBackend& backend, StateViewSource& source) {
+        backend.set_graphics_mode(true);
+        backend.set_state_view_source(&source);
+        tap(SDL_SCANCODE_F7);
+        std::vector<uint8_t> codes;
+        backend.take_scan_codes(codes);
+        return window_titled("biosrt state viewer");
     }
 
     std::string recording() const {
@@ -331,28 +352,13 @@ class ToggleRecordingSource : public StateViewSource {
     StateViewImages images_;
 };
 
-// The id of the open window with that title; 0 for none.
-uint32_t window_titled(const char* title) {
-    for (uint32_t id = 1; id < 64; ++id) {
-        SDL_Window* window = SDL_GetWindowFromID(id);
-        if (window != nullptr && std::string(SDL_GetWindowTitle(window)) == title) {
-            return id;
-        }
-    }
-    return 0;
-}
-
 TEST_F(SdlBackendTest, KeysOneToFourInTheStateViewerToggleItsPictureAndReachNoProgram) {
     ToggleRecordingSource source;
     auto backend = open();
     ASSERT_NE(backend, nullptr);
-    backend->set_graphics_mode(true);
-    backend->set_state_view_source(&source);
-    tap(SDL_SCANCODE_F7);
-    std::vector<uint8_t> codes;
-    backend->take_scan_codes(codes);
-    const uint32_t viewer = window_titled("biosrt state viewer");
+    const uint32_t viewer = open_viewer(*backend, source);
     ASSERT_NE(viewer, 0u);
+    std::vector<uint8_t> codes;
     const auto key_in_viewer = [viewer](SDL_Scancode scancode, bool down) {
         SDL_Event event{};
         event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -361,8 +367,8 @@ TEST_F(SdlBackendTest, KeysOneToFourInTheStateViewerToggleItsPictureAndReachNoPr
         event.key.keysym.scancode = scancode;
         SDL_PushEvent(&event);
     };
-    for (const SDL_Scancode key : {SDL_SCANCODE_1, SDL_SCANCODE_3, SDL_SCANCODE_4, SDL_SCANCODE_4,
-                                   SDL_SCANCODE_5}) {
+    for (const SDL_Scancode key :
+         {SDL_SCANCODE_1, SDL_SCANCODE_3, SDL_SCANCODE_4, SDL_SCANCODE_4, SDL_SCANCODE_5}) {
         key_in_viewer(key, true);
         key_in_viewer(key, false);
     }
@@ -386,12 +392,8 @@ TEST_F(SdlBackendTest, AStateViewerTheTicksLeftBehindShowsTheStateWhenTheProgram
     ToggleRecordingSource source;
     auto backend = open();
     ASSERT_NE(backend, nullptr);
-    backend->set_graphics_mode(true);
-    backend->set_state_view_source(&source);
-    tap(SDL_SCANCODE_F7);
+    ASSERT_NE(open_viewer(*backend, source), 0u);
     std::vector<uint8_t> codes;
-    backend->take_scan_codes(codes);
-    ASSERT_NE(window_titled("biosrt state viewer"), 0u);
     // Ticks that come faster than the viewer's pace soon leave it behind.
     const HostScreen screen{};
     const HostColourTable colours{};
