@@ -400,7 +400,8 @@ TEST(PictureView, TheSetsPictureFollowsEachChangeAsAFreshDrawing) {
              t = {.layer1_hidden = true, .layer2_hidden = true, .sprites_hidden = true};
          }},
         {"every toggle goes back", [](DisplayState&, PictureToggles& t) { t = {}; }},
-        {"a sprite moves", [](DisplayState& s, PictureToggles&) { s.sprites[3].position += 0x0305; }},
+        {"a sprite moves",
+         [](DisplayState& s, PictureToggles&) { s.sprites[3].position += 0x0305; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);

@@ -4,7 +4,8 @@
 namespace biosrt {
 
 bool ViewerPace::due(Clock::time_point now) {
-    constexpr Clock::duration kInterval = Clock::duration(std::chrono::seconds(1)) / kRedrawsPerSecond;
+    constexpr Clock::duration kInterval =
+        Clock::duration(std::chrono::seconds(1)) / kRedrawsPerSecond;
     if (now < next_) {
         behind_ = true;
         return false;
