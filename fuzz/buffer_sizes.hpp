@@ -8,8 +8,8 @@
 
 #include "display/display_state.hpp"
 #include "extras/debug_text.hpp"
+#include "runtime/registers.hpp"
 #include "runtime/runtime_control.hpp"
-#include "runtime/service_registers.hpp"
 
 namespace biosrt::fuzz {
 
@@ -57,7 +57,7 @@ inline std::size_t debug_text_cells(uint16_t layout, uint16_t column, uint16_t l
     return line < lines && column < columns ? columns - column : 0;
 }
 
-inline std::size_t display_buffer_bytes(const ServiceRegisters& regs) {
+inline std::size_t display_buffer_bytes(const Registers& regs) {
     switch (regs.ah()) {
         case 0x02:
             return tile_bytes(regs.bx, regs.cx, 8);
@@ -75,11 +75,11 @@ inline std::size_t display_buffer_bytes(const ServiceRegisters& regs) {
     }
 }
 
-inline std::size_t system_buffer_bytes(const ServiceRegisters& regs) {
+inline std::size_t system_buffer_bytes(const Registers& regs) {
     return regs.ah() == 0x0A ? owner_record_bytes(regs.cx) : 0;
 }
 
-inline std::size_t clock_buffer_bytes(const ServiceRegisters& regs) {
+inline std::size_t clock_buffer_bytes(const Registers& regs) {
     return regs.ah() == 0x04 ? kClockRecordBytes : 0;
 }
 

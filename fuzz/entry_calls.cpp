@@ -32,7 +32,7 @@ struct Entry {
 
 void dispatch_c(Entry& e, Family family, void (*dispatcher)(::ServiceRegisters*, void*)) {
     const FuzzCall& c = e.call;
-    ServiceRegisters in{c.ax, c.bx, c.cx, c.dx, c.si, c.di, 0xD5D5, 0xE5E5};
+    Registers in{c.ax, c.bx, c.cx, c.dx, c.si, c.di, 0xD5D5, 0xE5E5};
     if (family == Family::kSystem && in.ah() == 0x02) {
         in.cx = capped_wait_frames(in.cx);
     }
@@ -52,8 +52,7 @@ void dispatch_c(Entry& e, Family family, void (*dispatcher)(::ServiceRegisters*,
     }
     ::ServiceRegisters regs{in.ax, in.bx, in.cx, in.dx, in.si, in.di, in.ds, in.es};
     dispatcher(&regs, e.memory.block(bytes));
-    const ServiceRegisters out{regs.ax, regs.bx, regs.cx, regs.dx,
-                               regs.si, regs.di, regs.ds, regs.es};
+    const Registers out{regs.ax, regs.bx, regs.cx, regs.dx, regs.si, regs.di, regs.ds, regs.es};
     check_registers(family, in, out, c);
 }
 

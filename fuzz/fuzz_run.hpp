@@ -11,8 +11,8 @@
 #include "fuzz_backend.hpp"
 #include "fuzz_files.hpp"
 #include "pc/virtual_pc.hpp"
+#include "runtime/registers.hpp"
 #include "runtime/runtime.hpp"
-#include "runtime/service_registers.hpp"
 
 namespace biosrt::fuzz {
 
@@ -45,7 +45,7 @@ struct FuzzRun {
 
 // What the dispatcher must give back: BX, CX, SI, DI, DS and ES always as the caller set
 // them, AX and DX too unless the service returns a result there.
-void check_registers(Family family, const ServiceRegisters& in, const ServiceRegisters& out,
+void check_registers(Family family, const Registers& in, const Registers& out,
                      const FuzzCall& call);
 
 void run_entry(FuzzRun& run, const FuzzCall& call);

@@ -35,7 +35,7 @@
 #include "runtime/frame_tick.hpp"
 #include "runtime/program_end.hpp"
 #include "runtime/runtime_control.hpp"
-#include "service/service_group.hpp"
+#include "service/dispatch.hpp"
 
 namespace biosrt::fuzz {
 namespace {
@@ -61,7 +61,7 @@ struct ResultWords {
     bool dx = false;
 };
 
-ResultWords result_words(Family family, const ServiceRegisters& in) {
+ResultWords result_words(Family family, const Registers& in) {
     const uint8_t function = in.ah();
     switch (family) {
         case Family::kDisplay:
@@ -109,7 +109,7 @@ ServiceGroup& group_of(Runtime& runtime, Family family) {
     }
 }
 
-std::size_t buffer_bytes(Family family, const ServiceRegisters& regs) {
+std::size_t buffer_bytes(Family family, const Registers& regs) {
     switch (family) {
         case Family::kSystem:
             return system_buffer_bytes(regs);
@@ -124,14 +124,14 @@ std::size_t buffer_bytes(Family family, const ServiceRegisters& regs) {
 
 void run_group(FuzzRun& run, const FuzzCall& call) {
     const Family family = call.family();
-    ServiceRegisters in{make_word(low(call.ax), call.function),
-                        call.bx,
-                        call.cx,
-                        call.dx,
-                        call.si,
-                        call.di,
-                        kCallerDs,
-                        kCallerEs};
+    Registers in{make_word(low(call.ax), call.function),
+                 call.bx,
+                 call.cx,
+                 call.dx,
+                 call.si,
+                 call.di,
+                 kCallerDs,
+                 kCallerEs};
     if (family == Family::kSystem && call.function == 0x02) {
         in.cx = capped_wait_frames(in.cx);
     }
@@ -144,7 +144,7 @@ void run_group(FuzzRun& run, const FuzzCall& call) {
                           : 1;
     ServiceGroup& group = group_of(run.runtime, family);
     for (int n = 0; n < calls; ++n) {
-        ServiceRegisters regs = in;
+        Registers regs = in;
         dispatch(run.runtime, group, regs, buffers);
         check_registers(family, in, regs, call);
     }
@@ -528,7 +528,7 @@ void fail(const char* what, const FuzzCall& call) {
     std::abort();
 }
 
-void check_registers(Family family, const ServiceRegisters& in, const ServiceRegisters& out,
+void check_registers(Family family, const Registers& in, const Registers& out,
                      const FuzzCall& call) {
     const ResultWords results = result_words(family, in);
     if (out.bx != in.bx || out.cx != in.cx || out.si != in.si || out.di != in.di ||

@@ -13,22 +13,12 @@
 #include "render/layer_planes.hpp"
 #include "render/screen_output.hpp"
 #include "runtime/call_watch.hpp"
-#include "runtime/service_registers.hpp"
+#include "runtime/service_group.hpp"
 #include "runtime/tick_stats.hpp"
 
 namespace biosrt {
 
 class VirtualPc;
-
-enum class ServiceGroupId { display, key, system, clock };
-
-// A service group's own state, the ServiceRegisters block its calls work in. The slot tables
-// that answer the calls are constant and lie with the services (service/groups.hpp).
-struct ServiceGroup {
-    const char* name;
-    ServiceGroupId id;
-    ServiceRegisters block{};
-};
 
 struct Runtime {
     explicit Runtime(VirtualPc& pc);

@@ -27,7 +27,7 @@ struct Shape {
     Results results = Results::none;
 };
 
-uint32_t reg_value(const ServiceRegisters& r, Reg reg) {
+uint32_t reg_value(const Registers& r, Reg reg) {
     switch (reg) {
         case Reg::al: return r.al();
         case Reg::bl: return r.bl();
@@ -148,7 +148,7 @@ Shape group_shape(std::string_view group, uint8_t slot) {
 
 // How many bytes the slot's buffer takes, from the registers as the handler reads them.
 std::size_t buffer_length(std::string_view group, uint8_t slot, const Shape& s,
-                          const ServiceRegisters& in) {
+                          const Registers& in) {
     if (group == "display") {
         switch (slot) {
             case 0x07:
@@ -163,13 +163,13 @@ std::size_t buffer_length(std::string_view group, uint8_t slot, const Shape& s,
 }
 
 // DISP_GET_MAP_BLOCK with CX = 0 answers one cell in AX and has no buffer.
-bool single_cell_read(const ServiceGroup& group, const ServiceRegisters& in) {
+bool single_cell_read(const ServiceGroup& group, const Registers& in) {
     return std::string_view(group.name) == "display" && in.ah() == 0x08 && in.cx == 0;
 }
 
 }  // namespace
 
-CallView service_call_view(const ServiceGroup& group, const ServiceRegisters& in,
+CallView service_call_view(const ServiceGroup& group, const Registers& in,
                            const CallerBuffers& buffers, uint64_t tick) {
     const uint8_t slot = in.ah();
     CallView view;
@@ -192,8 +192,7 @@ CallView service_call_view(const ServiceGroup& group, const ServiceRegisters& in
     return view;
 }
 
-CallResults service_results(const ServiceGroup& group, const ServiceRegisters& in,
-                            const ServiceRegisters& out) {
+CallResults service_results(const ServiceGroup& group, const Registers& in, const Registers& out) {
     const Shape s = group_shape(group.name, in.ah());
     CallResults results;
     // A map-block read answers in AX only when it is the single-cell read.

@@ -6,7 +6,7 @@
 
 #include "runtime/call_watch.hpp"
 #include "runtime/runtime.hpp"
-#include "service/service_group.hpp"
+#include "service/dispatch.hpp"
 
 namespace biosrt {
 
@@ -34,10 +34,9 @@ class CallWatchers final : public CallWatch {
 
 // The call a service slot makes of its registers and buffers: its inputs, the buffer it reads
 // or fills and its length.
-CallView service_call_view(const ServiceGroup& group, const ServiceRegisters& in,
+CallView service_call_view(const ServiceGroup& group, const Registers& in,
                            const CallerBuffers& buffers, uint64_t tick);
 // The result words of that slot.
-CallResults service_results(const ServiceGroup& group, const ServiceRegisters& in,
-                            const ServiceRegisters& out);
+CallResults service_results(const ServiceGroup& group, const Registers& in, const Registers& out);
 
 }  // namespace biosrt

@@ -17,7 +17,7 @@ namespace biosrt {
 namespace {
 
 // AL layer, BL x, BH y, CL width, CH height.
-MapBlock map_block(const ServiceRegisters& regs) {
+MapBlock map_block(const Registers& regs) {
     return {regs.al(), regs.bl(), regs.bh(), regs.cl(), regs.ch()};
 }
 
@@ -55,7 +55,7 @@ void set_map_block_service(Runtime& runtime, ServiceCall& call) {
 
 // CX = 0 asks for the one cell (x, y) in AX instead of a block.
 void get_map_block_service(Runtime& runtime, ServiceCall& call) {
-    const ServiceRegisters& regs = call.regs;
+    const Registers& regs = call.regs;
     if (regs.cx == 0) {
         call.regs.ax = get_map_cell(runtime.display, regs.al(), regs.bl(), regs.bh());
         return;
@@ -114,11 +114,11 @@ void get_scroll_service(Runtime& runtime, ServiceCall& call) {
     call.regs.ax = get_scroll(runtime.display, call.regs.al());
 }
 
-void set_window_from(ScreenWindow& window, const ServiceRegisters& regs) {
+void set_window_from(ScreenWindow& window, const Registers& regs) {
     set_window(window, regs.bl(), regs.bh(), regs.cl(), regs.ch());
 }
 
-void get_window_into(const ScreenWindow& window, ServiceRegisters& regs) {
+void get_window_into(const ScreenWindow& window, Registers& regs) {
     regs.ax = window_start(window);
     regs.dx = window_size(window);
 }

@@ -14,11 +14,11 @@
 #include "extras/screenshot.hpp"
 #include "pc/virtual_pc.hpp"
 #include "render/screen_output.hpp"
+#include "runtime/call_watch.hpp"
 #include "runtime/frame_tick.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/runtime_control.hpp"
-#include "runtime/call_watch.hpp"
-#include "service/service_group.hpp"
+#include "service/dispatch.hpp"
 
 namespace biosrt {
 namespace {
@@ -36,8 +36,8 @@ uint8_t low(uint16_t value) {
     return static_cast<uint8_t>(value);
 }
 
-ServiceRegisters with_function(uint8_t function) {
-    ServiceRegisters regs;
+Registers with_function(uint8_t function) {
+    Registers regs;
     regs.set_ah(function);
     return regs;
 }
@@ -50,8 +50,8 @@ Runtime* runtime_for(const char* entry) {
     return bound_runtime;
 }
 
-ServiceRegisters call(const char* entry, ServiceGroup Runtime::*group, ServiceRegisters regs,
-                      const void* ds_dx = nullptr) {
+Registers call(const char* entry, ServiceGroup Runtime::*group, Registers regs,
+               const void* ds_dx = nullptr) {
     Runtime* const runtime = runtime_for(entry);
     if (runtime == nullptr) {
         return {};
@@ -62,30 +62,31 @@ ServiceRegisters call(const char* entry, ServiceGroup Runtime::*group, ServiceRe
     return regs;
 }
 
-ServiceRegisters display(const char* entry, ServiceRegisters regs, const void* ds_dx = nullptr) {
+Registers display(const char* entry, Registers regs, const void* ds_dx = nullptr) {
     return call(entry, &Runtime::display_group, regs, ds_dx);
 }
 
 // AL layer, BL x, BH y, CL width, CH height, as every map-block entry loads them.
-ServiceRegisters map_block(uint8_t function, uint16_t layer, uint16_t x, uint16_t y, uint16_t width,
-                           uint16_t height) {
-    ServiceRegisters regs = with_function(function);
+Registers map_block_registers(uint8_t function, uint16_t layer, uint16_t x, uint16_t y,
+                              uint16_t width, uint16_t height) {
+    Registers regs = with_function(function);
     regs.set_al(low(layer));
     regs.bx = make_word(low(x), low(y));
     regs.cx = make_word(low(width), low(height));
     return regs;
 }
 
-ServiceRegisters window(uint8_t function, uint16_t left, uint16_t top, uint16_t width,
-                        uint16_t height) {
-    ServiceRegisters regs = with_function(function);
+// BL left, BH top, CL width, CH height, as both window entries load them.
+Registers window_registers(uint8_t function, uint16_t left, uint16_t top, uint16_t width,
+                           uint16_t height) {
+    Registers regs = with_function(function);
     regs.bx = make_word(low(left), low(top));
     regs.cx = make_word(low(width), low(height));
     return regs;
 }
 
-ServiceRegisters with_bx_cx(uint8_t function, uint16_t bx, uint16_t cx = 0) {
-    ServiceRegisters regs = with_function(function);
+Registers with_bx_cx(uint8_t function, uint16_t bx, uint16_t cx = 0) {
+    Registers regs = with_function(function);
     regs.bx = bx;
     regs.cx = cx;
     return regs;
@@ -96,11 +97,7 @@ void dispatch_from_c(const char* entry, ServiceGroup Runtime::*group, ::ServiceR
     if (c_regs == nullptr || runtime_for(entry) == nullptr) {
         return;
     }
-    const ServiceRegisters regs = call(entry, group,
-                                       {c_regs->ax, c_regs->bx, c_regs->cx, c_regs->dx, c_regs->si,
-                                        c_regs->di, c_regs->ds, c_regs->es},
-                                       buffer);
-    *c_regs = {regs.ax, regs.bx, regs.cx, regs.dx, regs.si, regs.di, regs.ds, regs.es};
+    *c_regs = registers_to_c(call(entry, group, registers_from_c(*c_regs), buffer));
 }
 
 // One direct routine as the call watch sees it: given to it on the way in, and with its result
@@ -218,26 +215,28 @@ void disp_set_tiles_1bpp(uint16_t first, uint16_t count, const void* data) {
 
 void disp_set_map_block(uint16_t layer, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
                         const void* cells) {
-    display(__func__, biosrt::map_block(DISP_SET_MAP_BLOCK, layer, x, y, width, height), cells);
+    display(__func__, biosrt::map_block_registers(DISP_SET_MAP_BLOCK, layer, x, y, width, height),
+            cells);
 }
 void disp_get_map_block(uint16_t layer, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
                         void* buffer) {
-    display(__func__, biosrt::map_block(DISP_GET_MAP_BLOCK, layer, x, y, width, height), buffer);
+    display(__func__, biosrt::map_block_registers(DISP_GET_MAP_BLOCK, layer, x, y, width, height),
+            buffer);
 }
 uint16_t disp_get_map_cell(uint16_t layer, uint16_t x, uint16_t y) {
-    return display(__func__, biosrt::map_block(DISP_GET_MAP_BLOCK, layer, x, y, 0, 0)).ax;
+    return display(__func__, biosrt::map_block_registers(DISP_GET_MAP_BLOCK, layer, x, y, 0, 0)).ax;
 }
 void disp_fill_map_block(uint16_t layer, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
                          uint16_t cell) {
-    biosrt::ServiceRegisters regs =
-        biosrt::map_block(DISP_FILL_MAP_BLOCK, layer, x, y, width, height);
+    biosrt::Registers regs =
+        biosrt::map_block_registers(DISP_FILL_MAP_BLOCK, layer, x, y, width, height);
     regs.dx = cell;
     display(__func__, regs);
 }
 void disp_modify_map_block(uint16_t layer, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
                            uint16_t set_bits, uint16_t keep_mask) {
-    biosrt::ServiceRegisters regs =
-        biosrt::map_block(DISP_MODIFY_MAP_BLOCK, layer, x, y, width, height);
+    biosrt::Registers regs =
+        biosrt::map_block_registers(DISP_MODIFY_MAP_BLOCK, layer, x, y, width, height);
     regs.dx = set_bits;
     regs.si = keep_mask;
     display(__func__, regs);
@@ -260,7 +259,7 @@ uint16_t disp_get_sprite_tile(uint16_t sprite) {
     return display(__func__, with_bx_cx(DISP_GET_SPRITE_TILE, sprite)).ax;
 }
 void disp_set_sprite_position(uint16_t sprite, uint16_t x, uint16_t y) {
-    biosrt::ServiceRegisters regs = with_bx_cx(DISP_SET_SPRITE_POSITION, sprite);
+    biosrt::Registers regs = with_bx_cx(DISP_SET_SPRITE_POSITION, sprite);
     regs.dx = biosrt::make_word(low(x), low(y));
     display(__func__, regs);
 }
@@ -268,7 +267,7 @@ uint16_t disp_get_sprite_position(uint16_t sprite) {
     return display(__func__, with_bx_cx(DISP_GET_SPRITE_POSITION, sprite)).ax;
 }
 void disp_set_sprite(uint16_t sprite, uint16_t tile_word, uint16_t x, uint16_t y) {
-    biosrt::ServiceRegisters regs = with_bx_cx(DISP_SET_SPRITE, sprite, tile_word);
+    biosrt::Registers regs = with_bx_cx(DISP_SET_SPRITE, sprite, tile_word);
     regs.dx = biosrt::make_word(low(x), low(y));
     display(__func__, regs);
 }
@@ -277,15 +276,15 @@ void disp_set_sprite_block(uint16_t first, uint16_t count, const void* records) 
 }
 
 void disp_set_scroll(uint16_t layer, uint16_t x, uint16_t y) {
-    biosrt::ServiceRegisters regs = with_bx_cx(DISP_SET_SCROLL, biosrt::make_word(low(x), low(y)));
+    biosrt::Registers regs = with_bx_cx(DISP_SET_SCROLL, biosrt::make_word(low(x), low(y)));
     regs.set_al(low(layer));
     display(__func__, regs);
 }
 void disp_set_layer2_window(uint16_t left, uint16_t top, uint16_t width, uint16_t height) {
-    display(__func__, biosrt::window(DISP_SET_LAYER2_WINDOW, left, top, width, height));
+    display(__func__, biosrt::window_registers(DISP_SET_LAYER2_WINDOW, left, top, width, height));
 }
 void disp_set_sprite_window(uint16_t left, uint16_t top, uint16_t width, uint16_t height) {
-    display(__func__, biosrt::window(DISP_SET_SPRITE_WINDOW, left, top, width, height));
+    display(__func__, biosrt::window_registers(DISP_SET_SPRITE_WINDOW, left, top, width, height));
 }
 
 void disp_set_shade_palette(uint16_t palette, uint16_t shades) {
@@ -298,7 +297,7 @@ void disp_set_shade_map(uint16_t low_word, uint16_t high_word) {
     display(__func__, with_bx_cx(DISP_SET_SHADE_MAP, low_word, high_word));
 }
 uint32_t disp_get_shade_map(void) {
-    const biosrt::ServiceRegisters regs = display(__func__, with_function(DISP_GET_SHADE_MAP));
+    const biosrt::Registers regs = display(__func__, with_function(DISP_GET_SHADE_MAP));
     return static_cast<uint32_t>(regs.ax) | (static_cast<uint32_t>(regs.dx) << 16);
 }
 
@@ -362,7 +361,7 @@ uint16_t sys_copy_owner_record(uint16_t length, void* buffer) {
         .ax;
 }
 uint32_t sys_read_ticks(void) {
-    const biosrt::ServiceRegisters regs =
+    const biosrt::Registers regs =
         biosrt::call(__func__, &biosrt::Runtime::system_group, with_function(SYS_READ_TICKS));
     return static_cast<uint32_t>(regs.ax) | (static_cast<uint32_t>(regs.dx) << 16);
 }

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "runtime/runtime.hpp"
-#include "service/service_group.hpp"
+#include "service/dispatch.hpp"
 
 namespace biosrt {
 

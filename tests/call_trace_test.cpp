@@ -45,8 +45,8 @@ struct TracedRuntime : RuntimeFixture {
         return out;
     }
 
-    ServiceRegisters regs(uint8_t function, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-        ServiceRegisters r;
+    Registers regs(uint8_t function, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+        Registers r;
         r.set_ah(function);
         r.bx = bx;
         r.cx = cx;
@@ -69,7 +69,7 @@ const LineCase kLineCases[] = {
      "0 DISP_SET_SPRITE_TILE sprite(BX)=0003 tile_word(CX)=1809\n"},
     {"ByteRegisters",
      [](TracedRuntime& t) {
-         ServiceRegisters r = t.regs(0x13, 0x3F20);
+         Registers r = t.regs(0x13, 0x3F20);
          r.set_al(1);
          t.call(t.runtime.display_group, r);
      },
@@ -106,7 +106,7 @@ const LineCase kLineCases[] = {
     {"ASingleCellReadAnswersInAx",
      [](TracedRuntime& t) {
          t.runtime.display.maps[1][33] = 0x1234;
-         ServiceRegisters r = t.regs(0x08, 0x0101);
+         Registers r = t.regs(0x08, 0x0101);
          r.set_al(1);
          t.call(t.runtime.display_group, r);
      },
@@ -125,8 +125,7 @@ const LineCase kLineCases[] = {
      "0 get_colour_mode -> result=0002\n"
      "0 debug_print column=0001 row=0002 foreground=0F background=00 "
      "text=\"hi \\x22there\\x22\"\n"},
-    {"ACEntryThroughItsGroup",
-     [](TracedRuntime&) { disp_set_sprite_position(4, 0x1FF, 0x120); },
+    {"ACEntryThroughItsGroup", [](TracedRuntime&) { disp_set_sprite_position(4, 0x1FF, 0x120); },
      "0 DISP_SET_SPRITE_POSITION sprite(BX)=0004 x(DL)=FF y(DH)=20\n"},
     {"TickLinesBeforeTheFirstCallOfATick",
      [](TracedRuntime& t) {

@@ -12,21 +12,20 @@
 namespace biosrt {
 namespace {
 
-constexpr ServiceRegisters kCaller{0x00AB, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777};
+constexpr Registers kCaller{0x00AB, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777};
 
 // The clock stands still at `now`.
 struct ClockFixture {
     explicit ClockFixture(HostDateTime now = testing::test_date_time())
         : pc(backend, HostClock(now, false)), runtime(pc) {}
 
-    ServiceRegisters clock(uint8_t function, ServiceRegisters regs = kCaller,
-                           void* buffer = nullptr) {
+    Registers clock(uint8_t function, Registers regs = kCaller, void* buffer = nullptr) {
         regs.set_ah(function);
         dispatch(runtime, runtime.clock_group, regs, {buffer, nullptr, nullptr});
         return regs;
     }
     uint16_t read_field(uint16_t field) {
-        ServiceRegisters regs = kCaller;
+        Registers regs = kCaller;
         regs.bx = field;
         return clock(0x02, regs).ax;
     }
@@ -65,9 +64,9 @@ TEST(ClockReadFieldTest, EachFieldOfTheLastSecondsOf2024) {
 
 TEST(ClockReadFieldTest, OnlyAxChanges) {
     ClockFixture f;
-    ServiceRegisters in = kCaller;
+    Registers in = kCaller;
     in.bx = 4;
-    ServiceRegisters expected = in;
+    Registers expected = in;
     expected.ax = 23;
     EXPECT_EQ(f.clock(0x02, in), expected);
 }
@@ -76,7 +75,7 @@ TEST(ClockReadRecordTest, SevenBytesOfTheLastSecondsOf2024) {
     ClockFixture f;
     const std::array<uint8_t, 8> expected = {0x18, 0x0C, 0x1F, 0x02, 0x17, 0x3B, 0x3A, 0xEE};
     EXPECT_EQ(f.read_record(), expected);
-    ServiceRegisters regs = kCaller;
+    Registers regs = kCaller;
     regs.set_ah(0x04);
     std::array<uint8_t, 7> record{};
     EXPECT_EQ(f.clock(0x04, kCaller, record.data()), regs);
@@ -90,7 +89,7 @@ TEST(ClockReadRecordTest, DateAndTimeOfOneReadingAtMidnight) {
                                     [&readings] { return readings++; }));
     Runtime runtime(pc);
     std::array<uint8_t, 7> record{};
-    ServiceRegisters regs = kCaller;
+    Registers regs = kCaller;
     regs.set_ah(0x04);
     dispatch(runtime, runtime.clock_group, regs, {record.data(), nullptr, nullptr});
     const std::array<uint8_t, 7> expected = {24, 12, 31, 2, 23, 59, 59};
@@ -110,7 +109,7 @@ TEST(HostClockTest, AClockSetToAdvanceStartsAtItsFirstReading) {
 
 TEST(ClockReadRecordTest, NoBufferWritesNothing) {
     ClockFixture f;
-    ServiceRegisters regs = kCaller;
+    Registers regs = kCaller;
     regs.set_ah(0x04);
     EXPECT_EQ(f.clock(0x04), regs);
 }
@@ -152,7 +151,7 @@ TEST(ClockYearTest, AClockThatRunsPast2099StartsAgainIn1980) {
         VirtualPc pc(backend, HostClock(last, [&c] { return c.elapsed; }));
         Runtime runtime(pc);
         std::array<uint8_t, 7> record{};
-        ServiceRegisters regs = kCaller;
+        Registers regs = kCaller;
         regs.set_ah(0x04);
         dispatch(runtime, runtime.clock_group, regs, {record.data(), nullptr, nullptr});
         EXPECT_EQ(record, c.record) << c.elapsed;
@@ -169,7 +168,7 @@ TEST(ClockSlotsTest, TheOtherSlotsDoNothing) {
     for (const uint8_t function : {0x00, 0x01, 0x03, 0x05, 0x06, 0x07, 0x08, 0x09}) {
         std::array<uint8_t, 8> buffer;
         buffer.fill(0xEE);
-        ServiceRegisters expected = kCaller;
+        Registers expected = kCaller;
         expected.set_ah(function);
         EXPECT_EQ(f.clock(function, kCaller, buffer.data()), expected) << int{function};
         EXPECT_EQ(buffer[0], 0xEE) << int{function};

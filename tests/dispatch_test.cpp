@@ -16,9 +16,9 @@ namespace {
 using testing::DisplayFixture;
 using testing::RuntimeFixture;
 
-constexpr ServiceRegisters kCaller{0x0000, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777};
+constexpr Registers kCaller{0x0000, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777};
 
-ServiceRegisters with_ah(ServiceRegisters regs, uint8_t function) {
+Registers with_ah(Registers regs, uint8_t function) {
     regs.set_ah(function);
     return regs;
 }
@@ -41,7 +41,7 @@ TEST_P(NoEffectTest, ReturnsEveryRegisterUnchanged) {
         }
     }
     ASSERT_NE(group, nullptr);
-    const ServiceRegisters in = with_ah(kCaller, GetParam().function);
+    const Registers in = with_ah(kCaller, GetParam().function);
     EXPECT_EQ(f.call(*group, in), in);
 }
 
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(OutOfRangeAndEmpty, NoEffectTest,
 // from what the caller passed.
 struct ReturnCase {
     const char* service;
-    ServiceRegisters in;
+    Registers in;
     uint16_t ax;  // expected AX
     uint16_t dx;  // expected DX
 };
@@ -78,15 +78,15 @@ TEST_P(DisplayReturnTest, OnlyResultRegistersChange) {
     f.display.sprites[3] = {0x2010, 0x1805};
     set_window(f.display.sprite_window, 200, 10, 100, 20);
     const ReturnCase& c = GetParam();
-    ServiceRegisters in = c.in;
+    Registers in = c.in;
     in.set_ah(testing::display_function(c.service));
-    ServiceRegisters expected = in;
+    Registers expected = in;
     expected.ax = c.ax;
     expected.dx = c.dx;
     EXPECT_EQ(f.disp(c.service, in), expected);
 }
 
-constexpr ServiceRegisters kRegs{0x00AB, 0x0003, 0x2222, 0x0005, 0x4444, 0x5555, 0x6666, 0x7777};
+constexpr Registers kRegs{0x00AB, 0x0003, 0x2222, 0x0005, 0x4444, 0x5555, 0x6666, 0x7777};
 
 INSTANTIATE_TEST_SUITE_P(Results, DisplayReturnTest,
                          ::testing::Values(
@@ -106,8 +106,8 @@ TEST(DispatchTest, TileUploadReturnsTheCallersDx) {
     DisplayFixture f;
     std::array<uint8_t, 3 * 16> patterns{};
     patterns.fill(0xFF);
-    const ServiceRegisters in{0x0000, 0x0000, 0x0003, 0x1000, 0x4444, 0x5555, 0x6666, 0x7777};
-    ServiceRegisters expected = in;
+    const Registers in{0x0000, 0x0000, 0x0003, 0x1000, 0x4444, 0x5555, 0x6666, 0x7777};
+    Registers expected = in;
     expected.set_ah(testing::display_function("DISP_SET_TILES_2BPP"));
     EXPECT_EQ(f.disp("DISP_SET_TILES_2BPP", in, patterns.data()), expected);
     EXPECT_EQ(f.display.tiles[3 * 64 - 1], 3);
@@ -117,9 +117,9 @@ TEST(DispatchTest, CallersDsAndEsSurviveEveryDisplaySlot) {
     DisplayFixture f;
     std::vector<uint8_t> buffer(8192);
     for (int function = 0; function <= 0xFF; ++function) {
-        ServiceRegisters in{0x0000, 0x0001, 0x0101, 0x1111, 0x2222, 0x3333, 0xD5D5, 0xE5E5};
+        Registers in{0x0000, 0x0001, 0x0101, 0x1111, 0x2222, 0x3333, 0xD5D5, 0xE5E5};
         in.set_ah(static_cast<uint8_t>(function));
-        const ServiceRegisters out =
+        const Registers out =
             f.call(f.runtime.display_group, in, {buffer.data(), buffer.data(), buffer.data()});
         EXPECT_EQ(out.ds, 0xD5D5) << function;
         EXPECT_EQ(out.es, 0xE5E5) << function;
@@ -140,7 +140,7 @@ TEST(DispatchTest, SlotTablesHaveTheirCounts) {
 
 TEST(DispatchTest, BlockHoldsTheLatestCall) {
     RuntimeFixture f;
-    const ServiceRegisters in = with_ah(kCaller, 0x30);
+    const Registers in = with_ah(kCaller, 0x30);
     f.call(f.runtime.display_group, in);
     EXPECT_EQ(f.runtime.display_group.block, in);
 }

@@ -139,7 +139,7 @@ TEST(ShadeMapTest, BxHoldsEntries0To3AndCxEntries4To7) {
     EXPECT_EQ(f.disp("DISP_GET_SHADE_MAP", {}).ax, 0x6420);
     f.disp("DISP_SET_SHADE_MAP", {.bx = 0x3210, .cx = 0xFEDC});
     EXPECT_EQ(f.display.shade_map, (ShadeMap{0, 1, 2, 3, 12, 13, 14, 15}));
-    const ServiceRegisters out = f.disp("DISP_GET_SHADE_MAP", {.bx = 0x1111, .cx = 0x2222});
+    const Registers out = f.disp("DISP_GET_SHADE_MAP", {.bx = 0x1111, .cx = 0x2222});
     EXPECT_EQ(out.ax, 0x3210);
     EXPECT_EQ(out.dx, 0xFEDC);
 }

@@ -25,13 +25,12 @@ struct DisplayFixture : RuntimeFixture {
     DisplayState& display = runtime.display;
 
     // regs.ah is replaced by the service's function number.
-    ServiceRegisters disp(std::string_view service, ServiceRegisters regs,
-                          const CallerBuffers& buffers = {}) {
+    Registers disp(std::string_view service, Registers regs, const CallerBuffers& buffers = {}) {
         regs.set_ah(display_function(service));
         return call(runtime.display_group, regs, buffers);
     }
 
-    ServiceRegisters disp(std::string_view service, ServiceRegisters regs, void* ds_dx) {
+    Registers disp(std::string_view service, Registers regs, void* ds_dx) {
         return disp(service, regs, CallerBuffers{.ds_dx = ds_dx});
     }
 };

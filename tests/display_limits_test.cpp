@@ -36,7 +36,7 @@ TEST_P(SpriteNumberTest, PastSprite127SetsChangeNothingAndGetsReturnZero) {
 
     EXPECT_EQ(f.disp("DISP_GET_SPRITE_TILE", {.ax = 0x1234, .bx = sprite}).ax, 0);
     EXPECT_EQ(f.disp("DISP_GET_SPRITE_POSITION", {.ax = 0x1234, .bx = sprite}).ax, 0);
-    const ServiceRegisters both = f.disp("DISP_GET_SPRITE", {.ax = 0x1234, .bx = sprite, .dx = 7});
+    const Registers both = f.disp("DISP_GET_SPRITE", {.ax = 0x1234, .bx = sprite, .dx = 7});
     EXPECT_EQ(both.ax, 0);
     EXPECT_EQ(both.dx, 0);
 }

@@ -72,7 +72,7 @@ class MapWalkTest : public ::testing::TestWithParam<WalkCase> {
         expected = f.display.maps;
     }
 
-    ServiceRegisters block_regs(uint8_t layer) const {
+    Registers block_regs(uint8_t layer) const {
         const WalkCase& c = GetParam();
         return {.ax = layer, .bx = make_word(c.x, c.y), .cx = make_word(c.width, c.height)};
     }
@@ -109,7 +109,7 @@ TEST_P(MapWalkTest, SetReadsTheBufferInWalkOrder) {
 }
 
 TEST_P(MapWalkTest, GetWritesTheBufferInWalkOrder) {
-    const ServiceRegisters out = f.disp("DISP_GET_MAP_BLOCK", block_regs(0), buffer);
+    const Registers out = f.disp("DISP_GET_MAP_BLOCK", block_regs(0), buffer);
     EXPECT_EQ(out.ax, make_word(0, testing::display_function("DISP_GET_MAP_BLOCK")));
     const std::vector<int>& cells = GetParam().cells;
     for (std::size_t k = 0; k < cells.size(); ++k) {
@@ -124,7 +124,7 @@ TEST_P(MapWalkTest, GetWritesTheBufferInWalkOrder) {
 }
 
 TEST_P(MapWalkTest, FillStoresDx) {
-    ServiceRegisters regs = block_regs(1);
+    Registers regs = block_regs(1);
     regs.dx = 0xA5A5;
     expect_cells([](uint16_t, std::size_t) { return uint16_t{0xA5A5}; });
     f.disp("DISP_FILL_MAP_BLOCK", regs);
@@ -132,7 +132,7 @@ TEST_P(MapWalkTest, FillStoresDx) {
 }
 
 TEST_P(MapWalkTest, ModifyKeepsSiThenSetsDx) {
-    ServiceRegisters regs = block_regs(0xFF);
+    Registers regs = block_regs(0xFF);
     regs.dx = 0x0200;
     regs.si = 0x01FF;
     expect_cells(
@@ -167,8 +167,8 @@ TEST_P(MapCellTest, CxZeroReturnsOneCellAndWritesNoBuffer) {
     f.display.maps[1][1023] = 0xE001;
     std::array<uint8_t, 4> buffer{kUntouched, kUntouched, kUntouched, kUntouched};
     const CellCase& c = GetParam();
-    const ServiceRegisters in{.ax = c.layer, .bx = make_word(c.x, c.y), .cx = 0, .dx = 0x0009};
-    const ServiceRegisters out = f.disp("DISP_GET_MAP_BLOCK", in, buffer.data());
+    const Registers in{.ax = c.layer, .bx = make_word(c.x, c.y), .cx = 0, .dx = 0x0009};
+    const Registers out = f.disp("DISP_GET_MAP_BLOCK", in, buffer.data());
     EXPECT_EQ(out.ax, c.ax);
     EXPECT_EQ(out.dx, 0x0009);
     EXPECT_EQ(buffer, (std::array<uint8_t, 4>{kUntouched, kUntouched, kUntouched, kUntouched}));

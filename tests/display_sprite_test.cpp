@@ -20,7 +20,7 @@ TEST(SpriteTest, SetAndGetEachPart) {
 
     EXPECT_EQ(f.disp("DISP_GET_SPRITE_TILE", {.bx = 5}).ax, 0xE1FF);
     EXPECT_EQ(f.disp("DISP_GET_SPRITE_POSITION", {.bx = 5}).ax, make_word(250, 140));
-    const ServiceRegisters both = f.disp("DISP_GET_SPRITE", {.bx = 127});
+    const Registers both = f.disp("DISP_GET_SPRITE", {.bx = 127});
     EXPECT_EQ(both.ax, 0x1234);
     EXPECT_EQ(both.dx, make_word(16, 32));
 }

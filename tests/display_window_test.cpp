@@ -45,7 +45,7 @@ TEST_P(WindowTest, StoresEdgesModulo256AndReadsBackTheSize) {
     EXPECT_EQ(f.display.*services.window, c.stored);
     EXPECT_EQ(f.display.*services.other, ScreenWindow{});
 
-    const ServiceRegisters out = f.disp(services.get, {.dx = 0x7777});
+    const Registers out = f.disp(services.get, {.dx = 0x7777});
     EXPECT_EQ(out.ax, make_word(c.left, c.top));
     EXPECT_EQ(out.dx, make_word(c.width, c.height));
 }

@@ -19,7 +19,7 @@
 namespace biosrt {
 namespace {
 
-constexpr ServiceRegisters kStale{0xEEEE, 0xEEEE, 0xEEEE, 0xEEEE, 0xEEEE, 0xEEEE, 0xEEEE, 0xEEEE};
+constexpr Registers kStale{0xEEEE, 0xEEEE, 0xEEEE, 0xEEEE, 0xEEEE, 0xEEEE, 0xEEEE, 0xEEEE};
 
 // Binds the entries to a runtime for one scope, so a failed assertion cannot leave them bound
 // to a runtime that is gone.
@@ -52,7 +52,7 @@ struct LoadCase {
     const char* entry;
     void (*call)(uint8_t* buffer);
     ServiceGroup Runtime::*group;
-    ServiceRegisters loaded;  // the block after the call; AX (and DX) skipped for a result
+    Registers loaded;  // the block after the call; AX (and DX) skipped for a result
     Result result = Result::none;
 };
 
@@ -193,7 +193,7 @@ TEST_P(EntryLoadTest, LoadsTheRegistersOfTheTable) {
     f.stale_blocks();
     const LoadCase& c = GetParam();
     c.call(buffer.data());
-    ServiceRegisters block = (f.runtime.*c.group).block;
+    Registers block = (f.runtime.*c.group).block;
     if (c.result != Result::none) {
         block.ax = 0;
     }
@@ -579,7 +579,7 @@ TEST(DispatchFromCTest, ReturnsExactlyTheDispatchersRegisters) {
     struct Case {
         ServiceGroup Runtime::*group;
         void (*dispatch)(::ServiceRegisters*, void*);
-        ServiceRegisters in;
+        Registers in;
     };
     const Case cases[] = {
         {kDisplay, dispatch_display, {0xFF12, 1, 2, 3, 4, 5, 6, 7}},        // out of range
@@ -608,13 +608,12 @@ TEST(DispatchFromCTest, ReturnsExactlyTheDispatchersRegisters) {
         std::vector<uint8_t> buffer(4096, 0x5A);
         std::vector<uint8_t> twin_buffer = buffer;
 
-        const ServiceRegisters expected =
+        const Registers expected =
             twin.call(twin.runtime.*c.group, c.in, {twin_buffer.data(), nullptr, nullptr});
         ::ServiceRegisters regs{c.in.ax, c.in.bx, c.in.cx, c.in.dx,
                                 c.in.si, c.in.di, c.in.ds, c.in.es};
         c.dispatch(&regs, buffer.data());
-        const ServiceRegisters got{regs.ax, regs.bx, regs.cx, regs.dx,
-                                   regs.si, regs.di, regs.ds, regs.es};
+        const Registers got{regs.ax, regs.bx, regs.cx, regs.dx, regs.si, regs.di, regs.ds, regs.es};
         SCOPED_TRACE(::testing::PrintToString(c.in));
         EXPECT_EQ(got, expected);
         EXPECT_EQ(buffer, twin_buffer);

@@ -12,13 +12,13 @@
 namespace biosrt {
 namespace {
 
-constexpr ServiceRegisters kCaller{0x00AB, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777};
+constexpr Registers kCaller{0x00AB, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777};
 
 struct KeyFixture : testing::RuntimeFixture {
     KeyFixture() { start_runtime(runtime); }
 
-    ServiceRegisters key(uint8_t function) {
-        ServiceRegisters regs = kCaller;
+    Registers key(uint8_t function) {
+        Registers regs = kCaller;
         regs.set_ah(function);
         return call(runtime.key_group, regs);
     }
@@ -41,7 +41,7 @@ constexpr uint8_t kSpaceMake = 0x39;  // BUTTON_1 in the horizontal KeyMap
 TEST(KeyReadTest, ReturnsTheLatchedWordInAxOnly) {
     KeyFixture f;
     f.runtime.keyboard.latched_key_word = BUTTON_A_UP | BUTTON_QUIT;
-    ServiceRegisters expected = kCaller;
+    Registers expected = kCaller;
     expected.ax = BUTTON_A_UP | BUTTON_QUIT;
     EXPECT_EQ(f.key(0x00), expected);
 }
@@ -89,7 +89,7 @@ TEST(KeySlotsTest, Slots01To05DoNothing) {
     KeyFixture f;
     f.runtime.keyboard.latched_key_word = BUTTON_1;
     for (uint8_t function = 0x01; function <= 0x05; ++function) {
-        ServiceRegisters expected = kCaller;
+        Registers expected = kCaller;
         expected.set_ah(function);
         EXPECT_EQ(f.key(function), expected) << int{function};
     }

@@ -1,14 +1,14 @@
-// Prints ServiceRegisters by name in test failures, instead of as raw bytes.
+// Prints Registers by name in test failures, instead of as raw bytes.
 #pragma once
 
 #include <ios>
 #include <ostream>
 
-#include "runtime/service_registers.hpp"
+#include "runtime/registers.hpp"
 
 namespace biosrt {
 
-inline void PrintTo(const ServiceRegisters& r, std::ostream* out) {
+inline void PrintTo(const Registers& r, std::ostream* out) {
     const auto flags = out->flags();
     *out << std::hex << "{AX " << r.ax << " BX " << r.bx << " CX " << r.cx << " DX " << r.dx
          << " SI " << r.si << " DI " << r.di << " DS " << r.ds << " ES " << r.es << "}";

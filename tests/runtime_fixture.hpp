@@ -9,8 +9,8 @@
 #include "pc/backend.hpp"
 #include "pc/virtual_pc.hpp"
 #include "runtime/runtime.hpp"
+#include "service/dispatch.hpp"
 #include "service/groups.hpp"
-#include "service/service_group.hpp"
 
 namespace biosrt::testing {
 
@@ -49,8 +49,7 @@ struct RuntimeFixture {
     VirtualPc pc{backend, HostClock(test_date_time(), false)};
     Runtime runtime{pc};
 
-    ServiceRegisters call(ServiceGroup& group, ServiceRegisters regs,
-                          const CallerBuffers& buffers = {}) {
+    Registers call(ServiceGroup& group, Registers regs, const CallerBuffers& buffers = {}) {
         dispatch(runtime, group, regs, buffers);
         return regs;
     }

@@ -314,16 +314,16 @@ TEST_P(OrientationTest, SelectsHorizontalOnlyForFour) {
     Runtime& rt = f.runtime;
     set_output_layout(rt.screen_output, rt.keyboard, f.pc.screen, 3, nullptr);
 
-    const ServiceRegisters set{0x1D00, p.bx, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777};
+    const Registers set{0x1D00, p.bx, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777};
     EXPECT_EQ(f.call(rt.display_group, set), set) << "no result";
     EXPECT_EQ(get_output_layout(rt.screen_output), p.layout);
     EXPECT_EQ(rt.keyboard.active_key_map(), p.layout == 0 ? kHorizontalKeyMap : kVerticalKeyMap);
     EXPECT_EQ(f.pc.screen, expected_frame(p.layout));
 
-    ServiceRegisters get = set;
+    Registers get = set;
     get.ax = 0x1E00;
     get.dx = 9;
-    const ServiceRegisters result = f.call(rt.display_group, get);
+    const Registers result = f.call(rt.display_group, get);
     EXPECT_EQ(result.ax, p.reported);
     EXPECT_EQ(result.dx, 9);
 }
@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, OrientationTest,
 TEST(OrientationServiceTest, TwoPanelLayoutsReportVertical) {
     RuntimeFixture f;
     Runtime& rt = f.runtime;
-    const ServiceRegisters get{0x1E00, 0, 0, 0, 0, 0, 0, 0};
+    const Registers get{0x1E00, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(f.call(rt.display_group, get).ax, 4) << "a fresh runtime is horizontal";
     for (const uint16_t layout : {2, 3}) {
         set_output_layout(rt.screen_output, rt.keyboard, f.pc.screen, layout, nullptr);

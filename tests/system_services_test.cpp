@@ -15,28 +15,27 @@
 namespace biosrt {
 namespace {
 
-constexpr ServiceRegisters kCaller{0x00AB, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777};
+constexpr Registers kCaller{0x00AB, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777};
 
 struct SystemFixture : testing::RuntimeFixture {
     SystemFixture() { start_runtime(runtime); }
 
-    ServiceRegisters sys(uint8_t function, ServiceRegisters regs = kCaller,
-                         void* buffer = nullptr) {
+    Registers sys(uint8_t function, Registers regs = kCaller, void* buffer = nullptr) {
         regs.set_ah(function);
         return call(runtime.system_group, regs, {buffer, nullptr, nullptr});
     }
-    ServiceRegisters wait_frames(uint16_t frames) {
-        ServiceRegisters regs = kCaller;
+    Registers wait_frames(uint16_t frames) {
+        Registers regs = kCaller;
         regs.cx = frames;
         return sys(0x02, regs);
     }
     void key_read() {
-        ServiceRegisters regs;
+        Registers regs;
         call(runtime.key_group, regs);
     }
 };
 
-ServiceRegisters with_ah(ServiceRegisters regs, uint8_t function) {
+Registers with_ah(Registers regs, uint8_t function) {
     regs.set_ah(function);
     return regs;
 }
@@ -46,7 +45,7 @@ TEST(WaitFramesTest, RunsCxTicksAndReturnsNothing) {
         SCOPED_TRACE(frames);
         SystemFixture f;
         const uint32_t ticks = f.runtime.tick_count;
-        ServiceRegisters expected = with_ah(kCaller, 0x02);
+        Registers expected = with_ah(kCaller, 0x02);
         expected.cx = frames;
         EXPECT_EQ(f.wait_frames(frames), expected);
         EXPECT_EQ(f.runtime.tick_count, ticks + frames);
@@ -75,7 +74,7 @@ TEST(WaitFramesTest, HeldQuitEndsTheWaitAtTheFirstTick) {
 TEST(ReadTicksTest, LowWordInAxHighWordInDx) {
     SystemFixture f;
     f.runtime.tick_count = 0x0D2D1E19;
-    ServiceRegisters expected = with_ah(kCaller, 0x03);
+    Registers expected = with_ah(kCaller, 0x03);
     expected.ax = 0x1E19;
     expected.dx = 0x0D2D;
     EXPECT_EQ(f.sys(0x03), expected);
@@ -83,7 +82,7 @@ TEST(ReadTicksTest, LowWordInAxHighWordInDx) {
 
 TEST(ReadFixedWordTest, AxIsAAAA) {
     SystemFixture f;
-    ServiceRegisters expected = kCaller;
+    Registers expected = kCaller;
     expected.ax = 0xAAAA;
     EXPECT_EQ(f.sys(0x12), expected);
 }
@@ -98,9 +97,9 @@ TEST_P(OwnerRecordTest, CopiesAtMost22BytesAndReturns0) {
     const uint16_t wanted = GetParam();
     std::array<uint8_t, 128> buffer;
     buffer.fill(0xEE);
-    ServiceRegisters in = kCaller;
+    Registers in = kCaller;
     in.cx = wanted;
-    ServiceRegisters expected = with_ah(in, 0x0A);
+    Registers expected = with_ah(in, 0x0A);
     expected.ax = 0;
     EXPECT_EQ(f.sys(0x0A, in, buffer.data()), expected);
 
@@ -115,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, OwnerRecordTest, ::testing::Values(0, 5, 22, 1
 
 TEST(OwnerRecordTest, NoBufferStillReturns0) {
     SystemFixture f;
-    ServiceRegisters in = kCaller;
+    Registers in = kCaller;
     in.cx = 22;
     EXPECT_EQ(f.sys(0x0A, in).ax, 0);
 }
@@ -164,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UnsupportedTest, AlBxAndTheOtherRegistersPlayNoPart) {
     SystemFixture f;
-    ServiceRegisters in{0x04FF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    Registers in{0x04FF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
     EXPECT_THROW(f.call(f.runtime.system_group, in), ProgramEnd);
     EXPECT_EQ(f.backend.text_written, "UNSUPPORTED BIOS:SYS_SLEEP");
 }

@@ -1,10 +1,11 @@
-// The slots of a service group's table, and the dispatcher that every group shares.
+// The dispatcher that every service group shares, and what it works with: the slots of a
+// group's table, the call a slot's handler is given and the caller's buffers.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-#include "runtime/service_registers.hpp"
+#include "runtime/registers.hpp"
 
 namespace biosrt {
 
@@ -22,7 +23,7 @@ struct CallerBuffers {
 // A handler reads its inputs from the group's block and the caller's buffers, and writes its
 // results only into the block (AX, and DX for a second word).
 struct ServiceCall {
-    ServiceRegisters& regs;
+    Registers& regs;
     const CallerBuffers& buffers;
 };
 
@@ -35,7 +36,7 @@ struct ServiceSlot {
 
 // Saves the caller's registers in the group's block (the runtime's),  runs the slot's handler and
 // hands back AX, BX, CX, DX, SI and DI from the block; DS and ES keep the caller's values.
-void dispatch(Runtime& runtime, ServiceGroup& group, ServiceRegisters& regs,
+void dispatch(Runtime& runtime, ServiceGroup& group, Registers& regs,
               const CallerBuffers& buffers = {});
 
 }  // namespace biosrt

@@ -1,11 +1,14 @@
-// The saved registers of a service call: eight 16-bit words with byte accessors.
+// The saved registers of a service call: eight 16-bit words with byte accessors, and their
+// conversion to and from the C clients' ServiceRegisters.
 #pragma once
+
+#include <biosrt/biosrt.h>
 
 #include <cstdint>
 
 namespace biosrt {
 
-struct ServiceRegisters {
+struct Registers {
     uint16_t ax = 0;
     uint16_t bx = 0;
     uint16_t cx = 0;
@@ -33,8 +36,17 @@ struct ServiceRegisters {
     void set_dl(uint8_t v) { dx = static_cast<uint16_t>((dx & 0xFF00) | v); }
     void set_dh(uint8_t v) { dx = static_cast<uint16_t>((dx & 0x00FF) | (v << 8)); }
 
-    bool operator==(const ServiceRegisters&) const = default;
+    bool operator==(const Registers&) const = default;
 };
+
+// The C struct holds the same eight words in the same order.
+constexpr Registers registers_from_c(const ::ServiceRegisters& c) {
+    return {c.ax, c.bx, c.cx, c.dx, c.si, c.di, c.ds, c.es};
+}
+
+constexpr ::ServiceRegisters registers_to_c(const Registers& r) {
+    return {r.ax, r.bx, r.cx, r.dx, r.si, r.di, r.ds, r.es};
+}
 
 // Packs two bytes into a word, low byte first, as a register pair holds them.
 constexpr uint16_t make_word(uint8_t low, uint8_t high) {

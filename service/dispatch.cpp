@@ -1,5 +1,5 @@
-// The dispatcher shared by the four service groups.
-#include "service/service_group.hpp"
+// The dispatcher shared by the four service groups, and the slot table it looks in for each.
+#include "service/dispatch.hpp"
 
 #include <optional>
 
@@ -24,12 +24,12 @@ std::span<const ServiceSlot> group_slots(ServiceGroupId id) {
     return {};
 }
 
-void dispatch(Runtime& runtime, ServiceGroup& group, ServiceRegisters& regs,
+void dispatch(Runtime& runtime, ServiceGroup& group, Registers& regs,
               const CallerBuffers& buffers) {
     // Built only for a watched run: a run without a watch tests the one pointer.
     CallWatch* const watch = runtime.watch.get();
     std::optional<CallView> view;
-    std::optional<ServiceRegisters> caller;
+    std::optional<Registers> caller;
     if (watch != nullptr) {
         caller = regs;
         view = service_call_view(group, regs, buffers, runtime.ticks_completed);
