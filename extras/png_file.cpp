@@ -1,9 +1,10 @@
-// The PNG writer.
+// The PNG writer, and the reading back of a picture of a known size through the PNG reader.
 #include "extras/png_file.hpp"
 
 #include <png.h>
 
 #include "extras/file_save.hpp"
+#include "extras/png_reader.hpp"
 
 namespace biosrt {
 namespace {
@@ -71,31 +72,24 @@ PngRead read_png(std::string_view bytes, int width, int height) {
         read.error = "an empty file";
         return read;
     }
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    // libpng's simplified reader keeps its own state and returns instead of jumping.
-    if (png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()) == 0) {
-        read.error = std::string("unreadable as PNG (") + png.message + ")";
-        png_image_free(&png);
+    PngReader png(bytes);
+    if (!png.opened()) {
+        read.error = "unreadable as PNG (" + png.message() + ")";
         return read;
     }
-    if (png.width != static_cast<png_uint_32>(width) ||
-        png.height != static_cast<png_uint_32>(height)) {
-        read.error = "the picture is " + std::to_string(png.width) + " x " +
-                     std::to_string(png.height) + ", not " + std::to_string(width) + " x " +
+    if (png.width() != static_cast<uint32_t>(width) ||
+        png.height() != static_cast<uint32_t>(height)) {
+        read.error = "the picture is " + std::to_string(png.width()) + " x " +
+                     std::to_string(png.height()) + ", not " + std::to_string(width) + " x " +
                      std::to_string(height);
-        png_image_free(&png);
         return read;
     }
-    png.format = PNG_FORMAT_RGB;
-    RgbImage image(width, height);
-    const png_color black{0, 0, 0};
-    if (png_image_finish_read(&png, &black, image.pixels.data(), 0, nullptr) == 0) {
-        read.error = std::string("a damaged PNG (") + png.message + ")";
-        png_image_free(&png);
+    std::optional<RgbImage> image = png.read_onto_black();
+    if (!image) {
+        read.error = "a damaged PNG (" + png.message() + ")";
         return read;
     }
-    read.image = std::move(image);
+    read.image = std::move(*image);
     return read;
 }
 

@@ -2,12 +2,13 @@
 # nothing of SDL or libpng comes in. Every program linked with it is a page (NAME.html, .js
 # and .wasm), driven by its address's options.
 
-# The window's choice is the page's (app/web/). A page writes no PNG or GIF files: its options
-# that would are refused (app/web/page_arguments.cpp), so neither libpng nor giflib is linked,
-# and the page's stand-ins for their writers (extras/web/) say they cannot.
+# The window's choice is the page's (app/web/). A page writes no PNG or GIF files and reads no
+# PNG files: its options that would are refused (app/web/page_arguments.cpp), so neither libpng
+# nor giflib is linked, and the page's stand-ins for their writers (extras/web/) say they
+# cannot. The PNG reader has none: only extras/png_file.cpp, which a stand-in replaces, uses it.
 get_target_property(_biosrt_sources biosrt SOURCES)
 list(FILTER _biosrt_sources EXCLUDE REGEX
-  "/(app/window_choice|extras/png_file|extras/gif_recorder)\\.cpp$")
+  "/(app/window_choice|extras/png_file|extras/png_reader|extras/gif_recorder)\\.cpp$")
 file(GLOB BIOSRT_WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/backends/web/*.cpp
   ${PROJECT_SOURCE_DIR}/app/web/*.cpp ${PROJECT_SOURCE_DIR}/extras/web/*.cpp)
 set_property(TARGET biosrt PROPERTY SOURCES ${_biosrt_sources} ${BIOSRT_WEB_SOURCES})

@@ -13,6 +13,7 @@
 #include "tools/assets/asset_error.hpp"
 #include "tools/assets/asset_files.hpp"
 #include "tools/assets/conversion.hpp"
+#include "tools/assets/png_picture.hpp"
 #include "tools/assets/preview.hpp"
 
 namespace biosrt::assets {

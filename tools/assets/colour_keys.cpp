@@ -44,7 +44,7 @@ void number_the_greys(const std::set<uint16_t>& levels, const std::string& sourc
 
 }  // namespace
 
-ColourKeys colour_keys(const Picture& picture, const std::string& source,
+ColourKeys colour_keys(const RgbaImage& picture, const std::string& source,
                        const ConvertOptions& options, Assets& assets) {
     ColourKeys keys{picture.width, std::vector<uint16_t>(picture.pixels.size(), kNoColour)};
     std::set<uint32_t> rounded;

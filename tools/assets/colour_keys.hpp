@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/rgb_image.hpp"
 #include "tools/assets/conversion.hpp"
-#include "tools/assets/picture.hpp"
 
 namespace biosrt::assets {
 
@@ -24,7 +24,7 @@ struct ColourKeys {
 
 // Counts what was rounded into `assets` and, with shades, fills its ShadeMap and levels.
 // Throws AssetError for a colour --exact refuses, a colour that is no grey or too many greys.
-ColourKeys colour_keys(const Picture& picture, const std::string& source,
+ColourKeys colour_keys(const RgbaImage& picture, const std::string& source,
                        const ConvertOptions& options, Assets& assets);
 
 // A key as messages name it: "#RGB", or a grey's "#RRGGBB".

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/assets/picture.hpp"
+#include "pc/rgb_image.hpp"
 
 namespace biosrt::assets {
 

@@ -76,7 +76,7 @@ void check_options(const ConvertOptions& options, int first_palette) {
     }
 }
 
-TileGrid tile_grid(const Picture& picture, const std::string& source,
+TileGrid tile_grid(const RgbaImage& picture, const std::string& source,
                    const ConvertOptions& options) {
     const std::string size =
         std::to_string(picture.width) + " x " + std::to_string(picture.height) + " pixels";
@@ -353,7 +353,7 @@ void lay_out_tiles(const PictureTiles& picture, bool dedupe, Assets& assets) {
 
 }  // namespace
 
-Assets convert_picture(const Picture& picture, const std::string& source,
+Assets convert_picture(const RgbaImage& picture, const std::string& source,
                        const ConvertOptions& options) {
     Assets assets;
     assets.mode = options.mode;
@@ -397,7 +397,7 @@ Assets convert_picture(const Picture& picture, const std::string& source,
 
 Assets convert_font(const ConvertOptions& options) {
     const Rgba clear{0, 0, 0, 0};
-    Picture picture(kFontChars * 8, 8, options.font_background.value_or(clear));
+    RgbaImage picture(kFontChars * 8, 8, options.font_background.value_or(clear));
     for (int c = 0; c < kFontChars; ++c) {
         const DebugGlyph& glyph = debug_glyph(static_cast<uint8_t>(kFontFirstChar + c));
         for (int y = 0; y < kDebugGlyphRows; ++y) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/assets/picture.hpp"
+#include "pc/rgb_image.hpp"
 #include "tools/assets/tile_formats.hpp"
 
 namespace biosrt::assets {
@@ -70,7 +70,7 @@ inline constexpr int kFontChars = 95;  // codes 32-126
 
 // `source` names the picture in messages. Throws AssetError for what the picture or the
 // options ask that the console cannot hold.
-Assets convert_picture(const Picture& picture, const std::string& source,
+Assets convert_picture(const RgbaImage& picture, const std::string& source,
                        const ConvertOptions& options);
 // The debug text's glyphs of codes 32-126 as tiles, in the options' format and colours.
 Assets convert_font(const ConvertOptions& options);

@@ -1,45 +1,40 @@
-// The PNG reader, through libpng's simplified API, which turns every colour type, depth,
-// palette and tRNS chunk into 8-bit RGBA.
-#include <png.h>
+// The converter's PNG files, through the PNG reader: opened from a path, refused when huge,
+// and read with their alpha.
+#include "tools/assets/png_picture.hpp"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "extras/png_reader.hpp"
 #include "tools/assets/asset_error.hpp"
-#include "tools/assets/picture.hpp"
 
 namespace biosrt::assets {
 
-Picture read_png_picture(const std::string& path) {
+RgbaImage read_png_picture(const std::string& path) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
                                                          std::fclose);
     if (!file) {
         throw AssetError(path + ": cannot be read (" + std::strerror(errno) + ")");
     }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_stdio(&image, file.get()) == 0) {
-        throw AssetError(path + ": not a PNG picture (" + image.message + ")");
+    PngReader png(file.get());
+    if (!png.opened()) {
+        throw AssetError(path + ": not a PNG picture (" + png.message() + ")");
     }
     // The converter's pictures are small; a huge one is refused before its pixels are read.
-    constexpr png_uint_32 kMaxSide = 4096;
-    if (image.width > kMaxSide || image.height > kMaxSide) {
-        png_image_free(&image);
-        throw AssetError(path + ": " + std::to_string(image.width) + " x " +
-                         std::to_string(image.height) + " pixels is too large");
+    constexpr uint32_t kMaxSide = 4096;
+    if (png.width() > kMaxSide || png.height() > kMaxSide) {
+        throw AssetError(path + ": " + std::to_string(png.width()) + " x " +
+                         std::to_string(png.height()) + " pixels is too large");
     }
-    image.format = PNG_FORMAT_RGBA;
-    Picture picture(static_cast<int>(image.width), static_cast<int>(image.height));
-    static_assert(sizeof(Rgba) == 4, "a picture row is red, green, blue, alpha bytes");
-    if (png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr) == 0) {
-        const std::string message = image.message;
-        png_image_free(&image);
-        throw AssetError(path + ": a damaged PNG picture (" + message + ")");
+    std::optional<RgbaImage> picture = png.read_with_alpha();
+    if (!picture) {
+        throw AssetError(path + ": a damaged PNG picture (" + png.message() + ")");
     }
-    return picture;
+    return std::move(*picture);
 }
 
 }  // namespace biosrt::assets

@@ -12,7 +12,7 @@
 #include "temp_dir.hpp"
 #include "tools/assets/assets_main.hpp"
 #include "tools/assets/conversion.hpp"
-#include "tools/assets/picture.hpp"
+#include "tools/assets/png_picture.hpp"
 
 namespace biosrt::assets {
 namespace {
@@ -79,7 +79,7 @@ TEST(AssetsProgram, WritesAHeaderAndAPreviewAndSaysWhatWasRounded) {
                           "LEVEL_1_MAP_HEIGHT] = {\n    0x0000, 0x4000,\n};"),
               std::string::npos)
         << header;
-    const Picture screen = read_png_picture(dir.file("screen.png"));
+    const RgbaImage screen = read_png_picture(dir.file("screen.png"));
     EXPECT_EQ(screen.width, 320);
     EXPECT_EQ(screen.height, 200);
     EXPECT_EQ(screen.at(48, 28), (Rgba{0xF3, 0, 0, 255})) << "#F00 as the screen shows it";

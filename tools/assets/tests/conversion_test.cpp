@@ -48,7 +48,7 @@ Rgba screen_pixel(const PreviewScreen& preview, int x, int y) {
 
 // Every pixel of the picture shows on the screen as the console shows its colour; a
 // transparent one shows the background, as the corner of the screen that no tile covers.
-void expect_screen_shows(const PreviewScreen& preview, const Picture& picture, bool shades) {
+void expect_screen_shows(const PreviewScreen& preview, const RgbaImage& picture, bool shades) {
     const Rgba background = screen_pixel(preview, 223, 143);
     int wrong = 0;
     for (int y = 0; y < picture.height; ++y) {
@@ -90,9 +90,9 @@ const std::vector<Rgba> kGreys = {
 
 // 64 x 48 pixels. The first four tiles are one asymmetric tile and its three flips; the rest
 // draw from a few colour groups, so palettes are shared and tiles repeat.
-Picture test_picture(const FormatCase& c) {
+RgbaImage test_picture(const FormatCase& c) {
     const std::vector<Rgba>& colours = c.shades ? kGreys : kColours;
-    Picture picture(64, 48);
+    RgbaImage picture(64, 48);
     for (int ty = 0; ty < 6; ++ty) {
         for (int tx = 0; tx < 8; ++tx) {
             const int t = ty * 8 + tx;
@@ -124,7 +124,7 @@ class MapFormats : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(MapFormats, TheComposedScreenShowsThePicture) {
     const FormatCase& c = GetParam();
-    const Picture picture = test_picture(c);
+    const RgbaImage picture = test_picture(c);
     ConvertOptions options;
     options.format = c.format;
     options.shades = c.shades;
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MapFlips, ATileAndItsFlipsShareOneTileNumber) {
-    const Picture picture = test_picture({"", TileFormat::k4bppPacked, false, 7, true, 0});
+    const RgbaImage picture = test_picture({"", TileFormat::k4bppPacked, false, 7, true, 0});
     ConvertOptions options;
     options.first_tile = 100;
     options.palette_base = 2;
@@ -167,8 +167,8 @@ TEST(MapFlips, ATileAndItsFlipsShareOneTileNumber) {
 }
 
 // A picture of tiles side by side, tile t of the colours colours[t].
-Picture tiles_of(const std::vector<std::vector<Rgba>>& colours) {
-    Picture picture(static_cast<int>(colours.size()) * 8, 8);
+RgbaImage tiles_of(const std::vector<std::vector<Rgba>>& colours) {
+    RgbaImage picture(static_cast<int>(colours.size()) * 8, 8);
     for (std::size_t t = 0; t < colours.size(); ++t) {
         for (int p = 0; p < 64; ++p) {
             picture.at(static_cast<int>(t) * 8 + p % 8, p / 8) = colours[t][p % colours[t].size()];
@@ -197,7 +197,7 @@ std::vector<std::vector<Rgba>> distinct_tiles(int n) {
 
 struct RefusalCase {
     const char* name;
-    Picture picture;
+    RgbaImage picture;
     ConvertOptions options;
     std::string message;
 };
@@ -271,9 +271,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TilesPastTile511", tiles_of(distinct_tiles(3)),
                     first(with(TileFormat::k4bppPacked), 510),
                     "pic.png: needs 3 tiles, but tiles 510 to 511 are only 2"},
-        RefusalCase{"MapWiderThanALayer", Picture(264, 8), with(TileFormat::k4bppPacked),
+        RefusalCase{"MapWiderThanALayer", RgbaImage(264, 8), with(TileFormat::k4bppPacked),
                     "pic.png: 264 x 8 pixels, larger than a map's 256 x 256 (32 x 32 cells)"},
-        RefusalCase{"SizeNotOfWholeTiles", Picture(20, 16), with(TileFormat::k4bppPacked),
+        RefusalCase{"SizeNotOfWholeTiles", RgbaImage(20, 16), with(TileFormat::k4bppPacked),
                     "pic.png: 20 x 16 pixels, not a whole number of 8 x 8 tiles"},
         RefusalCase{"ColourForShades", tiles_of({{grey_rgb(0x80)}, {kRed}}),
                     [] {
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Colours, RoundedColoursAreCountedAndExactRefusesThem) {
-    Picture picture = tiles_of({{kRed}, {{0x12, 0x34, 0x56, 255}, {0x11, 0x22, 0x33, 255}}});
+    RgbaImage picture = tiles_of({{kRed}, {{0x12, 0x34, 0x56, 255}, {0x11, 0x22, 0x33, 255}}});
     ConvertOptions options;
     const Assets assets = convert_picture(picture, "pic.png", options);
     EXPECT_EQ(assets.rounded_colours, 1);
@@ -334,7 +334,7 @@ TEST(Colours, RoundedColoursAreCountedAndExactRefusesThem) {
 }
 
 TEST(Colours, TransparentColourAndAlphaBecomeColourZero) {
-    Picture picture = tiles_of({{kRed, {0, 0xFF, 0, 100}, {0x12, 0x34, 0x56, 255}}});
+    RgbaImage picture = tiles_of({{kRed, {0, 0xFF, 0, 100}, {0x12, 0x34, 0x56, 255}}});
     ConvertOptions options;
     options.transparent = Rgba{0x12, 0x34, 0x56, 255};
     const Assets assets = convert_picture(picture, "pic.png", options);
@@ -348,7 +348,7 @@ TEST(Colours, TransparentColourAndAlphaBecomeColourZero) {
 TEST(Sprites, FramesKeepTheirTileOrderAndPalettes) {
     // Two 16 x 8 frames side by side: red, green and blue fill a 2-plane palette, so the
     // white frame takes the next one.
-    Picture picture = tiles_of({{kRed, kGreen, kBlue}, {kRed}, {kWhite}, {kWhite}});
+    RgbaImage picture = tiles_of({{kRed, kGreen, kBlue}, {kRed}, {kWhite}, {kWhite}});
     ConvertOptions options = framed(with(TileFormat::k2bpp, AssetMode::kSprites), 16, 8);
     options.first_tile = 10;
     options.palette_base = 9;
@@ -367,7 +367,7 @@ TEST(Sprites, FramesKeepTheirTileOrderAndPalettes) {
 }
 
 TEST(Tiles, DedupeKeepsTheFirstOfEachTileInReadingOrder) {
-    const Picture picture = tiles_of({{kRed}, {kGreen}, {kRed}, {kBlue, kRed}, {kGreen}});
+    const RgbaImage picture = tiles_of({{kRed}, {kGreen}, {kRed}, {kBlue, kRed}, {kGreen}});
     ConvertOptions options = with(TileFormat::k4bppPacked, AssetMode::kTiles);
     EXPECT_EQ(convert_picture(picture, "t", options).tiles.size(), 5u);
     options.dedupe = true;

@@ -7,13 +7,13 @@
 #include <exception>
 
 #include "extras/png_file.hpp"
-#include "tools/assets/picture.hpp"
+#include "tools/assets/png_picture.hpp"
 
 namespace {
 
-using biosrt::assets::Picture;
+using biosrt::Rgba;
+using biosrt::RgbaImage;
 using biosrt::assets::read_png_picture;
-using biosrt::assets::Rgba;
 
 // A component as the screen shows it: to the nearest 4 bits, stored as 4 times that in 6
 // bits, widened to 8 bits as the screen dump widens it.
@@ -23,8 +23,8 @@ int shown(int value) {
 }
 
 int compare(const char* picture_path, const char* screen_path) {
-    const Picture picture = read_png_picture(picture_path);
-    const Picture screen = read_png_picture(screen_path);
+    const RgbaImage picture = read_png_picture(picture_path);
+    const RgbaImage screen = read_png_picture(screen_path);
     if (screen.width != 320 || screen.height != 200) {
         std::printf("%s is %d x %d, not a 320 x 200 screen\n", screen_path, screen.width,
                     screen.height);
@@ -56,7 +56,7 @@ int compare(const char* picture_path, const char* screen_path) {
 }
 
 int mirror(const char* in_path, const char* out_path) {
-    const Picture picture = read_png_picture(in_path);
+    const RgbaImage picture = read_png_picture(in_path);
     biosrt::RgbImage image(picture.width, picture.height);
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {

@@ -1,0 +1,48 @@
+// The PNG reader: libpng's simplified reader, which turns every colour type, depth, palette and
+// tRNS chunk into 8-bit pixels, for the screen checks' expected pictures and the asset converter.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pc/rgb_image.hpp"
+
+namespace biosrt {
+
+// A PNG file opened up to its size, so that a caller can refuse a size before any pixel is
+// decoded. Its pixels are then decoded once, by one of the two reads.
+class PngReader {
+  public:
+    // From the file's bytes, which must outlive the reader.
+    explicit PngReader(std::string_view bytes);
+    // From an open file, which must stay open until the pixels are read.
+    explicit PngReader(std::FILE* file);
+    ~PngReader();
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+
+    // False when the file is no PNG; message() says why. Only an opened file is read.
+    bool opened() const { return opened_; }
+    uint32_t width() const;
+    uint32_t height() const;
+
+    // The pixels, composed onto black where the file has transparency; nullopt when the file
+    // is damaged, and message() says how.
+    std::optional<RgbImage> read_onto_black();
+    // The pixels with their alpha as the file gives it; nullopt as above.
+    std::optional<RgbaImage> read_with_alpha();
+
+    // libpng's word on the last failure.
+    std::string message() const;
+
+  private:
+    struct Decoder;
+    std::unique_ptr<Decoder> decoder_;
+    bool opened_ = false;
+};
+
+}  // namespace biosrt
