@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/host_options.hpp"
-#include "pc/echo_quote.hpp"
+#include "os/echo_quote.hpp"
 
 namespace biosrt {
 namespace {
