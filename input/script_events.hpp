@@ -1,5 +1,5 @@
-// The key events of a key script, as its parser gives them and a backend plays them: the
-// headless run's, the web page's and the demo's tests.
+// The key events of a key script: what its parser gives, and what the headless and web
+// backends play at their ticks.
 #pragma once
 
 #include <cstdint>
