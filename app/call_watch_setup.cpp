@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "pc/echo_quote.hpp"
+#include "os/echo_quote.hpp"
 #include "service/call_trace.hpp"
 #include "service/call_warnings.hpp"
 #include "service/call_watchers.hpp"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "extras/file_save.hpp"
-#include "pc/echo_quote.hpp"
+#include "os/echo_quote.hpp"
 
 namespace biosrt {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "extras/gif_recorder.hpp"
-#include "pc/backend.hpp"
+#include "pc/host_screen.hpp"
 
 namespace biosrt {
 

@@ -8,7 +8,7 @@
 
 #include "backends/window_keys.hpp"
 #include "extras/state_views.hpp"
-#include "pc/echo_quote.hpp"
+#include "os/echo_quote.hpp"
 #include "service/call_trace.hpp"
 
 namespace biosrt {

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "app/host_options.hpp"
-#include "pc/echo_quote.hpp"
+#include "input/line_blanks.hpp"
+#include "os/echo_quote.hpp"
 
 namespace biosrt {
 namespace {
@@ -22,28 +23,14 @@ std::optional<uint32_t> parse_tick(std::string_view text) {
     return static_cast<uint32_t>(tick);
 }
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && is_blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 // The first word of `text` and what follows it, trimmed.
 std::pair<std::string_view, std::string_view> first_word(std::string_view text) {
-    text = trimmed(text);
+    text = trim_blanks(text);
     std::size_t end = 0;
     while (end < text.size() && !is_blank(text[end])) {
         ++end;
     }
-    return {text.substr(0, end), trimmed(text.substr(end))};
+    return {text.substr(0, end), trim_blanks(text.substr(end))};
 }
 
 std::vector<std::string_view> words_of(std::string_view text) {

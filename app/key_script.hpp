@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "input/script_words.hpp"
-#include "backends/headless/headless_backend.hpp"
 #include "input/key_names.hpp"
+#include "input/script_events.hpp"
+#include "input/script_words.hpp"
 #include "pc/host_clock.hpp"
 
 namespace biosrt {

@@ -11,7 +11,7 @@
 #include "app/state_dump.hpp"
 #include "app/window_files.hpp"
 #include "extras/file_save.hpp"
-#include "pc/echo_quote.hpp"
+#include "os/echo_quote.hpp"
 
 namespace biosrt {
 namespace {

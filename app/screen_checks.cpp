@@ -9,7 +9,7 @@
 #include "app/screen_dump.hpp"
 #include "app/text_file.hpp"
 #include "extras/png_file.hpp"
-#include "pc/echo_quote.hpp"
+#include "os/echo_quote.hpp"
 
 namespace biosrt {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "app/gif_capture.hpp"
 #include "app/key_script.hpp"
-#include "pc/backend.hpp"
+#include "pc/host_screen.hpp"
 #include "pc/rgb_image.hpp"
 
 namespace biosrt {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/backend.hpp"
+#include "pc/host_screen.hpp"
 #include "pc/rgb_image.hpp"
 
 namespace biosrt {

@@ -10,7 +10,7 @@
 #include "extras/file_save.hpp"
 #include "extras/png_file.hpp"
 #include "extras/state_json.hpp"
-#include "pc/echo_quote.hpp"
+#include "os/echo_quote.hpp"
 #include "pc/virtual_pc.hpp"
 
 namespace biosrt {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/state_view_source.hpp"
 #include "extras/state_views.hpp"
-#include "pc/state_view_source.hpp"
 #include "runtime/runtime.hpp"
 
 namespace biosrt {

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "pc/echo_quote.hpp"
+#include "os/echo_quote.hpp"
 
 namespace biosrt {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/gif_capture.hpp"
-#include "pc/capture_control.hpp"
+#include "backends/capture_control.hpp"
 
 namespace biosrt {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "app/text_file.hpp"
-#include "pc/echo_quote.hpp"
+#include "os/echo_quote.hpp"
 
 namespace biosrt {
 namespace {

@@ -10,13 +10,13 @@
 #include <optional>
 #include <string>
 
+#include "backends/capture_control.hpp"
+#include "backends/state_view_source.hpp"
 #include "input/key_remap.hpp"
 #include "input/keyboard.hpp"
 #include "input/pad_map.hpp"
 #include "pc/backend.hpp"
-#include "pc/capture_control.hpp"
 #include "pc/host_clock.hpp"
-#include "pc/state_view_source.hpp"
 
 namespace biosrt {
 

@@ -6,7 +6,7 @@
 
 #include <biosrt/biosrt.h>
 
-#include "pc/backend.hpp"
+#include "pc/host_screen.hpp"
 
 namespace biosrt {
 

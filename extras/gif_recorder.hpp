@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "pc/backend.hpp"
+#include "pc/host_screen.hpp"
 
 namespace biosrt {
 

@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "backends/state_view_source.hpp"
 #include "display/display_state.hpp"
-#include "pc/backend.hpp"
+#include "pc/host_screen.hpp"
 #include "pc/rgb_image.hpp"
-#include "pc/state_view_source.hpp"
 #include "render/frame_buffer.hpp"
 #include "render/layer_planes.hpp"
 

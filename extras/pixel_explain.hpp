@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "display/display_state.hpp"
-#include "pc/backend.hpp"
+#include "pc/host_screen.hpp"
 
 namespace biosrt {
 

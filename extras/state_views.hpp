@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "backends/state_view_source.hpp"
 #include "display/display_state.hpp"
 #include "extras/picture_view.hpp"
-#include "pc/backend.hpp"
+#include "pc/host_screen.hpp"
 #include "pc/rgb_image.hpp"
-#include "pc/state_view_source.hpp"
 
 namespace biosrt {
 

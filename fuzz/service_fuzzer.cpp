@@ -29,7 +29,7 @@
 #include "fuzz_run.hpp"
 #include "fuzz_target.hpp"
 #include "input/key_recorder.hpp"
-#include "pc/terminal_keys.hpp"
+#include "os/terminal_keys.hpp"
 #include "render/compose.hpp"
 #include "render/screen_output.hpp"
 #include "runtime/frame_tick.hpp"

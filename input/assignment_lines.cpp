@@ -1,22 +1,10 @@
 // "FROM = TO" lines: two words around one '='.
 #include "input/assignment_lines.hpp"
 
+#include "input/line_blanks.hpp"
+
 namespace biosrt {
 namespace {
-
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && is_blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 bool is_word(std::string_view text) {
     if (text.empty()) {
@@ -37,8 +25,8 @@ std::optional<Assignment> parse_assignment(std::string_view text) {
     if (equals == std::string_view::npos) {
         return std::nullopt;
     }
-    const std::string_view from = trimmed(text.substr(0, equals));
-    const std::string_view to = trimmed(text.substr(equals + 1));
+    const std::string_view from = trim_blanks(text.substr(0, equals));
+    const std::string_view to = trim_blanks(text.substr(equals + 1));
     if (!is_word(from) || !is_word(to)) {
         return std::nullopt;
     }
@@ -53,7 +41,7 @@ AssignmentLines parse_assignment_lines(std::string_view text) {
         const auto end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        line = trimmed(line.substr(0, line.find('#')));
+        line = trim_blanks(line.substr(0, line.find('#')));
         if (line.empty()) {
             continue;
         }

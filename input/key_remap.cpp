@@ -3,8 +3,8 @@
 
 #include <bitset>
 
-#include "pc/echo_quote.hpp"
 #include "input/key_names.hpp"
+#include "os/echo_quote.hpp"
 
 namespace biosrt {
 std::optional<Set1Key> named_set1_key(std::string_view name) {

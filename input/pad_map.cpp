@@ -3,7 +3,7 @@
 
 #include <cctype>
 
-#include "pc/echo_quote.hpp"
+#include "os/echo_quote.hpp"
 
 namespace biosrt {
 namespace {

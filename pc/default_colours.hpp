@@ -2,7 +2,7 @@
 // rings of 24 hues and 8 black entries.
 #pragma once
 
-#include "pc/backend.hpp"
+#include "pc/host_screen.hpp"
 
 namespace biosrt {
 

@@ -7,7 +7,7 @@
 #include <biosrt/biosrt.h>
 
 #include "input/keyboard.hpp"
-#include "pc/backend.hpp"
+#include "pc/host_screen.hpp"
 #include "render/frame_buffer.hpp"
 
 namespace biosrt {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "display/display_state.hpp"
-#include "pc/backend.hpp"
+#include "pc/host_screen.hpp"
 
 namespace biosrt::testing {
 

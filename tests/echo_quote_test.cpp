@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "pc/echo_quote.hpp"
+#include "os/echo_quote.hpp"
 
 namespace biosrt {
 namespace {

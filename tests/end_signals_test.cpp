@@ -2,7 +2,7 @@
 // unless both came from the terminal, a later one ends the process at once (and removes the
 // temporary file of a save under way), SIGPIPE is ignored while they are installed, one
 // ignored at the start stays ignored, and the dispositions found come back afterwards.
-#include "pc/end_signals.hpp"
+#include "os/end_signals.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>

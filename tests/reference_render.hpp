@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "display/display_state.hpp"
-#include "pc/backend.hpp"
+#include "pc/host_screen.hpp"
 #include "render/frame_buffer.hpp"
 
 namespace biosrt::reference {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <thread>
 
-#include "pc/end_signals.hpp"
+#include "os/end_signals.hpp"
 
 namespace biosrt {
 

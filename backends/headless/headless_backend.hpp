@@ -10,18 +10,10 @@
 #include <ostream>
 #include <vector>
 
+#include "input/script_events.hpp"
 #include "pc/backend.hpp"
-#include "input/key_names.hpp"
 
 namespace biosrt {
-
-// The bytes of one key event and the tick they arrive at; ticks count from 1, the N-th wait
-// for the retrace beginning tick N. Eight bytes, so a script of millions of events stays small.
-struct ScriptEvent {
-    uint32_t tick = 1;
-    KeyBytes codes;
-};
-using KeyScript = std::vector<ScriptEvent>;
 
 class HeadlessBackend final : public Backend {
   public:

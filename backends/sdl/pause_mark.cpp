@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "pc/backend.hpp"
+#include "pc/host_screen.hpp"
 
 namespace biosrt {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/backend.hpp"
+#include "pc/host_screen.hpp"
 
 namespace biosrt {
 

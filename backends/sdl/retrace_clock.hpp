@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "pc/backend.hpp"
+#include "pc/host_screen.hpp"
 
 namespace biosrt {
 

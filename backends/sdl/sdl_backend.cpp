@@ -22,8 +22,8 @@
 #include "backends/sdl/screenshot_file.hpp"
 #include "backends/sdl/sdl_scancodes.hpp"
 #include "backends/sdl/window_manager.hpp"
-#include "pc/echo_quote.hpp"
-#include "pc/terminal_keys.hpp"
+#include "os/echo_quote.hpp"
+#include "os/terminal_keys.hpp"
 
 namespace biosrt {
 namespace {

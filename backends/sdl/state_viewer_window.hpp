@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "backends/sdl/viewer_pace.hpp"
-#include "pc/state_view_source.hpp"
+#include "backends/state_view_source.hpp"
 
 struct SDL_Rect;
 struct SDL_Surface;

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless/headless_backend.hpp"
 #include "backends/web/page_gamepads.hpp"
 #include "backends/window_backend.hpp"
 #include "input/host_keys.hpp"
 #include "input/key_recorder.hpp"
 #include "input/key_remap.hpp"
+#include "input/script_events.hpp"
 
 namespace biosrt {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/backend.hpp"
+#include "pc/host_screen.hpp"
 #include "tools/assets/conversion.hpp"
 
 namespace biosrt::assets {

@@ -9,7 +9,7 @@
 #include <SDL_keyboard.h>
 
 #include "backends/sdl/sdl_scancodes.hpp"
-#include "pc/terminal_keys.hpp"
+#include "os/terminal_keys.hpp"
 
 namespace biosrt {
 namespace {

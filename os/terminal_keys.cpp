@@ -1,5 +1,5 @@
 // Character-mode reads of standard input through termios and poll.
-#include "pc/terminal_keys.hpp"
+#include "os/terminal_keys.hpp"
 
 #include <poll.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // Quoting of echoed input for error lines.
-#include "pc/echo_quote.hpp"
+#include "os/echo_quote.hpp"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 // Signal handlers that turn the first end signal into a request the frame tick sees.
-#include "pc/end_signals.hpp"
+#include "os/end_signals.hpp"
 
 #include <time.h>
 
