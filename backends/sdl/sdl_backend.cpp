@@ -19,7 +19,7 @@
 #include "backends/sdl/pause_mark.hpp"
 #include "backends/sdl/quiet_stderr.hpp"
 #include "backends/sdl/render_driver.hpp"
-#include "backends/sdl/screenshot_file.hpp"
+#include "backends/screenshot_file.hpp"
 #include "backends/sdl/sdl_scancodes.hpp"
 #include "backends/sdl/window_manager.hpp"
 #include "pc/echo_quote.hpp"

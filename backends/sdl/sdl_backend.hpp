@@ -14,8 +14,8 @@
 
 #include "input/host_keys.hpp"
 #include "backends/sdl/picture_scaler.hpp"
-#include "backends/sdl/play_control.hpp"
-#include "backends/sdl/retrace_clock.hpp"
+#include "backends/play_control.hpp"
+#include "backends/retrace_clock.hpp"
 #include "backends/sdl/state_viewer_window.hpp"
 #include "backends/window_backend.hpp"
 #include "input/key_recorder.hpp"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/viewer_pace.hpp"
+#include "backends/viewer_pace.hpp"
 #include "pc/state_view_source.hpp"
 
 struct SDL_Rect;

@@ -2,7 +2,7 @@
 // and which ticks show their picture.
 #pragma once
 
-#include "backends/sdl/retrace_clock.hpp"
+#include "backends/retrace_clock.hpp"
 
 namespace biosrt {
 

@@ -1,5 +1,5 @@
 // Screenshot names, created with O_EXCL.
-#include "backends/sdl/screenshot_file.hpp"
+#include "backends/screenshot_file.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
