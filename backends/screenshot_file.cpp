@@ -1,4 +1,4 @@
-// Screenshot names, created with O_EXCL.
+// Screenshot names, created with O_EXCL, and the screenshots and GIFs written into them.
 #include "backends/screenshot_file.hpp"
 
 #include <fcntl.h>
@@ -6,6 +6,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
+#include "pc/echo_quote.hpp"
 
 namespace biosrt {
 namespace {
@@ -38,6 +43,44 @@ std::optional<std::string> create_screenshot_file(std::time_t when, const char* 
     }
     errno = EEXIST;
     return std::nullopt;
+}
+
+void write_screenshot(const std::string& program,
+                      bool (*write_png)(const char* path, const HostScreen&,
+                                        const HostColourTable&),
+                      const HostScreen& screen, const HostColourTable& colours) {
+    const std::optional<std::string> name = create_screenshot_file(std::time(nullptr));
+    if (!name) {
+        const int error = errno;
+        std::error_code ignored;
+        std::cerr << program << ": cannot create a screenshot file in "
+                  << path_quote(std::filesystem::current_path(ignored).string()) << ": "
+                  << std::strerror(error) << '\n';
+        return;
+    }
+    if (!write_png(name->c_str(), screen, colours)) {
+        std::error_code ignored;
+        std::filesystem::remove(*name, ignored);
+        std::cerr << program << ": cannot write the screenshot " << path_quote(*name) << '\n';
+        return;
+    }
+    std::cerr << program << ": screenshot " << path_quote(*name) << '\n';
+}
+
+bool toggle_gif_capture(CaptureControl& capture, const std::string& program) {
+    if (capture.capturing()) {
+        std::cerr << capture.stop_capture() << '\n';
+    } else if (const auto name = create_screenshot_file(std::time(nullptr), "gif"); name) {
+        std::cerr << capture.start_capture(*name) << '\n';
+    } else {
+        const int error = errno;
+        std::error_code ignored;
+        std::cerr << program << ": cannot create a GIF file in "
+                  << std::filesystem::current_path(ignored).string() << ": " << std::strerror(error)
+                  << '\n';
+        return false;
+    }
+    return true;
 }
 
 }  // namespace biosrt
