@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "backends/window_keys.hpp"
 #include "extras/state_views.hpp"
+#include "input/host_keys.hpp"
 #include "os/echo_quote.hpp"
 #include "service/call_trace.hpp"
 
@@ -551,8 +551,9 @@ tail. An option's value comes as the next argument or after "=".
         }
     }
     out += "\nKeys the window takes for itself:\n";
-    for (const WindowKey& key : kWindowKeys) {
-        append_option_help(out, HostOption{.name = key.key, .help = key.action});
+    for (const WindowKey& key : window_keys()) {
+        const std::string label = window_key_label(key);
+        append_option_help(out, HostOption{.name = label, .help = key.help});
     }
     out += R"(
 A gamepad presses the keys the program's key map puts on the console buttons:

@@ -1,10 +1,11 @@
-// The window's own keys, which never reach the program: F6 a GIF capture, F7 the state viewer, F8 a state dump,
-// F11 and Alt+Enter for fullscreen, F9 pause, F10 one tick, F12 a screenshot, and Tab held for
-// fast-forward (Backquote instead while the active KeyMap uses Tab's code, so that Tab then
-// reaches the program).
+// The window's own keys, which never reach the program: one table of what each does and how
+// --help names it, and the tracking of which key events the window takes.
 #pragma once
 
-#include <bitset>
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
 
 #include "input/keyboard.hpp"
 #include "input/set1_key.hpp"
@@ -25,6 +26,33 @@ enum class HostAction {
     fast_forward_off,
 };
 
+// One way of pressing a window key.
+struct WindowKeyPress {
+    Set1Key key;
+    // Only while Alt is held, and then the key behind an E0h prefix as well: Alt+Enter is
+    // the main Enter or the keypad's. Without it, Alt makes no difference.
+    bool with_alt = false;
+    // The key that takes this one's place while the program's KeyMap uses its make code, so
+    // that the program then gets it; none (make 0) for most.
+    Set1Key instead{};
+    std::string_view name{};  // as --help names the key, "Alt+" left out
+};
+
+struct WindowKey {
+    std::array<WindowKeyPress, 2> presses{};  // an unused one has no key (make 0)
+    HostAction press = HostAction::none;
+    // What its release does: none, or the end of what holding the key does.
+    HostAction release = HostAction::none;
+    std::string_view help{};  // for --help; a '\n' starts another line of it
+};
+
+// Every window key, in the order --help lists them.
+std::span<const WindowKey> window_keys();
+
+// How --help names a window key: its presses, joined by ", ", and " held" for a key that
+// acts as long as it is held ("F11, Alt+Enter", "Tab held").
+std::string window_key_label(const WindowKey& key);
+
 class HostKeys {
   public:
     // What one key event means; `key` is the key after remapping. A key whose press the window
@@ -36,8 +64,9 @@ class HostKeys {
     static Set1Key fast_forward_key(const KeyMap& keys);
 
   private:
-    std::bitset<kSet1Keys> taken_;         // keys held whose press the window took
-    std::bitset<kSet1Keys> fast_forward_;  // of those, the ones holding fast-forward
+    // For each key held whose press the window took, what its release does; deliver (the
+    // value all start with) for the others.
+    std::array<HostAction, kSet1Keys> releases_{};
 };
 
 }  // namespace biosrt

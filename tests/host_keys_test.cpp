@@ -2,6 +2,9 @@
 // release and repeats go where its press went.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "input/host_keys.hpp"
 
 namespace biosrt {
@@ -65,6 +68,15 @@ TEST(HostKeysTest, TabGoesToTheProgramWhileItsKeyMapUsesTabAndBackquoteFastForwa
     EXPECT_EQ(keys.on_key(kTab, KeyAction::release, false, kHorizontalKeyMap), HostAction::deliver);
     EXPECT_EQ(keys.on_key(kBackquote, KeyAction::release, false, kHorizontalKeyMap),
               HostAction::fast_forward_off);
+}
+
+TEST(HostKeysTest, HelpNamesEachKeyByItsPressesInTheTablesOrder) {
+    std::vector<std::string> labels;
+    for (const WindowKey& key : window_keys()) {
+        labels.push_back(window_key_label(key));
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"F6", "F7", "F8", "F11, Alt+Enter", "F9", "F10",
+                                                "F12", "Tab held"}));
 }
 
 TEST(HostKeysTest, ATabAfterTheKeyMapsEndMarkIsNotUsed) {

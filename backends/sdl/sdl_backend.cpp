@@ -6,89 +6,25 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <filesystem>
 #include <iostream>
 #include <string_view>
 
+#include "backends/screenshot_file.hpp"
 #include "backends/sdl/gamepad.hpp"
 #include "backends/sdl/pause_mark.hpp"
 #include "backends/sdl/quiet_stderr.hpp"
 #include "backends/sdl/render_driver.hpp"
-#include "backends/sdl/screenshot_file.hpp"
 #include "backends/sdl/sdl_scancodes.hpp"
-#include "backends/sdl/window_manager.hpp"
-#include "os/echo_quote.hpp"
+#include "backends/sdl/sdl_video.hpp"
 #include "os/terminal_keys.hpp"
 
 namespace biosrt {
 namespace {
 
-constexpr int kMaxScale = 16;
 constexpr int kEventWaitMs = 50;  // how often a wait for a key looks at the quit request
 constexpr int kEventPollMs = 5;   // how often a wait in the window looks for events
-
-bool display_named() {
-    // An explicit SDL_VIDEODRIVER names a display of its own (kmsdrm, offscreen).
-    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
-           std::getenv("SDL_VIDEODRIVER") != nullptr;
-}
-
-// " DISPLAY=:0", " WAYLAND_DISPLAY=wayland-0" or both: where a window was looked for.
-std::string named_displays() {
-    std::string named;
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        if (const char* value = std::getenv(variable); value != nullptr) {
-            named += std::string(" ") + variable + '=' + value;
-        }
-    }
-    return named;
-}
-
-// The picture's shape on screen: 320 x 240 for the 4:3 look, 320 x 200 with square pixels.
-int shown_height(bool square_pixels) {
-    return square_pixels ? kHostHeight : kHostHeight * 6 / 5;
-}
-
-// The whole vertical factor that goes with horizontal factor k: the one closest to the shape.
-int integer_factor_y(int k, bool square_pixels) {
-    return square_pixels ? k : (k * 6 + 2) / 5;
-}
-
-// The window's size for a scale: the shape times the scale, or whole factors per axis.
-SDL_Point window_size(int scale, const WindowOptions& options) {
-    if (options.integer_scale) {
-        return {kHostWidth * scale, kHostHeight * integer_factor_y(scale, options.square_pixels)};
-    }
-    return {kHostWidth * scale, shown_height(options.square_pixels) * scale};
-}
-
-// Mesa's software rasterisers answer for GL where there is no graphics driver, as under Xvfb.
-bool gl_renders_in_software(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
-        return false;
-    }
-    // The renderer's GL context is the current one.
-    using GetString = const unsigned char* (*)(unsigned int);
-    constexpr unsigned int kGlRenderer = 0x1F01;
-    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = get_string != nullptr ? get_string(kGlRenderer) : nullptr;
-    if (name == nullptr) {
-        return false;
-    }
-    const std::string_view text(reinterpret_cast<const char*>(name));
-    for (const std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer"}) {
-        if (text.find(software) != std::string_view::npos) {
-            return true;
-        }
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -100,27 +36,7 @@ WindowBackendResult create_sdl_backend(const WindowOptions& options) {
         return result;
     }
     const QuietStderr quiet;
-    // The end signals are the program's own, in a window as without one.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        result.message = SDL_GetError();
-        SDL_Quit();
-        return result;
-    }
-    // With a display that does not answer, SDL falls back to a driver that shows nothing;
-    // that is no window, unless the user chose such a driver on purpose.
-    const std::string driver = SDL_GetCurrentVideoDriver();
-    if (std::getenv("SDL_VIDEODRIVER") == nullptr && (driver == "offscreen" || driver == "dummy")) {
-        result.message = "no display answers at" + named_displays();
-        SDL_Quit();
-        return result;
-    }
-    const int displays = SDL_GetNumVideoDisplays();
-    if (options.display < 0 || options.display >= displays) {
-        result.failure = WindowBackendResult::Failure::no_such_display;
-        result.message = "no monitor " + std::to_string(options.display) + ": the display has " +
-                         std::to_string(displays) + " (from 0)";
-        SDL_Quit();
+    if (!start_sdl_video(options.display, result)) {
         return result;
     }
     std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
@@ -148,8 +64,9 @@ WindowBackendResult create_sdl_backend(const WindowOptions& options) {
 SdlBackend::SdlBackend(const WindowOptions& options)
     : options_(options),
       retrace_(options.refresh_hz),
+      picture_(options.integer_scale, options.square_pixels),
       play_(options.pause_on_focus_loss, options.fast_forward) {
-    options_.scale = std::clamp(options_.scale, 1, kMaxScale);
+    options_.scale = std::clamp(options_.scale, 1, kMaxWindowScale);
     // Pads are an extra: without SDL's controller support the window works as before.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         gamepads_ = std::make_unique<Gamepads>(options_.pad_map);
@@ -186,12 +103,12 @@ bool SdlBackend::open_window(std::string& error) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(options_.display, &usable) == 0) {
         // A window larger than the desktop would open partly off screen.
-        while (scale > 1 && (window_size(scale, options_).x > usable.w ||
-                             window_size(scale, options_).y > usable.h)) {
+        while (scale > 1 && (picture_.window_size(scale).x > usable.w ||
+                             picture_.window_size(scale).y > usable.h)) {
             --scale;
         }
     }
-    const SDL_Point size = window_size(scale, options_);
+    const SDL_Point size = picture_.window_size(scale);
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -211,10 +128,6 @@ bool SdlBackend::open_window(std::string& error) {
             return false;
         }
     }
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(renderer_, &info);
-    targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-    software_ = std::strcmp(info.name, "software") == 0;
     SDL_DisplayMode mode;
     if (options_.vsync &&
         SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
@@ -223,22 +136,12 @@ bool SdlBackend::open_window(std::string& error) {
         // display; at the display's own rate each flip waits for the retrace just ahead.
         retrace_ = RetraceClock(mode.refresh_rate);
     }
-    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 kHostWidth, kHostHeight);
-    if (picture_ == nullptr) {
-        error = std::string("cannot make the picture texture: ") + SDL_GetError();
+    if (!picture_.open(window_, renderer_, error)) {
         close_window();
         return false;
     }
-    SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
     SDL_StopTextInput();
-    no_window_manager_ = lacks_window_manager(window_);
-    covering_monitor_ = false;
-    if (options_.fullscreen && no_window_manager_) {
-        // Taken back before the window shows: without a window manager it covers the monitor
-        // itself.
-        SDL_SetWindowFullscreen(window_, 0);
-    }
+    fullscreen_.follow(window_, options_.fullscreen);
     if (options_.fullscreen) {
         set_fullscreen(true);
     }
@@ -254,7 +157,7 @@ bool SdlBackend::create_window_and_renderer(SDL_Point size, Uint32 flags, int dr
         error = SDL_GetError();
         return false;
     }
-    const SDL_Point smallest = window_size(1, options_);
+    const SDL_Point smallest = picture_.window_size(1);
     SDL_SetWindowMinimumSize(window_, smallest.x, smallest.y);
     Uint32 renderer_flags = SDL_RENDERER_TARGETTEXTURE;
     if (options_.vsync) {
@@ -274,15 +177,7 @@ bool SdlBackend::create_window_and_renderer(SDL_Point size, Uint32 flags, int dr
 }
 
 void SdlBackend::close_window() {
-    if (intermediate_ != nullptr) {
-        SDL_DestroyTexture(intermediate_);
-        intermediate_ = nullptr;
-        intermediate_x_ = intermediate_y_ = 0;
-    }
-    if (picture_ != nullptr) {
-        SDL_DestroyTexture(picture_);
-        picture_ = nullptr;
-    }
+    picture_.close();
     if (renderer_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
@@ -293,7 +188,6 @@ void SdlBackend::close_window() {
     }
     SDL_ShowCursor(SDL_ENABLE);
     shown_ = false;
-    have_last_ = false;
 }
 
 void SdlBackend::set_graphics_mode(bool graphics) {
@@ -326,158 +220,23 @@ void SdlBackend::present(const HostScreen& screen, const HostColourTable& colour
     if (viewer_) {
         viewer_->follow(now);
     }
-    if (picture_ == nullptr || !shown_) {
-        return;
+    if (picture_.opened() && shown_ && picture_.take(screen, colours, redraw_)) {
+        draw();
     }
-    // A picture that did not change is not drawn again: a still screen costs next to nothing.
-    // Otherwise only what changed is scaled and copied (by the software renderer).
-    const PictureArea changed =
-        have_last_ && colours == last_colours_ ? changed_area(screen, last_screen_) : kWholeScreen;
-    if (changed.empty() && !redraw_) {
-        return;
-    }
-    stale_area_ = join(stale_area_, changed);
-    last_screen_ = screen;
-    last_colours_ = colours;
-    have_last_ = true;
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        lookup_[i] = 0xFF000000u | uint32_t{widen_intensity(colours[i].red)} << 16 |
-                     uint32_t{widen_intensity(colours[i].green)} << 8 |
-                     widen_intensity(colours[i].blue);
-    }
-    picture_stale_ = true;
-    draw();
-}
-
-void SdlBackend::fill_picture() {
-    if (!picture_stale_) {
-        return;
-    }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) {
-        return;
-    }
-    for (int y = 0; y < kHostHeight; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-        const uint8_t* source = last_screen_.data() + y * kHostWidth;
-        for (int x = 0; x < kHostWidth; ++x) {
-            row[x] = lookup_[source[x]];
-        }
-    }
-    SDL_UnlockTexture(picture_);
-    picture_stale_ = false;
-}
-
-bool SdlBackend::fill_window_surface(const SDL_Rect& target, bool whole_again) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    // The lookup's values are pixels of both 32-bit formats, the alpha byte unused.
-    if (surface == nullptr || (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
-                               surface->format->format != SDL_PIXELFORMAT_ARGB8888)) {
-        return false;
-    }
-    if (target.w != scaler_.width() || target.h != scaler_.height() || whole_again) {
-        scaler_.fit(target.w, target.h);
-        stale_area_ = kWholeScreen;
-    }
-    // The renderer's queued drawing (the clear of the bars) goes first.
-    SDL_RenderFlush(renderer_);
-    if (!stale_area_.empty()) {
-        const PictureArea area = scaler_.shown(stale_area_);
-        uint8_t* pixels = static_cast<uint8_t*>(surface->pixels) +
-                          static_cast<std::ptrdiff_t>(target.y + area.y) * surface->pitch +
-                          4 * (target.x + area.x);
-        scaler_.fill(last_screen_, lookup_, stale_area_, pixels, surface->pitch);
-        stale_area_ = {};
-    }
-    return true;
-}
-
-bool SdlBackend::fit_intermediate(int factor_x, int factor_y) {
-    if (intermediate_ != nullptr && factor_x == intermediate_x_ && factor_y == intermediate_y_) {
-        return true;
-    }
-    if (intermediate_ != nullptr) {
-        SDL_DestroyTexture(intermediate_);
-    }
-    intermediate_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                      kHostWidth * factor_x, kHostHeight * factor_y);
-    if (intermediate_ == nullptr) {
-        intermediate_x_ = intermediate_y_ = 0;
-        return false;
-    }
-    SDL_SetTextureScaleMode(intermediate_, SDL_ScaleModeLinear);
-    intermediate_x_ = factor_x;
-    intermediate_y_ = factor_y;
-    return true;
 }
 
 void SdlBackend::draw() {
-    int out_w = 0;
-    int out_h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0 || out_w <= 0 || out_h <= 0) {
+    const std::optional<PictureTarget> target = picture_.target();
+    if (!target) {
         return;
     }
-    const int shape_h = shown_height(options_.square_pixels);
-    int factor_x = 1;
-    int factor_y = 1;
-    SDL_Rect target{};
-    if (options_.integer_scale) {
-        // Whole factors per axis, the vertical one rounded to keep the shape closest.
-        for (int k = kMaxScale * 4; k >= 1; --k) {
-            const int ky = integer_factor_y(k, options_.square_pixels);
-            if ((kHostWidth * k <= out_w && kHostHeight * ky <= out_h) || k == 1) {
-                factor_x = k;
-                factor_y = ky;
-                break;
-            }
-        }
-        target.w = kHostWidth * factor_x;
-        target.h = kHostHeight * factor_y;
-    } else {
-        target.w = out_w;
-        target.h = static_cast<int>(std::lround(static_cast<double>(out_w) * shape_h / kHostWidth));
-        if (target.h > out_h) {
-            target.h = out_h;
-            target.w =
-                static_cast<int>(std::lround(static_cast<double>(out_h) * kHostWidth / shape_h));
-        }
-        factor_x = (target.w + kHostWidth - 1) / kHostWidth;
-        factor_y = (target.h + kHostHeight - 1) / kHostHeight;
-    }
-    target.x = (out_w - target.w) / 2;
-    target.y = (out_h - target.h) / 2;
-
-    SDL_SetRenderTarget(renderer_, nullptr);
-    const bool cleared = target.w < out_w || target.h < out_h;
-    if (cleared) {
-        // Only bars around the picture need clearing; a software renderer pays for every pixel.
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
-    const bool whole = target.w == kHostWidth * factor_x && target.h == kHostHeight * factor_y;
-    // The software renderer draws into the window's own pixels, which keep what they show
-    // from one frame to the next: the picture is scaled in the colour lookup straight into
-    // them, only where it changed, or all of it when the window lost or cleared what it
-    // showed.
-    if (!software_ || !fill_window_surface(target, redraw_ || cleared)) {
-        fill_picture();
-        if (!whole && targets_ && fit_intermediate(factor_x, factor_y) &&
-            SDL_SetRenderTarget(renderer_, intermediate_) == 0) {
-            // Nearest-neighbour by whole factors first, so every picture pixel grows alike;
-            // the remaining step to the window's size is small and smoothed.
-            SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
-            SDL_SetRenderTarget(renderer_, nullptr);
-            SDL_RenderCopy(renderer_, intermediate_, nullptr, &target);
-        } else {
-            SDL_RenderCopy(renderer_, picture_, nullptr, &target);
-        }
-    }
+    picture_.draw(*target, redraw_);
+    const SDL_Rect shown = picture_rect(*target);
     if (shown_paused_) {
-        draw_pause_mark(renderer_, target);
+        draw_pause_mark(renderer_, shown);
     }
     if (capture_ != nullptr && capture_->capturing()) {
-        draw_recording_mark(renderer_, target);
+        draw_recording_mark(renderer_, shown);
     }
     SDL_RenderPresent(renderer_);
     redraw_ = false;
@@ -726,22 +485,9 @@ std::string SdlBackend::window_title() const {
 }
 
 void SdlBackend::toggle_capture() {
-    if (capture_ == nullptr) {
-        return;
+    if (capture_ != nullptr && toggle_gif_capture(*capture_, options_.program)) {
+        show_pause_state();
     }
-    if (capture_->capturing()) {
-        std::cerr << capture_->stop_capture() << '\n';
-    } else if (const auto name = create_screenshot_file(std::time(nullptr), "gif"); name) {
-        std::cerr << capture_->start_capture(*name) << '\n';
-    } else {
-        const int error = errno;
-        std::error_code ignored;
-        std::cerr << options_.program << ": cannot create a GIF file in "
-                  << std::filesystem::current_path(ignored).string() << ": " << std::strerror(error)
-                  << '\n';
-        return;
-    }
-    show_pause_state();
 }
 
 void SdlBackend::set_capture_control(CaptureControl* capture) {
@@ -751,27 +497,10 @@ void SdlBackend::set_capture_control(CaptureControl* capture) {
 }
 
 void SdlBackend::take_screenshot() {
-    if (!have_last_ || options_.write_png == nullptr) {
-        return;
+    if (picture_.has_screen() && options_.write_png != nullptr) {
+        write_screenshot(options_.program, options_.write_png, picture_.screen(),
+                         picture_.colours());
     }
-    const std::optional<std::string> name = create_screenshot_file(std::time(nullptr));
-    if (!name) {
-        const int error = errno;
-        std::error_code ignored;
-        std::cerr << options_.program << ": cannot create a screenshot file in "
-                  << path_quote(std::filesystem::current_path(ignored).string()) << ": "
-                  << std::strerror(error)
-                  << '\n';
-        return;
-    }
-    if (!options_.write_png(name->c_str(), last_screen_, last_colours_)) {
-        std::error_code ignored;
-        std::filesystem::remove(*name, ignored);
-        std::cerr << options_.program << ": cannot write the screenshot " << path_quote(*name)
-                  << '\n';
-        return;
-    }
-    std::cerr << options_.program << ": screenshot " << path_quote(*name) << '\n';
 }
 
 void SdlBackend::set_state_view_source(StateViewSource* view_source) {
@@ -845,31 +574,11 @@ void SdlBackend::toggle_fullscreen() {
     if (window_ == nullptr) {
         return;
     }
-    const bool fullscreen =
-        covering_monitor_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    set_fullscreen(!fullscreen);
+    set_fullscreen(!fullscreen_.on());
 }
 
 void SdlBackend::set_fullscreen(bool fullscreen) {
-    if (!no_window_manager_) {
-        SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    } else if (fullscreen != covering_monitor_) {
-        // Nothing carries out SDL's fullscreen request here, and SDL would take the window
-        // for the monitor's size while it keeps its own: the window itself covers the monitor
-        // instead, so the size SDL draws for is the size it has.
-        SDL_Rect monitor;
-        if (fullscreen && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &monitor) == 0) {
-            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
-            SDL_SetWindowPosition(window_, monitor.x, monitor.y);
-            SDL_SetWindowSize(window_, monitor.w, monitor.h);
-            covering_monitor_ = true;
-        } else if (!fullscreen) {
-            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
-            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
-            covering_monitor_ = false;
-        }
-    }
+    fullscreen_.set(fullscreen);
     SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
     redraw_ = true;
 }

@@ -4,7 +4,6 @@
 // own headers stay inside backends/sdl/.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -12,20 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "input/host_keys.hpp"
-#include "backends/sdl/picture_scaler.hpp"
-#include "backends/sdl/play_control.hpp"
-#include "backends/sdl/retrace_clock.hpp"
+#include "backends/play_control.hpp"
+#include "backends/retrace_clock.hpp"
 #include "backends/sdl/state_viewer_window.hpp"
+#include "backends/sdl/window_manager.hpp"
+#include "backends/sdl/window_picture.hpp"
 #include "backends/window_backend.hpp"
+#include "input/host_keys.hpp"
 #include "input/key_recorder.hpp"
 #include "input/keyboard.hpp"
 
 struct SDL_Point;
-struct SDL_Rect;
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 struct SDL_KeyboardEvent;
 
@@ -94,11 +92,7 @@ class SdlBackend final : public WindowBackend {
     void toggle_capture();
     void toggle_fullscreen();
     void set_fullscreen(bool fullscreen);
-    bool fit_intermediate(int factor_x, int factor_y);
-    // The picture at `target` in the window's pixels, for the software renderer; false when
-    // they are not in a 32-bit format. whole_again: all of it, not only what changed.
-    bool fill_window_surface(const SDL_Rect& target, bool whole_again);
-    void fill_picture();
+    // The picture where it goes now, and the marks over it.
     void draw();
     void deliver(std::vector<uint8_t>& codes);
     bool wait_terminal_key(std::vector<uint8_t>& codes);
@@ -111,30 +105,10 @@ class SdlBackend final : public WindowBackend {
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* picture_ = nullptr;       // 320 x 200, streamed every frame
-    SDL_Texture* intermediate_ = nullptr;  // the picture scaled by whole factors
-    int intermediate_x_ = 0;
-    int intermediate_y_ = 0;
-    PictureScaler scaler_;        // software renderer: the picture at the window's size
-    bool targets_ = false;        // the renderer can draw into a texture
-    bool software_ = false;       // SDL's software renderer, which scales in the colour lookup
-    bool picture_stale_ = false;  // the last screen is not yet in picture_
-    PictureArea stale_area_;      // host pixels changed since the window's were last filled
+    WindowPicture picture_;
     bool shown_ = false;
-    // Without a window manager, fullscreen is the window moved and sized over its monitor;
-    // windowed_ is where it goes back to.
-    bool no_window_manager_ = false;
-    bool covering_monitor_ = false;
-    struct {
-        int x = 0, y = 0, w = 0, h = 0;
-    } windowed_;
+    WindowFullscreen fullscreen_;
     bool redraw_ = false;  // the window needs its picture again outside a tick
-    std::array<uint32_t, 256> lookup_{};
-    // What the window shows: kept to skip drawing it again, and what F12 writes (the screen
-    // itself may hold more by then, such as debug text drawn after the tick).
-    HostScreen last_screen_{};
-    HostColourTable last_colours_{};
-    bool have_last_ = false;
 
     std::vector<uint8_t> pending_;
     bool end_requested_ = false;

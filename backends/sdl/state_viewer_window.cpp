@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "backends/sdl/render_driver.hpp"
-#include "backends/sdl/viewer_placement.hpp"
+#include "backends/viewer_placement.hpp"
 
 namespace biosrt {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/viewer_pace.hpp"
 #include "backends/state_view_source.hpp"
+#include "backends/viewer_pace.hpp"
 
 struct SDL_Rect;
 struct SDL_Surface;

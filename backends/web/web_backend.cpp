@@ -22,8 +22,9 @@ constexpr double kFastForwardFrameMs = 16;
 WebBackend::WebBackend(const WindowOptions& options, KeyScript script)
     : key_remap_(options.key_remap),
       gamepads_(options.pad_map),
+      // A page tells of no focus: a hidden tab holds the program in its wait instead.
+      play_(false, options.fast_forward),
       period_ms_(1000 / options.refresh_hz),
-      fast_forward_cap_(options.fast_forward),
       script_(std::move(script)) {
     biosrt_page_open(options.square_pixels ? 1 : 0, options.integer_scale ? 1 : 0);
     due_ms_ = last_frame_ms_ = biosrt_page_now();
@@ -91,16 +92,15 @@ void WebBackend::next_frame() {
 void WebBackend::wait_retrace() {
     ++retraces_;
     // Paused, no tick completes: the program waits here, and its keys wait for it.
-    while (paused_ && steps_ == 0) {
+    while (play_.paused() && !play_.take_step()) {
         next_frame();
         read_page_keys();
         due_ms_ = biosrt_page_now();
     }
-    if (paused_) {
-        --steps_;
-    }
-    if (fast_forward_) {
-        due_ms_ += fast_forward_cap_ > 0 ? period_ms_ / fast_forward_cap_ : 0;
+    // A step taken while fast-forward is held runs unpaced too.
+    if (play_.fast_forwarding()) {
+        const int cap = play_.fast_forward_cap();
+        due_ms_ += cap > 0 ? period_ms_ / cap : 0;
         if (biosrt_page_now() - last_frame_ms_ > kFastForwardFrameMs) {
             // Drawn and handed back for a turn, not held for a frame; hidden, it waits there.
             if (biosrt_page_hidden() != 0) {
@@ -113,7 +113,7 @@ void WebBackend::wait_retrace() {
             }
             read_page_keys();
         }
-        while (fast_forward_cap_ > 0 && biosrt_page_now() < due_ms_) {
+        while (cap > 0 && biosrt_page_now() < due_ms_) {
             next_frame();
         }
         due_ms_ = std::max(due_ms_, biosrt_page_now() - period_ms_);
@@ -132,18 +132,23 @@ void WebBackend::wait_retrace() {
 void WebBackend::act(HostAction action) {
     switch (action) {
         case HostAction::pause:
-            paused_ = !paused_;
-            steps_ = 0;
-            biosrt_page_show_paused(paused_ ? 1 : 0);
+            play_.toggle_pause();
+            biosrt_page_show_paused(play_.paused() ? 1 : 0);
             break;
         case HostAction::step:
-            steps_ += paused_ ? 1 : 0;
+            play_.request_step();
             break;
         case HostAction::fast_forward_on:
-        case HostAction::fast_forward_off:
-            fast_forward_ = action == HostAction::fast_forward_on;
+        case HostAction::fast_forward_off: {
+            // On a page the last of the fast-forward keys' events decides, not how many of
+            // them are held: a release ends it even while the other key is still down.
+            const bool held = action == HostAction::fast_forward_on;
+            if (held != play_.fast_forwarding()) {
+                play_.fast_forward(held);
+            }
             due_ms_ = biosrt_page_now();
             break;
+        }
         case HostAction::fullscreen:
             biosrt_page_toggle_fullscreen();
             break;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/play_control.hpp"
 #include "backends/web/page_gamepads.hpp"
 #include "backends/window_backend.hpp"
 #include "input/host_keys.hpp"
@@ -67,11 +68,8 @@ class WebBackend final : public WindowBackend {
     PageGamepads gamepads_;
     bool pads_due_ = true;  // the page had a turn since the pads were last read
     const KeyMap* key_map_ = nullptr;
+    PlayControl play_;
     double period_ms_;
-    int fast_forward_cap_;  // in multiples of the refresh; 0: as fast as it goes
-    bool fast_forward_ = false;
-    bool paused_ = false;
-    uint64_t steps_ = 0;        // ticks F10 let run while paused
     double due_ms_ = 0;         // when the next retrace begins
     double last_frame_ms_ = 0;  // when the program last let the page have a frame
     uint64_t retraces_ = 0;

@@ -9,8 +9,11 @@
 get_target_property(_biosrt_sources biosrt SOURCES)
 list(FILTER _biosrt_sources EXCLUDE REGEX
   "/(app/window_choice|extras/png_file|extras/png_reader|extras/gif_recorder)\\.cpp$")
+# Of the window's parts in backends/, the page pauses, steps and fast-forwards as the window does.
 file(GLOB BIOSRT_WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/backends/web/*.cpp
   ${PROJECT_SOURCE_DIR}/app/web/*.cpp ${PROJECT_SOURCE_DIR}/extras/web/*.cpp)
+list(APPEND BIOSRT_WEB_SOURCES ${PROJECT_SOURCE_DIR}/backends/play_control.cpp
+  ${PROJECT_SOURCE_DIR}/backends/retrace_clock.cpp)
 set_property(TARGET biosrt PROPERTY SOURCES ${_biosrt_sources} ${BIOSRT_WEB_SOURCES})
 unset(_biosrt_sources)
 

@@ -1,5 +1,5 @@
 // Retrace times on a fixed grid from the start, and a sleep until the next one.
-#include "backends/sdl/retrace_clock.hpp"
+#include "backends/retrace_clock.hpp"
 
 #include <algorithm>
 #include <cmath>

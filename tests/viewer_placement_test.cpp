@@ -2,7 +2,7 @@
 // room on the right to no room anywhere.
 #include <gtest/gtest.h>
 
-#include "backends/sdl/viewer_placement.hpp"
+#include "backends/viewer_placement.hpp"
 
 namespace biosrt {
 namespace {

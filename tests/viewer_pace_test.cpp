@@ -2,7 +2,7 @@
 // tick that did not redraw it leaves it behind until the caller catches up.
 #include <gtest/gtest.h>
 
-#include "backends/sdl/viewer_pace.hpp"
+#include "backends/viewer_pace.hpp"
 
 namespace biosrt {
 namespace {

@@ -4,7 +4,7 @@
 // viewer behind, and a viewer behind is drawn as soon as the program pauses or waits.
 #pragma once
 
-#include "backends/sdl/retrace_clock.hpp"
+#include "backends/retrace_clock.hpp"
 
 namespace biosrt {
 

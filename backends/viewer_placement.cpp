@@ -1,5 +1,5 @@
 // The state viewer's place.
-#include "backends/sdl/viewer_placement.hpp"
+#include "backends/viewer_placement.hpp"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Pause and fast-forward state.
-#include "backends/sdl/play_control.hpp"
+#include "backends/play_control.hpp"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "backends/sdl/retrace_clock.hpp"
+#include "backends/retrace_clock.hpp"
 
 namespace biosrt {
 namespace {

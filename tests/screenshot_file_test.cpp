@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "backends/sdl/screenshot_file.hpp"
+#include "backends/screenshot_file.hpp"
 #include "temp_dir.hpp"
 
 namespace biosrt {

@@ -1,8 +1,9 @@
-// Pause, single ticks and fast-forward: when the window lets the next tick's retrace begin,
-// and which ticks show their picture.
+// Pause, single ticks and fast-forward, the window's and the page's: whether a tick may run,
+// and for the window, which sleeps on a steady clock, when the next tick's retrace begins and
+// which ticks show their picture (a page paces itself against its animation frames).
 #pragma once
 
-#include "backends/sdl/retrace_clock.hpp"
+#include "backends/retrace_clock.hpp"
 
 namespace biosrt {
 
@@ -25,6 +26,8 @@ class PlayControl {
     // Fast-forward lasts while at least one of its keys is held.
     void fast_forward(bool held);
     bool fast_forwarding() const { return fast_forward_keys_ > 0; }
+    // At most this many times the refresh; 0: as fast as it goes.
+    int fast_forward_cap() const { return fast_forward_cap_; }
 
     // When the retrace of a tick that begins to wait at `now` comes.
     Clock::time_point next_retrace(Clock::time_point now, const RetraceClock& retrace);

@@ -2,7 +2,7 @@
 // their picture.
 #include <gtest/gtest.h>
 
-#include "backends/sdl/play_control.hpp"
+#include "backends/play_control.hpp"
 
 namespace biosrt {
 namespace {

@@ -1,5 +1,5 @@
 // The state viewer's redraws on a grid of their own rate.
-#include "backends/sdl/viewer_pace.hpp"
+#include "backends/viewer_pace.hpp"
 
 namespace biosrt {
 
