@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "extras/pixel_explain.hpp"
-#include "extras/state_views.hpp"
+#include "extras/view_drawing.hpp"
 #include "render/colour_upload.hpp"
 #include "render/compose.hpp"
 #include "render/screen_output.hpp"

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "display/tile_words.hpp"
 #include "render/background.hpp"
 #include "render/colour_upload.hpp"
 #include "render/frame_buffer.hpp"
@@ -118,10 +119,10 @@ class PixelWalk {
         const int map_x = plane_x >> 3;
         const int map_y = plane_y >> 3;
         const uint16_t cell = display_.maps[layer][map_y * kMapColumns + map_x];
-        const int tile = cell & 0x1FF;
-        const unsigned palette = (cell >> 9) & 15;
-        const bool hflip = (cell & 0x4000) != 0;
-        const bool vflip = (cell & 0x8000) != 0;
+        const unsigned tile = cell_tile(cell);
+        const unsigned palette = cell_palette(cell);
+        const bool hflip = cell_hflip(cell);
+        const bool vflip = cell_vflip(cell);
         const int tile_x = hflip ? 7 - (plane_x & 7) : plane_x & 7;
         const int tile_y = vflip ? 7 - (plane_y & 7) : plane_y & 7;
         const uint8_t colour = display_.tiles[tile * kTilePixels + tile_y * 8 + tile_x];
@@ -185,13 +186,12 @@ class PixelWalk {
                 continue;
             }
             any = true;
-            const int tile = sprite.tile & 0x1FF;
-            const int palette = (sprite.tile >> 9) & 7;
-            const int bits = sprite.tile >> 12;
-            const bool hflip = (bits & 4) != 0;
-            const bool vflip = (bits & 8) != 0;
-            const bool in_front = (bits & 2) != 0;
-            const bool outside_only = (bits & 1) != 0;
+            const unsigned tile = sprite_tile_number(sprite.tile);
+            const unsigned palette = sprite_palette(sprite.tile);
+            const bool hflip = sprite_hflip(sprite.tile);
+            const bool vflip = sprite_vflip(sprite.tile);
+            const bool in_front = sprite_in_front(sprite.tile);
+            const bool outside_only = sprite_outside_window(sprite.tile);
             const int sx = hflip ? 7 - tx : tx;
             const int sy = vflip ? 7 - ty : ty;
             const uint8_t colour = display_.tiles[tile * kTilePixels + sy * 8 + sx];

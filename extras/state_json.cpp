@@ -12,6 +12,7 @@
 
 #include "display/shade_services.hpp"
 #include "display/tile_patterns.hpp"
+#include "display/tile_words.hpp"
 
 namespace biosrt {
 namespace {
@@ -45,12 +46,12 @@ json sprite_json(const DisplayState& d, int n, int end) {
             {"x", sprite.position & 0xFF},
             {"y", sprite.position >> 8},
             {"tile_word", sprite.tile},
-            {"tile", sprite.tile & 0x01FF},
-            {"palette", 8 + ((sprite.tile >> 9) & 7)},
-            {"window_side", (sprite.tile & 0x1000) != 0 ? "outside" : "inside"},
-            {"in_front", (sprite.tile & 0x2000) != 0},
-            {"hflip", (sprite.tile & 0x4000) != 0},
-            {"vflip", (sprite.tile & 0x8000) != 0},
+            {"tile", sprite_tile_number(sprite.tile)},
+            {"palette", sprite_drawn_palette(sprite.tile)},
+            {"window_side", sprite_outside_window(sprite.tile) ? "outside" : "inside"},
+            {"in_front", sprite_in_front(sprite.tile)},
+            {"hflip", sprite_hflip(sprite.tile)},
+            {"vflip", sprite_vflip(sprite.tile)},
             {"in_range", n >= d.sprite_first && n < end}};
 }
 

@@ -4,16 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "display/tile_words.hpp"
 #include "render/sprite_blitters.hpp"
 
 namespace biosrt {
-
-namespace {
-
-constexpr uint16_t kSpriteTile = SPRITE_TILE_NUMBER_MASK;
-constexpr int kSpritePaletteBase = 8;  // sprites use palettes 8-15
-
-}  // namespace
 
 template <PixelForm Form>
 void draw_sprites(const DisplayState& display, FrameBuffer& frame_buffer) {
@@ -29,10 +23,10 @@ void draw_sprites(const DisplayState& display, FrameBuffer& frame_buffer) {
         // x in 224-247 or y in 144-247 puts the tile past the buffer: the blitter skips it.
         const int bx = ((sprite.position & 0xFF) + 8) & 0xFF;
         const int by = ((sprite.position >> 8) + 8) & 0xFF;
-        const uint8_t* pattern = &display.tiles[(sprite.tile & kSpriteTile) * kTilePixels];
-        const int palette = kSpritePaletteBase + ((sprite.tile >> 9) & 7);
-        const auto palette_base = static_cast<uint8_t>(palette << Layout::kPaletteShift);
-        blitters[sprite.tile >> 12](frame_buffer, bx, by, pattern, palette_base);
+        const uint8_t* pattern = &display.tiles[sprite_tile_number(sprite.tile) * kTilePixels];
+        const auto palette_base =
+            static_cast<uint8_t>(sprite_drawn_palette(sprite.tile) << Layout::kPaletteShift);
+        blitters[sprite_attributes(sprite.tile)](frame_buffer, bx, by, pattern, palette_base);
     }
 }
 

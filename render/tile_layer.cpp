@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "display/tile_words.hpp"
 #include "render/line_scroll.hpp"
 #include "render/pixel_word.hpp"
 #include "render/tile_row.hpp"
@@ -21,9 +22,6 @@ namespace biosrt {
 namespace {
 
 constexpr int kLinePixels = LayerPlanes::kLinePixels;
-constexpr uint16_t kCellTile = MAP_CELL_TILE_MASK;
-constexpr uint16_t kCellHFlip = MAP_CELL_HFLIP;
-constexpr uint16_t kCellVFlip = MAP_CELL_VFLIP;
 
 // Bytes of `word` that are non-zero become 0xFF, the others 0; every byte must be below 0x80.
 constexpr PixelWord nonzero_bytes(PixelWord word) {
@@ -241,10 +239,9 @@ void LayerPlanes::decode_row(const DisplayState& display, int layer, int y) {
     PixelWord any = 0;
     for (int column = 0; column < kMapColumns; ++column) {
         const uint16_t cell = cells[column];
-        const unsigned palette = (cell >> 9) & 15;
-        const PixelWord word =
-            tile_row(&display.tiles[(cell & kCellTile) * kTilePixels], row_in_tile,
-                     (cell & kCellHFlip) != 0, (cell & kCellVFlip) != 0);
+        const unsigned palette = cell_palette(cell);
+        const PixelWord word = tile_row(&display.tiles[cell_tile(cell) * kTilePixels], row_in_tile,
+                                        cell_hflip(cell), cell_vflip(cell));
         const PixelWord shown =
             word | each_byte(static_cast<uint8_t>(palette << Layout::kPaletteShift));
         const PixelWord drawn = Layout::draws_colour0(palette)

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "display/tile_words.hpp"
 #include "extras/debug_font.hpp"
 #include "tools/assets/asset_error.hpp"
 #include "tools/assets/colour_keys.hpp"
@@ -18,8 +19,6 @@ constexpr int kMaxTiles = 512;
 constexpr int kPalettes = 16;
 constexpr int kSpritePalettes = 8;  // sprites draw with palettes 8-15
 constexpr int kMapSide = 32;
-constexpr uint16_t kHorizontalFlip = 0x4000;
-constexpr uint16_t kVerticalFlip = 0x8000;
 
 // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about "(" + a string.
 std::string at_text(int x, int y) {
@@ -301,17 +300,16 @@ void lay_out_map(const PictureTiles& picture, const TileGrid& grid, Assets& asse
             auto place = known.find(flipped(picture.tiles[t], horizontal, vertical));
             if (place != known.end()) {
                 found = true;
-                cell = static_cast<uint16_t>(place->second | (horizontal ? kHorizontalFlip : 0) |
-                                             (vertical ? kVerticalFlip : 0));
+                cell = make_cell(place->second, picture.palettes[t], horizontal, vertical);
             }
         }
         if (!found) {
             const int number = assets.first_tile + static_cast<int>(assets.tiles.size());
             known.emplace(picture.tiles[t], number);
             assets.tiles.push_back(picture.tiles[t]);
-            cell = static_cast<uint16_t>(number & 0x1FF);
+            cell = make_cell(number, picture.palettes[t]);
         }
-        assets.map.push_back(static_cast<uint16_t>(cell | picture.palettes[t] << 9));
+        assets.map.push_back(cell);
     }
 }
 
@@ -334,8 +332,7 @@ void lay_out_sprites(const PictureTiles& picture, const TileGrid& grid,
             }
             const int sprite_palette =
                 picture.palettes[static_cast<std::size_t>(tile)] - kSpritePalettes;
-            assets.sprite_tiles.push_back(
-                static_cast<uint16_t>((number & 0x1FF) | sprite_palette << 9));
+            assets.sprite_tiles.push_back(make_sprite_tile_word(number, sprite_palette));
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "display/shade_services.hpp"
 #include "display/sprite_services.hpp"
 #include "display/tile_patterns.hpp"
+#include "display/tile_words.hpp"
 #include "pc/virtual_pc.hpp"
 #include "runtime/frame_tick.hpp"
 #include "runtime/runtime.hpp"
@@ -63,15 +64,14 @@ void load_tiles(DisplayState& display, const Assets& assets) {
 // transparent in every ColourMode. With all 512 tiles taken, tile 0 stands in.
 uint16_t empty_cell(const Assets& assets) {
     const std::size_t free_tile = assets.first_tile + assets.tiles.size();
-    return static_cast<uint16_t>((free_tile < kTileCount ? free_tile : 0) | 4 << 9);
+    return make_cell(free_tile < kTileCount ? free_tile : 0, 4);
 }
 
 // Tiles in rows of `columns` cells from the top-left corner of layer 1.
 void lay_out_tiles(DisplayState& display, const Assets& assets, int columns) {
     std::vector<uint16_t> cells;
     for (std::size_t t = 0; t < assets.tiles.size(); ++t) {
-        cells.push_back(
-            static_cast<uint16_t>((assets.first_tile + t) | assets.tile_palettes[t] << 9));
+        cells.push_back(make_cell(assets.first_tile + t, assets.tile_palettes[t]));
     }
     cells.resize((cells.size() + columns - 1) / columns * columns, empty_cell(assets));
     const std::vector<uint8_t> bytes = little_endian_bytes(cells);
