@@ -118,6 +118,7 @@ th, td { padding: 2px 10px; text-align: left; border-bottom: 1px solid #ccc; }
 .passed { color: #070; } .failed { color: #b00; font-weight: bold; } .updated { color: #036; }
 section { margin: 2em 0; }
 .line { font-family: monospace; white-space: pre-wrap; }
+.pictures, .crops { white-space: nowrap; overflow-x: auto; }
 figure { display: inline-block; vertical-align: top; margin: 0 1.5em 1em 0; }
 figcaption { font-size: 12px; color: #444; }
 img { display: block; border: 1px solid #888; image-rendering: crisp-edges;
