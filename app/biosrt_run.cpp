@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -381,6 +382,19 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
         }
         script = std::move(*loaded);
     }
+    // A script without an end, where no --frames limits the run, leaves its end to the
+    // program. A screen test refuses it, as it would hold CTest until its time ran out.
+    const bool open_end = !options.keys_path.empty() && !options.frames && !has_end_event(script);
+    const uint64_t script_done = std::max<uint64_t>(last_event_tick(script), 1);
+    const char* const screen_test = std::getenv("BIOSRT_SCREEN_TEST");
+    const bool in_screen_test = screen_test != nullptr && *screen_test != '\0';
+    if (open_end && in_screen_test) {
+        std::cerr << program << ": the key script " << echo_quote(options.keys_path)
+                  << " has no end event and no --frames N limits the run, which would go on "
+                     "until the test's time runs out: add a line \""
+                  << script_done << " end\" after its last event\n";
+        return kUsageError;
+    }
     // The command line's clock goes over the script's.
     std::optional<HostDateTime> start = options.clock ? options.clock : script.clock;
     std::optional<WindowOptions> window_options;
@@ -410,9 +424,17 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     if (!options.gif_path.empty()) {
         gif.start(options.gif_path);
     }
-    ScreenChecks checks(std::move(script.tick_events),
-                        std::filesystem::path(options.keys_path).parent_path().string(),
-                        options.update_expected, program, std::cerr, gif);
+    ExpectSettings expect_settings{options.update_expected, options.expect_output_path,
+                                   options.expect_report_path, "--update-expected"};
+    if (in_screen_test) {
+        expect_settings.update_hint =
+            "BIOSRT_UPDATE_EXPECTED=1 ctest -R " + std::string(screen_test);
+    }
+    ScreenChecks checks(std::move(script.tick_events), options.keys_path,
+                        std::move(expect_settings), program, std::cerr, gif);
+    if (open_end) {
+        checks.tell_open_end_after(script_done);
+    }
     // From here on an end signal ends the run through the exit path, window or not.
     const EndSignals end_signals(remove_unfinished_save);
     ChosenBackend chosen = window_options ? choose_window(*window_options, options, program)

@@ -102,6 +102,22 @@ constexpr HostOption kOptions[] = {
      .help = "the key script's expect events write the pictures they\n"
              "would compare with (and say so), instead of comparing",
      .take = [](HostOptions& o, std::string_view) { return o.update_expected = true; }},
+    {.name = "--expect-output",
+     .value_name = "DIR",
+     .help = "write the .actual.png and .diff.png of expects that\n"
+             "fail into DIR (made if missing), by the script's names\n"
+             "for their pictures, instead of beside those pictures",
+     .expected = "a folder name",
+     .file = FileUse::write_folder,
+     .take = [](HostOptions& o, std::string_view v) { return take_path(o.expect_output_path, v); }},
+    {.name = "--expect-report",
+     .value_name = "FILE",
+     .help = "at the end, write an HTML page of the key script's\n"
+             "expects: each one's tick and result, and a failure's\n"
+             "expected, actual and difference pictures side by side",
+     .expected = "a file name",
+     .file = FileUse::write,
+     .take = [](HostOptions& o, std::string_view v) { return take_path(o.expect_report_path, v); }},
     {.name = "--gif",
      .value_name = "FILE",
      .help = "record the run as a GIF from its first tick to its end",
@@ -568,9 +584,11 @@ counts frame ticks from 1; events of one tick act in file order. With "TICK
 press KEY" and "TICK release KEY" the key reaches the keyboard just before that
 tick reads it. After the tick: "TICK snap FILE" writes the screen as
 --screen-png does; "TICK expect FILE" compares the screen with that PNG ("TICK
-expect FILE picture": the console picture of the layout alone) and on a
-difference writes NAME.actual.png and NAME.diff.png beside it; "TICK end" ends
-as --frames does; "TICK gif FILE" records a GIF as --gif does, until "TICK
+expect FILE picture": the console picture of the layout alone; each "ignore
+X,Y,W,H" after them leaves that rectangle out) and on a difference writes
+NAME.actual.png and NAME.diff.png beside it (or into --expect-output's DIR);
+"TICK end" ends as --frames does (without either, the run ends only when the
+program does); "TICK gif FILE" records a GIF as --gif does, until "TICK
 gif-stop", the next gif or the end. 1 clock "YYYY-MM-DD HH:MM[:SS[.CC]]" starts
 the clock (--clock goes over it). FILEs are relative to the script's folder.
 KEY, in any case:

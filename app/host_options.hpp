@@ -43,6 +43,8 @@ struct HostOptions {
     std::optional<uint64_t> frames;  // end after this many frame ticks
     std::string keys_path;           // key script for the headless backend
     bool update_expected = false;    // the script's expects write their pictures
+    std::string expect_output_path;  // folder of failed expects' pictures; empty: beside them
+    std::string expect_report_path;  // the HTML report of the script's expects
     std::string gif_path;            // a GIF of the run from its first tick
     GifSettings gif;                 // how GIFs are recorded; the rate is set from --refresh
     std::string screen_raw_path;

@@ -2,13 +2,17 @@
 #include "app/key_script.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "app/host_options.hpp"
 #include "input/line_blanks.hpp"
 #include "os/echo_quote.hpp"
+#include "pc/host_screen.hpp"
+#include "render/picture_area.hpp"
 
 namespace biosrt {
 namespace {
@@ -41,6 +45,80 @@ std::vector<std::string_view> words_of(std::string_view text) {
         text = rest;
     }
     return words;
+}
+
+// "X,Y,W,H": at least 1 x 1 and within the screen, which no picture is larger than.
+std::optional<PictureRect> parse_rect(std::string_view text) {
+    std::array<uint64_t, 4> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::size_t comma = i + 1 < values.size() ? text.find(',') : text.size();
+        const auto value =
+            comma == std::string_view::npos ? std::nullopt : parse_decimal(text.substr(0, comma));
+        if (!value || *value > kHostWidth) {
+            return std::nullopt;
+        }
+        values[i] = *value;
+        text.remove_prefix(std::min(comma + 1, text.size()));
+    }
+    const auto [x, y, width, height] = values;
+    if (width == 0 || height == 0 || x + width > kHostWidth || y + height > kHostHeight) {
+        return std::nullopt;
+    }
+    return PictureRect{static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
+                       static_cast<int>(height)};
+}
+
+// The size of a picture an expect may compare that its rectangles cover whole, as "W x H";
+// empty when each such picture keeps a pixel to compare.
+std::string size_covered(TickAction action, std::span<const PictureRect> rects) {
+    std::vector<std::pair<int, int>> sizes;
+    if (action == TickAction::expect) {
+        sizes.emplace_back(kHostWidth, kHostHeight);
+    } else {
+        for (const uint16_t layout : {0, 1, 2}) {
+            const std::span<const HostRect> areas = picture_areas(layout);
+            int width = 0;
+            for (const HostRect& area : areas) {
+                width += area.width;
+            }
+            sizes.emplace_back(width, areas.front().height);
+        }
+    }
+    for (const auto& [width, height] : sizes) {
+        if (covers_all(width, height, rects)) {
+            return std::to_string(width) + " x " + std::to_string(height);
+        }
+    }
+    return {};
+}
+
+// "FILE [picture] [ignore X,Y,W,H]..." into the event; what is wrong, or empty.
+std::string read_expect(std::span<const std::string_view> arguments, TickEvent& event) {
+    namespace words = script_words;
+    const std::string form = "expected \"TICK expect FILE [picture] [ignore X,Y,W,H]...\"";
+    if (arguments.empty()) {
+        return form;
+    }
+    std::size_t next = 1;
+    const bool picture = next < arguments.size() && arguments[next] == words::picture;
+    next += picture ? 1 : 0;
+    event.action = picture ? TickAction::expect_picture : TickAction::expect;
+    for (; next < arguments.size(); next += 2) {
+        if (arguments[next] != words::ignore || next + 1 == arguments.size()) {
+            return form;
+        }
+        const std::optional<PictureRect> rect = parse_rect(arguments[next + 1]);
+        if (!rect) {
+            return "ignore " + echo_quote(arguments[next + 1]) +
+                   ": expected X,Y,W,H, a rectangle of 1 x 1 or more within the 320 x 200 screen";
+        }
+        event.ignore.push_back(*rect);
+    }
+    if (const std::string size = size_covered(event.action, event.ignore); !size.empty()) {
+        return "the ignore rectangles cover the whole " + size +
+               (picture ? " picture" : " screen") + ": the expect would compare nothing";
+    }
+    return {};
 }
 
 }  // namespace
@@ -147,18 +225,16 @@ bool KeyScriptParser::add_event(uint32_t tick, std::string_view event, std::stri
         result_.clock = clock;
         return true;
     }
-    TickEvent tick_event{tick, TickAction::end, {}};
+    TickEvent tick_event{tick, TickAction::end, {}, {}};
     if (event == words::snap) {
         if (arguments.size() != 1) {
             return fail("expected \"TICK snap FILE\"");
         }
         tick_event.action = TickAction::snap;
     } else if (event == words::expect) {
-        if (arguments.empty() || arguments.size() > 2 ||
-            (arguments.size() == 2 && arguments[1] != words::picture)) {
-            return fail("expected \"TICK expect FILE\" or \"TICK expect FILE picture\"");
+        if (const std::string problem = read_expect(arguments, tick_event); !problem.empty()) {
+            return fail(problem);
         }
-        tick_event.action = arguments.size() == 2 ? TickAction::expect_picture : TickAction::expect;
     } else if (event == words::end || event == words::gif_stop) {
         if (!arguments.empty()) {
             return fail("expected \"TICK " + std::string(event) + "\"");
@@ -193,6 +269,23 @@ KeyScriptResult parse_key_script(std::string_view text, std::size_t max_events) 
     KeyScriptParser parser(max_events);
     parser.add(text);
     return parser.finish();
+}
+
+uint64_t last_event_tick(const KeyScriptResult& script) {
+    // Both lists are sorted by tick.
+    uint64_t last = script.clock ? 1 : 0;
+    if (!script.script.empty()) {
+        last = std::max<uint64_t>(last, script.script.back().tick);
+    }
+    if (!script.tick_events.empty()) {
+        last = std::max<uint64_t>(last, script.tick_events.back().tick);
+    }
+    return last;
+}
+
+bool has_end_event(const KeyScriptResult& script) {
+    return std::any_of(script.tick_events.begin(), script.tick_events.end(),
+                       [](const TickEvent& event) { return event.action == TickAction::end; });
 }
 
 }  // namespace biosrt

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/picture_mask.hpp"
 #include "input/key_names.hpp"
 #include "input/script_events.hpp"
 #include "input/script_words.hpp"
@@ -28,7 +29,8 @@ enum class TickAction : uint8_t {
 struct TickEvent {
     uint32_t tick = 1;
     TickAction action = TickAction::end;
-    std::string file;  // as the script names it; empty for end and gif-stop
+    std::string file;                 // as the script names it; empty for end and gif-stop
+    std::vector<PictureRect> ignore;  // what an expect leaves out of its comparison
 };
 
 // A script holds at most this many events (at eight bytes an event, 128 MiB), and a line at
@@ -70,5 +72,12 @@ class KeyScriptParser {
 };
 
 KeyScriptResult parse_key_script(std::string_view text, std::size_t max_events = kMaxScriptEvents);
+
+// The tick of the script's last event of any kind (its clock counts as tick 1); 0 when it has
+// none.
+uint64_t last_event_tick(const KeyScriptResult& script);
+
+// Whether the script has an end event.
+bool has_end_event(const KeyScriptResult& script);
 
 }  // namespace biosrt

@@ -61,7 +61,7 @@ std::vector<NamedFile> files_of_the_run(const HostOptions& options) {
     std::vector<NamedFile> files = options.files;
     for (const NamedFile& file : options.files) {
         struct stat folder {};
-        if (file.use == FileUse::write_folder && ::stat(file.path.c_str(), &folder) == 0 &&
+        if (file.option == "--dump-state" && ::stat(file.path.c_str(), &folder) == 0 &&
             S_ISDIR(folder.st_mode)) {
             for (const std::string& name : state_dump_file_names()) {
                 files.push_back({file.option, (std::filesystem::path(file.path) / name).string(),

@@ -1,4 +1,4 @@
-// Snaps, expects and their difference pictures.
+// Snaps, expects, their difference pictures and their report.
 #include "app/screen_checks.hpp"
 
 #include <cerrno>
@@ -8,6 +8,7 @@
 
 #include "app/screen_dump.hpp"
 #include "app/text_file.hpp"
+#include "extras/file_save.hpp"
 #include "extras/png_file.hpp"
 #include "os/echo_quote.hpp"
 
@@ -31,12 +32,38 @@ std::string beside(const std::string& path, const char* what) {
     return (ends_in_png ? path.substr(0, path.size() - png.size()) : path) + '.' + what + ".png";
 }
 
+// The script's name for a picture as a path inside another folder: relative as the script
+// has it, without the ".." that would leave the folder; an absolute name by its file name.
+std::filesystem::path inside_name(const std::string& file) {
+    const std::filesystem::path name = std::filesystem::path(file).lexically_normal();
+    if (name.is_absolute()) {
+        return name.filename();
+    }
+    std::filesystem::path kept;
+    for (const std::filesystem::path& part : name) {
+        if (!(kept.empty() && part == "..")) {
+            kept /= part;
+        }
+    }
+    return kept;
+}
+
+ExpectOutcome outcome_of(const TickEvent& event) {
+    ExpectOutcome outcome;
+    outcome.name = event.file;
+    outcome.tick = event.tick;
+    outcome.ignore = event.ignore;
+    return outcome;
+}
+
 }  // namespace
 
-PictureDifference compare_pictures(const RgbImage& expected, const RgbImage& actual) {
+PictureDifference compare_pictures(const RgbImage& expected, const RgbImage& actual,
+                                   std::span<const PictureRect> ignore) {
+    const std::vector<uint8_t> ignored = covered_pixels(expected.width, expected.height, ignore);
     PictureDifference difference;
     for (std::size_t i = 0; i < expected.pixels.size() && i < actual.pixels.size(); ++i) {
-        if (expected.pixels[i] == actual.pixels[i]) {
+        if (expected.pixels[i] == actual.pixels[i] || ignored[i] != 0) {
             continue;
         }
         if (difference.pixels++ == 0) {
@@ -49,25 +76,35 @@ PictureDifference compare_pictures(const RgbImage& expected, const RgbImage& act
     return difference;
 }
 
-RgbImage difference_picture(const RgbImage& expected, const RgbImage& actual) {
+RgbImage difference_picture(const RgbImage& expected, const RgbImage& actual,
+                            std::span<const PictureRect> ignore) {
+    const std::vector<uint8_t> ignored = covered_pixels(actual.width, actual.height, ignore);
     RgbImage picture = actual;
-    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-        Rgb& pixel = picture.pixels[i];
-        if (i < expected.pixels.size() && expected.pixels[i] == pixel) {
-            pixel = {static_cast<uint8_t>(pixel.red / 3), static_cast<uint8_t>(pixel.green / 3),
-                     static_cast<uint8_t>(pixel.blue / 3)};
-        } else {
-            pixel = {255, 0, 0};
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * picture.width + x;
+            Rgb& pixel = picture.pixels[i];
+            const bool same = i < expected.pixels.size() && expected.pixels[i] == pixel;
+            if (ignored[i] != 0 && ((x + y) & 3) == 0) {
+                pixel = kIgnoredHatch;
+            } else if (same || ignored[i] != 0) {
+                pixel = {static_cast<uint8_t>(pixel.red / 3), static_cast<uint8_t>(pixel.green / 3),
+                         static_cast<uint8_t>(pixel.blue / 3)};
+            } else {
+                pixel = ((x + y) & 1) == 0 ? kDifferenceEven : kDifferenceOdd;
+            }
         }
     }
     return picture;
 }
 
-ScreenChecks::ScreenChecks(std::vector<TickEvent> events, std::string folder, bool update_expected,
-                           std::string program, std::ostream& messages, GifCapture& gif)
+ScreenChecks::ScreenChecks(std::vector<TickEvent> events, const std::string& script,
+                           ExpectSettings settings, std::string program, std::ostream& messages,
+                           GifCapture& gif)
     : events_(std::move(events)),
-      folder_(std::move(folder)),
-      update_expected_(update_expected),
+      script_(script),
+      folder_(std::filesystem::path(script).parent_path().string()),
+      settings_(std::move(settings)),
       program_(std::move(program)),
       messages_(messages),
       gif_(gif) {}
@@ -106,6 +143,12 @@ void ScreenChecks::after_tick(uint64_t tick, const HostScreen& screen,
         }
     }
     gif_.add(screen, colours, layout);
+    if (open_end_after_ && tick >= *open_end_after_) {
+        messages_ << program_ << ": the key script ended at tick " << tick
+                  << " without an end event; the run now ends only when the program does (a "
+                     "\"TICK end\" line or --frames N ends it)\n";
+        open_end_after_.reset();
+    }
 }
 
 void ScreenChecks::gif_stopped(const std::string& problem) {
@@ -123,10 +166,21 @@ int ScreenChecks::finish(uint64_t ticks_run) {
             continue;
         }
         const bool written =
-            event.action == TickAction::snap || event.action == TickAction::gif || update_expected_;
-        say(event, echo_quote(path_of(event)) + (written ? " not written" : " not compared") +
-                       ": the run ended after tick " + std::to_string(ticks_run));
+            event.action == TickAction::snap || event.action == TickAction::gif || settings_.update;
+        const std::string text = echo_quote(path_of(event)) +
+                                 (written ? " not written" : " not compared") +
+                                 ": the run ended after tick " + std::to_string(ticks_run);
+        say(event, text);
         (written ? write_failed_ : expect_failed_) = true;
+        if (event.action == TickAction::expect || event.action == TickAction::expect_picture) {
+            ExpectOutcome outcome = outcome_of(event);
+            outcome.result = ExpectResult::failed;
+            outcome.line = "tick " + std::to_string(event.tick) + ": " + text;
+            keep(std::move(outcome));
+        }
+    }
+    if (!settings_.report_path.empty()) {
+        write_report();
     }
     return write_failed_ ? 1 : expect_failed_ ? kExpectFailed : 0;
 }
@@ -136,56 +190,97 @@ std::string ScreenChecks::path_of(const TickEvent& event) const {
     return file.is_absolute() ? event.file : (std::filesystem::path(folder_) / file).string();
 }
 
+std::string ScreenChecks::output_of(const TickEvent& event, const char* what) const {
+    if (settings_.output_folder.empty()) {
+        return beside(path_of(event), what);
+    }
+    return beside(
+        (std::filesystem::path(settings_.output_folder) / inside_name(event.file)).string(), what);
+}
+
 void ScreenChecks::snap(const TickEvent& event, const RgbImage& image) {
     write(path_of(event), image);
 }
 
 void ScreenChecks::expect(const TickEvent& event, const RgbImage& image) {
-    const std::string path = path_of(event);
-    const bool passed = update_expected_ ? write(path, image) : passes(event, path, image);
-    if (update_expected_ && passed) {
-        messages_ << program_ << ": wrote " << echo_quote(path) << '\n';
+    ExpectOutcome outcome = outcome_of(event);
+    if (settings_.update) {
+        const std::string path = path_of(event);
+        if (write(path, image)) {
+            messages_ << program_ << ": wrote " << echo_quote(path) << '\n';
+            outcome.result = ExpectResult::updated;
+            outcome.pictures = ExpectPictures{{}, image, {}, 0, 0};
+        } else {
+            outcome.result = ExpectResult::failed;
+            outcome.line = "cannot write " + echo_quote(path);
+        }
+    } else {
+        compare(event, image, outcome);
+        expect_failed_ = expect_failed_ || outcome.result == ExpectResult::failed;
     }
-    if (!update_expected_ && !passed) {
-        expect_failed_ = true;
-    }
-    if (passed) {
+    if (outcome.result != ExpectResult::failed) {
         // The pictures of an earlier failure would tell of a difference that is gone.
         std::error_code ignored;
-        std::filesystem::remove(beside(path, "actual"), ignored);
-        std::filesystem::remove(beside(path, "diff"), ignored);
+        std::filesystem::remove(output_of(event, "actual"), ignored);
+        std::filesystem::remove(output_of(event, "diff"), ignored);
     }
+    keep(std::move(outcome));
 }
 
-bool ScreenChecks::passes(const TickEvent& event, const std::string& path, const RgbImage& image) {
-    const std::string actual_path = beside(path, "actual");
+void ScreenChecks::compare(const TickEvent& event, const RgbImage& image, ExpectOutcome& outcome) {
+    const std::string path = path_of(event);
+    const std::string actual_path = output_of(event, "actual");
     const std::optional<std::string> bytes = read_text_file(path, kMaxExpectedBytes);
     if (!bytes) {
         const int error = errno;
-        write(actual_path, image);
-        say(event, "cannot read " + echo_quote(path) + ": " + std::strerror(error) +
-                       (error == ENOENT ? " (--update-expected writes it)" : ""));
-        return false;
+        write_output(actual_path, image);
+        outcome.pictures = ExpectPictures{{}, image, {}, 0, 0};
+        fail(event, outcome,
+             "cannot read " + echo_quote(path) + ": " + std::strerror(error) +
+                 (error == ENOENT ? " (" + settings_.update_hint + " writes it)" : ""));
+        return;
     }
     const PngRead expected = read_png(*bytes, image.width, image.height);
     if (!expected.error.empty()) {
-        write(actual_path, image);
-        say(event, echo_quote(path) + ": " + expected.error);
-        return false;
+        write_output(actual_path, image);
+        outcome.pictures = ExpectPictures{{}, image, {}, 0, 0};
+        fail(event, outcome, echo_quote(path) + ": " + expected.error);
+        return;
     }
-    const PictureDifference difference = compare_pictures(expected.image, image);
+    const PictureDifference difference = compare_pictures(expected.image, image, event.ignore);
     if (difference.pixels == 0) {
-        return true;
+        return;
     }
-    const std::string diff_path = beside(path, "diff");
-    write(actual_path, image);
-    write(diff_path, difference_picture(expected.image, image));
-    say(event, echo_quote(path) + " differs in " + std::to_string(difference.pixels) +
-                   (difference.pixels == 1 ? " pixel" : " pixels") + ", the first at (" +
-                   std::to_string(difference.x) + ", " + std::to_string(difference.y) +
-                   "): expected " + hex_colour(difference.expected) + ", got " +
-                   hex_colour(difference.actual) + "; see " + echo_quote(diff_path));
-    return false;
+    const std::string diff_path = output_of(event, "diff");
+    RgbImage diff = difference_picture(expected.image, image, event.ignore);
+    write_output(actual_path, image);
+    write_output(diff_path, diff);
+    outcome.differing = difference.pixels;
+    outcome.pictures =
+        ExpectPictures{expected.image, image, std::move(diff), difference.x, difference.y};
+    fail(event, outcome,
+         echo_quote(path) + " differs in " + std::to_string(difference.pixels) +
+             (difference.pixels == 1 ? " pixel" : " pixels") + ", the first at (" +
+             std::to_string(difference.x) + ", " + std::to_string(difference.y) + "): expected " +
+             hex_colour(difference.expected) + ", got " + hex_colour(difference.actual) + "; see " +
+             echo_quote(diff_path));
+}
+
+void ScreenChecks::fail(const TickEvent& event, ExpectOutcome& outcome, const std::string& text) {
+    say(event, text);
+    outcome.result = ExpectResult::failed;
+    outcome.line = "tick " + std::to_string(event.tick) + ": " + text;
+}
+
+void ScreenChecks::keep(ExpectOutcome outcome) {
+    if (settings_.report_path.empty()) {
+        return;
+    }
+    if (outcome.pictures && pictures_kept_++ >= kMaxReportPictures) {
+        outcome.pictures.reset();
+        outcome.pictures_left_out = true;
+    }
+    outcomes_.push_back(std::move(outcome));
 }
 
 bool ScreenChecks::write(const std::string& path, const RgbImage& image) {
@@ -197,6 +292,29 @@ bool ScreenChecks::write(const std::string& path, const RgbImage& image) {
               << '\n';
     write_failed_ = true;
     return false;
+}
+
+bool ScreenChecks::write_output(const std::string& path, const RgbImage& image) {
+    if (!settings_.output_folder.empty()) {
+        // The folders of the script's names are made inside the output folder; one that
+        // cannot be made fails the write that follows, which says why.
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    }
+    return write(path, image);
+}
+
+void ScreenChecks::write_report() {
+    const std::string html = expect_report_html(script_, outcomes_);
+    errno = 0;
+    if (save_file(settings_.report_path.c_str(), reinterpret_cast<const uint8_t*>(html.data()),
+                  html.size()) == kFileDone) {
+        return;
+    }
+    const int error = errno != 0 ? errno : ENOMEM;
+    messages_ << program_ << ": cannot write " << echo_quote(settings_.report_path) << ": "
+              << std::strerror(error) << '\n';
+    write_failed_ = true;
 }
 
 void ScreenChecks::say(const TickEvent& event, const std::string& text) {

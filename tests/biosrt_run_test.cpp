@@ -131,6 +131,16 @@ TEST_F(BiosrtRunTest, ABadOptionValueOrKeyScriptIsOneLineAndStatus2BeforeAnythin
              q(dir.file("subdir/../s"))},
         {{"--headless", "--screen-raw", "-", "--screen-png", "-"},
          "biosrt-demo: options --screen-raw and --screen-png name the standard output"},
+        {{"--keys", script, "--expect-report", script},
+         "biosrt-demo: options --keys and --expect-report name one file, " + q(script)},
+        {{"--headless", "--expect-output", dir.file("subdir"), "--dump-state", dir.file("subdir")},
+         "biosrt-demo: options --expect-output and --dump-state name one file, " +
+             q(dir.file("subdir"))},
+        {{"--headless", "--expect-report", dir.file("nowhere/report.html")},
+         "biosrt-demo: cannot write " + q(dir.file("nowhere/report.html")) +
+             ": No such file or directory"},
+        {{"--headless", "--expect-output", script},
+         "biosrt-demo: cannot write " + q(script) + ": Not a directory"},
         // Checked before a window is looked for, so this holds without a display too.
         {{"--record", dir.file("nowhere/r.txt")},
          "biosrt-demo: cannot write " + q(dir.file("nowhere/r.txt")) +
@@ -213,7 +223,8 @@ TEST_F(BiosrtRunTest, FilesInTheDumpFolderAndTheDefaultKeyFileAreCheckedBeforeTh
 }
 
 TEST_F(BiosrtRunTest, ARunInsideARunIsRefusedAndTheFirstGoesOn) {
-    const std::string script = dir.write("keys.txt", "1 press d\n");
+    // The client returns before the end, which keeps the run from saying it has none.
+    const std::string script = dir.write("keys.txt", "1 press d\n9 end\n");
     const RunResult run = run_biosrt({"--keys", script}, run_inside_a_run);
     EXPECT_EQ(nested_status, 2);
     EXPECT_EQ(run.err, "inner: biosrt_run called during a run: refused, the run goes on\n");

@@ -1,10 +1,13 @@
 // A key script's events that are not keys, on the demo run as its main runs it: snaps as the
 // end dump sees the screen, expects that pass, fail with their pictures and lines, or write
-// their pictures; the files they name and cannot use; the clock a script starts with; GIFs;
-// the status when the run failed otherwise.
+// their pictures; rectangles left out; the pictures of failures in a folder of their own and
+// the report; the files they name and cannot use; the clock a script starts with; GIFs; the
+// status when the run failed otherwise; a script without an end, said once and refused in a
+// screen test.
 #include <biosrt/biosrt.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -90,7 +93,9 @@ TEST_F(ScreenChecksRunTest, ExpectsPassFailWithTheirPicturesAndPassAgainOnceUpda
     ASSERT_GT(difference.pixels, 0u);
     for (std::size_t i = 0; i < diff.pixels.size(); ++i) {
         const bool differs = screen.pixels[i] != actual.pixels[i];
-        ASSERT_EQ(diff.pixels[i] == (Rgb{255, 0, 0}), differs) << "pixel " << i;
+        const std::size_t parity = (i % kHostWidth + i / kHostWidth) & 1;
+        const Rgb marked = parity == 0 ? kDifferenceEven : kDifferenceOdd;
+        ASSERT_EQ(diff.pixels[i] == marked, differs) << "pixel " << i;
     }
     char colours[64];
     std::snprintf(colours, sizeof colours, "expected #%02X%02X%02X, got #%02X%02X%02X",
@@ -168,6 +173,125 @@ TEST_F(ScreenChecksRunTest, ASnapThatCannotBeWrittenMakesTheStatus1AndTheRunGoes
     EXPECT_TRUE(std::filesystem::exists(dir.file("end.png")));
 }
 
+// The smallest rectangle around the pixels in which two pictures differ.
+PictureRect differing_area(const RgbImage& a, const RgbImage& b) {
+    int left = a.width, top = a.height, right = -1, bottom = -1;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            if (a.at(x, y) != b.at(x, y)) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+std::string rect_words(const PictureRect& r) {
+    return std::to_string(r.x) + ',' + std::to_string(r.y) + ',' + std::to_string(r.width) + ',' +
+           std::to_string(r.height);
+}
+
+TEST_F(ScreenChecksRunTest, AnExpectPassesWhereOnlyItsRectanglesChangedAndFailsOutsideThem) {
+    ASSERT_EQ(run("1 press d\n40 expect walk.png\n80 end\n", {"--update-expected"}).status, 0);
+    // Ten ticks later the character stands elsewhere.
+    const std::string later = "11 press d\n40 expect walk.png";
+    ASSERT_EQ(run(later + "\n80 end\n").status, kExpectFailed);
+    const RgbImage expected = read_picture(in_t("walk.png"));
+    const PictureRect moved = differing_area(expected, read_picture(in_t("walk.actual.png")));
+    ASSERT_GT(moved.width, 0);
+    ASSERT_LT(moved.width * moved.height, kHostWidth * kHostHeight / 4);
+
+    const RunResult left_out = run(later + " ignore " + rect_words(moved) + "\n80 end\n");
+    EXPECT_EQ(left_out.status, 0);
+    EXPECT_EQ(left_out.err, "");
+    EXPECT_FALSE(std::filesystem::exists(in_t("walk.actual.png"))) << "a pass clears them";
+
+    // One column short, the pixels of that column differ, and only those.
+    const PictureRect narrower{moved.x, moved.y, moved.width - 1, moved.height};
+    const RunResult outside = run(later + " ignore " + rect_words(narrower) + "\n80 end\n");
+    EXPECT_EQ(outside.status, kExpectFailed);
+    const RgbImage actual = read_picture(in_t("walk.actual.png"));
+    const std::vector<PictureRect> ignore = {narrower};
+    const PictureDifference difference = compare_pictures(expected, actual, ignore);
+    ASSERT_GT(difference.pixels, 0u);
+    EXPECT_EQ(difference.x, moved.x + moved.width - 1);
+    EXPECT_NE(outside.err.find("\" differs in " + std::to_string(difference.pixels) +
+                               (difference.pixels == 1 ? " pixel," : " pixels,")),
+              std::string::npos)
+        << outside.err;
+    EXPECT_EQ(read_picture(in_t("walk.diff.png")).pixels,
+              difference_picture(expected, actual, ignore).pixels)
+        << "the rectangle hatched";
+}
+
+TEST_F(ScreenChecksRunTest, AFailuresPicturesGoToTheOutputFolderByTheScriptsNames) {
+    std::filesystem::create_directories(in_t("shots"));
+    const std::string made = "1 press d\n40 expect shots/walk.png\n40 expect ../up.png picture\n";
+    ASSERT_EQ(run(made + "80 end\n", {"--update-expected"}).status, 0);
+    const std::string out = dir.file("out");
+    const std::string later =
+        "11 press d\n40 expect shots/walk.png\n40 expect ../up.png picture\n80 end\n";
+    const RunResult failed = run(later, {"--expect-output", out});
+    EXPECT_EQ(failed.status, kExpectFailed);
+    // A name that climbs out of the script's folder stays inside the output folder.
+    for (const char* name : {"out/shots/walk.actual.png", "out/shots/walk.diff.png",
+                             "out/up.actual.png", "out/up.diff.png"}) {
+        EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
+    }
+    EXPECT_NE(failed.err.find("; see \"" + out + "/shots/walk.diff.png\"\n"), std::string::npos)
+        << failed.err;
+    EXPECT_FALSE(std::filesystem::exists(in_t("shots/walk.actual.png")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("up.diff.png")));
+
+    // A missing picture's actual one goes there too; passes clear what failures left.
+    const RunResult missing = run("5 expect gone/new.png\n5 end\n", {"--expect-output", out});
+    EXPECT_EQ(missing.status, kExpectFailed);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("out/gone/new.actual.png")));
+    EXPECT_EQ(run(made + "80 end\n", {"--expect-output", out}).status, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out/shots/walk.diff.png")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out/up.actual.png")));
+}
+
+TEST_F(ScreenChecksRunTest, TheReportTellsOfEveryExpectAndShowsWhatFailed) {
+    ASSERT_EQ(run("1 press d\n40 expect walk.png\n50 expect same.png\n80 end\n",
+                  {"--update-expected", "--expect-report", dir.file("updated.html")})
+                  .status,
+              0);
+    EXPECT_NE(read_file(dir.file("updated.html")).find("2 expects: 0 passed, 0 failed, 2 updated."),
+              std::string::npos);
+    const RunResult failed =
+        run("11 press d\n40 expect walk.png\n1 press x\n50 expect same.png ignore 0,0,320,100\n"
+            "90 expect late.png\n60 end\n",
+            {"--expect-report", dir.file("report.html")});
+    EXPECT_EQ(failed.status, kExpectFailed);
+    const std::string html = read_file(dir.file("report.html"));
+    EXPECT_NE(html.find("<title>Expects of " + in_t("keys.txt") + "</title>"), std::string::npos);
+    EXPECT_NE(html.find("3 expects: 0 passed, 3 failed."), std::string::npos)
+        << html.substr(0, 900);
+    EXPECT_NE(html.find("walk.png</a></td><td>40</td><td class=\"failed\">"), std::string::npos);
+    EXPECT_NE(html.find("<td>0,0,320,100</td>"), std::string::npos);
+    EXPECT_NE(
+        html.find("&quot;" + in_t("late.png") + "&quot; not compared: the run ended after tick 60"),
+        std::string::npos);
+    // Each picture failure's three pictures and their three crops.
+    std::size_t pictures = 0;
+    for (std::size_t at = html.find("<img"); at != std::string::npos;
+         at = html.find("<img", at + 1)) {
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 12u);
+
+    const RunResult passed = run("1 press d\n40 expect walk.png\n80 end\n",
+                                 {"--expect-report", dir.file("report.html")});
+    EXPECT_EQ(passed.status, 0);
+    EXPECT_EQ(passed.err, "");
+    EXPECT_NE(read_file(dir.file("report.html")).find("1 expect: 1 passed, 0 failed."),
+              std::string::npos);
+}
+
 void warns_at_once(void) {
     biosrt_start_runtime(0, 0);
     disp_set_sprite_tile(128, 1);
@@ -229,6 +353,42 @@ TEST_F(ScreenChecksRunTest, GifsRecordTheRunOrTheStretchesTheScriptMarks) {
                                  "\": No such file or directory\nbiosrt-demo: tick 90: \"" +
                                  in_t("late.gif") +
                                  "\" not written: the run ended after tick 20\n");
+}
+
+TEST_F(ScreenChecksRunTest, AScriptWithoutAnEndSaysOnceThatTheProgramEndsTheRun) {
+    // The demo ends itself a tick or two after button 1.
+    const std::string script = "1 press d\n30 release d\n40 press space\n";
+    const RunResult open = run(script, {"--screen-png", dir.file("open.png")});
+    EXPECT_EQ(open.status, 0);
+    EXPECT_EQ(open.err,
+              "biosrt-demo: the key script ended at tick 40 without an end event; the run now "
+              "ends only when the program does (a \"TICK end\" line or --frames N ends it)\n");
+    // Nothing else changes: the same run with an end it never reaches says nothing.
+    const RunResult ended = run(script + "500 end\n", {"--screen-png", dir.file("ended.png")});
+    EXPECT_EQ(ended.status, 0);
+    EXPECT_EQ(ended.err, "");
+    EXPECT_EQ(read_file(dir.file("open.png")), read_file(dir.file("ended.png")));
+    const RunResult limited = run(script, {"--frames", "500"});
+    EXPECT_EQ(limited.status, 0);
+    EXPECT_EQ(limited.err, "");
+}
+
+TEST_F(ScreenChecksRunTest, AScreenTestRefusesAScriptWithoutAnEndAndNamesItsUpdate) {
+    ::setenv("BIOSRT_SCREEN_TEST", "walk_screens", 1);
+    const RunResult refused = run("1 press d\n# the end is missing\n30 expect gone.png\n");
+    const bool ran = std::filesystem::exists(in_t("gone.actual.png"));
+    const RunResult limited = run("1 press d\n30 expect gone.png\n", {"--frames", "40"});
+    ::unsetenv("BIOSRT_SCREEN_TEST");
+    EXPECT_FALSE(ran) << "a refused script runs nothing";
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "biosrt-demo: the key script \"" + in_t("keys.txt") +
+                               "\" has no end event and no --frames N limits the run, which "
+                               "would go on until the test's time runs out: add a line \"30 "
+                               "end\" after its last event\n");
+    EXPECT_EQ(limited.status, kExpectFailed);
+    EXPECT_EQ(limited.err, "biosrt-demo: tick 30: cannot read \"" + in_t("gone.png") +
+                               "\": No such file or directory (BIOSRT_UPDATE_EXPECTED=1 ctest -R "
+                               "walk_screens writes it)\n");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Key scripts: every key name and the bytes it sends, comments and blank lines, the order of
-// events, the bounds on lines and events, and the errors with their line numbers.
+// events, an expect's rectangles left out, the bounds on lines and events, and the errors with
+// their line numbers.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/key_script.hpp"
 
@@ -200,6 +202,59 @@ TEST(KeyScriptTest, TickEventsKeepTheirFileAndTheOrderOfTheirTick) {
     EXPECT_FALSE(parse_key_script("5 end").clock.has_value());
 }
 
+TEST(KeyScriptTest, ExpectsTakeRectanglesToLeaveOutOfTheComparison) {
+    using Rects = std::vector<PictureRect>;
+    const struct {
+        const char* line;
+        TickAction action;
+        Rects ignore;
+    } cases[] = {
+        {"5 expect a.png", TickAction::expect, {}},
+        {"5 expect a.png ignore 0,0,40,8", TickAction::expect, {{0, 0, 40, 8}}},
+        {"5 expect a.png picture ignore 200,0,24,8 ignore 0,136,224,8 # clock and score",
+         TickAction::expect_picture,
+         {{200, 0, 24, 8}, {0, 136, 224, 8}}},
+        // The screen bounds a rectangle; a picture compares the part of it inside.
+        {"5 expect a.png ignore 319,199,1,1", TickAction::expect, {{319, 199, 1, 1}}},
+        {"5 expect a.png ignore 0,0,320,199", TickAction::expect, {{0, 0, 320, 199}}},
+        {"5 expect a.png picture ignore 0,0,320,143",
+         TickAction::expect_picture,
+         {{0, 0, 320, 143}}},
+        {"5 expect a.png\tignore\t007,0,1,1", TickAction::expect, {{7, 0, 1, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const KeyScriptResult parsed = parse_key_script(c.line);
+        ASSERT_EQ(parsed.error, "");
+        ASSERT_EQ(parsed.tick_events.size(), 1u);
+        EXPECT_EQ(parsed.tick_events[0].file, "a.png");
+        EXPECT_EQ(parsed.tick_events[0].action, c.action);
+        EXPECT_EQ(parsed.tick_events[0].ignore, c.ignore);
+    }
+}
+
+TEST(KeyScriptTest, TheLastEventAndTheEndAreFoundAmongEveryKind) {
+    const struct {
+        const char* text;
+        uint64_t last;
+        bool end;
+    } cases[] = {
+        {"", 0, false},
+        {"# nothing\n", 0, false},
+        {"1 clock \"2024-06-01 12:00\"\n", 1, false},
+        {"30 press d\n5 snap a.png\n", 30, false},
+        {"3 press d\n50 expect a.png\n9 release d\n", 50, false},
+        {"70 end\n1 press d\n90 gif-stop\n", 90, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const KeyScriptResult parsed = parse_key_script(c.text);
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_EQ(last_event_tick(parsed), c.last);
+        EXPECT_EQ(has_end_event(parsed), c.end);
+    }
+}
+
 TEST(KeyScriptTest, EventsThatAreNotKeysAreBoundedToo) {
     EXPECT_EQ(parse_key_script("1 press d\n2 end\n3 snap a.png\n", 2).error,
               "3: more than 2 events, the most a key script may hold");
@@ -214,11 +269,15 @@ TEST(KeyScriptTest, EventsThatAreNotKeysAreBoundedToo) {
 
 struct BadScript {
     std::string text;
-    const char* error;
+    std::string error;
 };
 
 TEST(KeyScriptTest, ErrorsNameTheLineAndTheProblem) {
     const char* const kTickRange = " is not a whole number from 1 to 4294967295";
+    const char* const kExpectForm =
+        "1: expected \"TICK expect FILE [picture] [ignore X,Y,W,H]...\"";
+    const std::string kRectForm =
+        ": expected X,Y,W,H, a rectangle of 1 x 1 or more within the 320 x 200 screen";
     const char* const kClockForm =
         "1: expected 1 clock \"YYYY-MM-DD HH:MM[:SS[.CC]]\", a time from 1980 to 2099";
     const BadScript cases[] = {
@@ -247,11 +306,39 @@ TEST(KeyScriptTest, ErrorsNameTheLineAndTheProblem) {
          "(--help lists the key names)"},
         {"5 snap", "1: expected \"TICK snap FILE\""},
         {"5 snap a.png b.png", "1: expected \"TICK snap FILE\""},
-        {"5 expect", "1: expected \"TICK expect FILE\" or \"TICK expect FILE picture\""},
-        {"5 expect a.png screen",
-         "1: expected \"TICK expect FILE\" or \"TICK expect FILE picture\""},
-        {"5 expect a.png picture x",
-         "1: expected \"TICK expect FILE\" or \"TICK expect FILE picture\""},
+        {"5 expect", kExpectForm},
+        {"5 expect a.png screen", kExpectForm},
+        {"5 expect a.png picture x", kExpectForm},
+        {"5 expect a.png ignore", kExpectForm},
+        {"5 expect a.png ignore 0,0,5,5 picture", kExpectForm},
+        {"5 expect a.png ignore 0,0,5,5 0,0,6,6", kExpectForm},
+        {"5 expect a.png picture picture", kExpectForm},
+        {"5 expect a.png ignore 1,2,3", "1: ignore \"1,2,3\"" + kRectForm},
+        {"5 expect a.png ignore 1,2,3,4,5", "1: ignore \"1,2,3,4,5\"" + kRectForm},
+        {"5 expect a.png ignore 1,,3,4", "1: ignore \"1,,3,4\"" + kRectForm},
+        {"5 expect a.png ignore -1,0,3,4", "1: ignore \"-1,0,3,4\"" + kRectForm},
+        {"5 expect a.png ignore 1,2,0,4", "1: ignore \"1,2,0,4\"" + kRectForm},
+        {"5 expect a.png ignore 1,2,4,0", "1: ignore \"1,2,4,0\"" + kRectForm},
+        {"5 expect a.png ignore 300,0,21,1", "1: ignore \"300,0,21,1\"" + kRectForm},
+        {"5 expect a.png picture ignore 0,190,1,11", "1: ignore \"0,190,1,11\"" + kRectForm},
+        {"5 expect a.png ignore 99999999999999999999,0,1,1",
+         "1: ignore \"99999999999999999999,0,1,1\"" + kRectForm},
+        // An expect that compares nothing would pass whatever the program draws.
+        {"5 expect a.png ignore 0,0,320,200",
+         "1: the ignore rectangles cover the whole 320 x 200 screen: the expect would compare "
+         "nothing"},
+        {"5 expect a.png ignore 0,0,200,200 ignore 150,0,170,100 ignore 190,90,130,110",
+         "1: the ignore rectangles cover the whole 320 x 200 screen: the expect would compare "
+         "nothing"},
+        {"5 expect a.png picture ignore 0,0,224,144",
+         "1: the ignore rectangles cover the whole 224 x 144 picture: the expect would compare "
+         "nothing"},
+        {"5 expect a.png picture ignore 0,0,144,196",
+         "1: the ignore rectangles cover the whole 144 x 196 picture: the expect would compare "
+         "nothing"},
+        {"5 expect a.png picture ignore 0,0,144,144 ignore 144,0,144,144",
+         "1: the ignore rectangles cover the whole 224 x 144 picture: the expect would compare "
+         "nothing"},
         {"5 end now", "1: expected \"TICK end\""},
         {"5 gif", "1: expected \"TICK gif FILE\""},
         {"5 gif a.gif b.gif", "1: expected \"TICK gif FILE\""},

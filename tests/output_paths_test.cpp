@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -147,6 +148,22 @@ TEST(OutputPathsTest, TwoOptionsOnOneFileAreRefused) {
     std::filesystem::current_path(before);
     EXPECT_EQ(bare, "options --screen-raw and --screen-png name one file, \"./e\"");
     EXPECT_EQ(climbing, "options --screen-raw and --screen-png name one file, \"sub/../f\"");
+}
+
+TEST(OutputPathsTest, OnlyTheStateDumpsFolderBringsTheFilesItWillHold) {
+    const TempDir dir;
+    std::filesystem::create_directory(dir.file("out"));
+    const auto names_tiles = [&dir](const char* option) {
+        HostOptions options;
+        options.key_file = "none";
+        options.files = {{option, dir.file("out"), FileUse::write_folder}};
+        const std::vector<NamedFile> files = files_of_the_run(options);
+        return std::any_of(files.begin(), files.end(), [&dir](const NamedFile& file) {
+            return file.path == dir.file("out/tiles.png");
+        });
+    };
+    EXPECT_TRUE(names_tiles("--dump-state"));
+    EXPECT_FALSE(names_tiles("--expect-output")) << "its pictures take the script's names";
 }
 
 }  // namespace

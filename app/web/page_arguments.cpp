@@ -20,6 +20,8 @@ constexpr Refusal kRefusals[] = {
     {"headless", "a page always shows its picture"},
     {"trace", "a page has no files to write (trace=- writes the trace on the page)", "-"},
     {"realtime", "a page always runs at the refresh rate"},
+    {"expect-output", kNoFiles},
+    {"expect-report", kNoFiles},
     {"screen-raw", kNoFiles},
     {"screen-png", kNoFiles},
     {"dump-state", kNoFiles},

@@ -51,6 +51,12 @@ TEST(PageArguments, WhatAPageCannotDoIsRefusedWithItsReason) {
         {"?frames=5&dump-state=d",
          "?dump-state: a page has no files to read or write (keys= "
          "takes a key script itself)"},
+        {"?expect-output=out",
+         "?expect-output: a page has no files to read or write (keys= takes a key script "
+         "itself)"},
+        {"?expect-report=r.html",
+         "?expect-report: a page has no files to read or write (keys= takes a key script "
+         "itself)"},
         {"?headless", "?headless: a page always shows its picture"},
         {"?realtime", "?realtime: a page always runs at the refresh rate"},
         {"?scale=2", "?scale: the page fills the browser's window"},
