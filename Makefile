@@ -11,11 +11,13 @@ WEB_PAGES ?= $(WEB_BUILD)/pages
 WEB_PORT ?= 8000
 FUZZ_SECONDS ?= 60
 
-# What building and running the demo needs; what the tests and benchmarks add; what the
-# fuzzer adds. x11-utils tells `make run` whether a display answers.
+# What building and running the demo needs; what the tests and benchmarks add, with the
+# sources' layout check; what the fuzzer adds. x11-utils tells `make run` whether a display
+# answers.
 RUN_PACKAGES := cmake ninja-build g++ libpng-dev libgif-dev libsdl2-dev nlohmann-json3-dev x11-utils
+FORMAT_PACKAGES := clang-format-14
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev pkg-config libx11-dev xvfb xauth \
-                 xdotool x11-apps groff-base python3
+                 xdotool x11-apps groff-base python3 $(FORMAT_PACKAGES)
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 # What the pages' build and its tests add: emscripten with binaryen, node for the unit tests,
 # Chromium for the pages.
@@ -35,9 +37,11 @@ WERROR := -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 CONFIGURE := tools/configure.sh
 CTEST_SUMMARY := tools/ctest_summary.sh
+FORMAT_CHECK := tools/format_check.sh
 
 .PHONY: all deps deps-run deps-test deps-fuzz deps-web build-demo build build-asan build-web web \
-        serve-web test release-check run bench fuzz soak measure-startup measure-window clean
+        serve-web test format-check release-check run bench fuzz soak measure-startup \
+        measure-window clean
 
 all: build
 
@@ -103,13 +107,21 @@ serve-web: web
 	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_PAGES) $(WEB_PORT)
 
 # One line a failing test and a summary for each build; CTest's whole output goes to a log.
-# The web build's tests compare the pages with the native build's programs.
+# The web build's tests compare the pages with the native build's programs. Then the
+# sources' layout, as format-check checks it.
 test: build build-asan
 	@$(MAKE) --no-print-directory build-web WEB_TESTS_SETTING=-DBIOSRT_TESTS=ON
 	@$(CTEST_SUMMARY) $(BUILD) $(JOBS); first=$$?; \
 	$(CTEST_SUMMARY) $(ASAN_BUILD) $(JOBS); second=$$?; \
 	$(CTEST_SUMMARY) $(WEB_BUILD) $(JOBS); third=$$?; \
-	[ $$first -eq 0 ] && [ $$second -eq 0 ] && [ $$third -eq 0 ]
+	$(FORMAT_CHECK); fourth=$$?; \
+	[ $$first -eq 0 ] && [ $$second -eq 0 ] && [ $$third -eq 0 ] && [ $$fourth -eq 0 ]
+
+# The C and C++ sources git tracks against .clang-format, with clang-format 14: one line a
+# file laid out otherwise.
+format-check:
+	$(call install_missing,$(FORMAT_PACKAGES))
+	@$(FORMAT_CHECK)
 
 # A fresh Release build (-O3) with the default options, as a user builds a clone, its warnings
 # errors: the optimiser warns of what the other builds never see. Built, not run.

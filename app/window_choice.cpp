@@ -9,6 +9,8 @@
 // no run path, which would cost each of its libraries a search there at every start.
 #include "app/window_choice.hpp"
 
+#include <biosrt/biosrt.h>
+
 #include <dlfcn.h>
 
 #include <unistd.h>

@@ -73,6 +73,8 @@ constexpr Input kLayer{"layer", Reg::al};
 constexpr Input kWidth{"width", Reg::cl};
 constexpr Input kHeight{"height", Reg::ch};
 
+// The slots' shapes as tables, a line a slot, which clang-format would break in two.
+// clang-format off
 Shape display_shape(uint8_t slot) {
     switch (slot) {
         case 0x00: return shape({{"control", Reg::bx}});
@@ -82,8 +84,10 @@ Shape display_shape(uint8_t slot) {
         case 0x04: return shape({kFirst, kCount}, Results::none, Buffer::written, 16);
         case 0x05: return shape({{"colours", Reg::bx}});
         case 0x06: return shape({}, Results::ax);
-        case 0x07: return shape({kLayer, {"x", Reg::bl}, {"y", Reg::bh}, kWidth, kHeight}, Results::none, Buffer::read, 2);
-        case 0x08: return shape({kLayer, {"x", Reg::bl}, {"y", Reg::bh}, kWidth, kHeight}, Results::ax, Buffer::written, 2);
+        case 0x07: return shape({kLayer, {"x", Reg::bl}, {"y", Reg::bh}, kWidth, kHeight},
+                                Results::none, Buffer::read, 2);
+        case 0x08: return shape({kLayer, {"x", Reg::bl}, {"y", Reg::bh}, kWidth, kHeight},
+                                Results::ax, Buffer::written, 2);
         case 0x09: {
             Shape s = shape({kLayer, {"x", Reg::bl}, {"y", Reg::bh}, kWidth, kHeight});
             s.inputs[s.count++] = {"cell", Reg::dx};
@@ -145,6 +149,7 @@ Shape group_shape(std::string_view group, uint8_t slot) {
     }
     return {};
 }
+// clang-format on
 
 // How many bytes the slot's buffer takes, from the registers as the handler reads them.
 std::size_t buffer_length(std::string_view group, uint8_t slot, const Shape& s,

@@ -244,8 +244,7 @@ TEST_F(BiosrtRunTest, HelpAndVersionPrintAndStartNothing) {
 
     const RunResult version = run_biosrt({"--version"}, read_keys_forever);
     EXPECT_EQ(version.status, BIOSRT_RUN_INFO_PRINTED);
-    EXPECT_EQ(version.out.rfind("biosrt-demo (biosrt ", 0), 0u);
-    EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1);
+    EXPECT_EQ(version.out, "biosrt-demo (biosrt " BIOSRT_VERSION ")\n");
     EXPECT_FALSE(seen.started);
 }
 

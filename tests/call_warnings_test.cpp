@@ -1,5 +1,6 @@
 // The warnings: each place where a call relies on what the console leaves to its caller, and
-// the calls next to them that must not warn; once a place; --warn=error's end of the run.
+// the calls next to them that must not warn; once a place, and each place of one call in turn;
+// --warn=error's end of the run.
 #include <gtest/gtest.h>
 
 #include <biosrt/biosrt.h>
@@ -58,6 +59,9 @@ const WarnCase kCases[] = {
     {"MapBlockPastTheLastCell", [] { disp_fill_map_block(0, 30, 31, 3, 1, 0); },
      "DISP_FILL_MAP_BLOCK layer(AL)=00 x(BL)=1E y(BH)=1F width(CL)=03 height(CH)=01 "
      "cell(DX)=0000: the block reaches past cell 1023; biosrt dropped the cells past it"},
+    {"MapBlockReadPastTheLastCell", [] { disp_get_map_block(1, 31, 31, 2, 1, g_buffer); },
+     "DISP_GET_MAP_BLOCK layer(AL)=01 x(BL)=1F y(BH)=1F width(CL)=02 height(CH)=01: the block "
+     "reaches past cell 1023; biosrt gave 0 for the cells past it"},
     {"MapBlockRunningOnToTheNextRow", [] { disp_fill_map_block(0, 30, 0, 4, 1, 0); }, ""},
     {"MapBlockToTheLastCell", [] { disp_fill_map_block(1, 0, 31, 32, 1, 0); }, ""},
     {"EmptyMapBlock", [] { disp_modify_map_block(0, 0, 0, 0, 5, 0, 0xFFFF); },
@@ -71,6 +75,8 @@ const WarnCase kCases[] = {
     {"ShadePaletteAbove15", [] { disp_set_shade_palette(16, 0x1234); },
      "DISP_SET_SHADE_PALETTE palette(BX)=0010 shades(CX)=1234: shade palette 16 is above 15; "
      "biosrt changed no palette"},
+    {"ShadePaletteReadAbove15", [] { disp_get_shade_palette(0x100); },
+     "DISP_GET_SHADE_PALETTE palette(BX)=0100: shade palette 256 is above 15; biosrt returned 0"},
     {"TilesPastTile511", [] { disp_set_tiles_1bpp(510, 3, g_buffer); },
      "DISP_SET_TILES_1BPP first(BX)=01FE count(CX)=0003 DS:DX=[24 bytes: 00 00 00 00 00 00 00 "
      "00 ...]: tiles 510 to 512 reach past tile 511; biosrt ended the loop at tile 511"},
@@ -81,9 +87,21 @@ const WarnCase kCases[] = {
     {"NoBuffer", [] { disp_set_map_block(0, 0, 0, 2, 2, nullptr); },
      "DISP_SET_MAP_BLOCK layer(AL)=00 x(BL)=00 y(BH)=00 width(CL)=02 height(CH)=02 "
      "DS:DX=null: no buffer at DS:DX for 8 bytes; biosrt read nothing"},
+    {"NoBufferToFill", [] { disp_get_map_block(0, 0, 0, 1, 3, nullptr); },
+     "DISP_GET_MAP_BLOCK layer(AL)=00 x(BL)=00 y(BH)=00 width(CL)=01 height(CH)=03: no buffer at "
+     "DS:DX for 6 bytes; biosrt wrote nothing"},
+    {"NoText", [] { debug_print(0, 0, nullptr, 15, 0); },
+     "debug_print column=0000 row=0000 foreground=0F background=00 text=null: no buffer at text; "
+     "biosrt read nothing"},
     {"FourBitTilesInColourMode0", [] { set_tiles_4bpp(0, 1, g_buffer); },
      "set_tiles_4bpp first=0000 count=0001 data=[32 bytes: 00 00 00 00 00 00 00 00 ...]: "
      "4-bit tiles in ColourMode 0; biosrt read no tile"},
+    {"FourBitTilesReadInColourMode1",
+     [] {
+         set_colour_mode(1);
+         get_tiles_4bpp(0, 1, g_buffer);
+     },
+     "get_tiles_4bpp first=0000 count=0001: 4-bit tiles in ColourMode 1; biosrt wrote no tile"},
     {"FourBitTilesInColourMode3",
      [] {
          set_colour_mode(3);
@@ -120,6 +138,17 @@ TEST(Warnings, EachPlaceWarnsOnceAndNamesItsTick) {
               "sprite 127; biosrt returned 0\n"
               "prog: warning: tick 3: DISP_SET_SHADE_PALETTE palette(BX)=0014 "
               "shades(CX)=0000: shade palette 20 is above 15; biosrt changed no palette\n");
+}
+
+TEST(Warnings, OneCallGivesEachOfItsWarningsInTurn) {
+    WarnedRuntime w;
+    set_tiles_4bpp(511, 2, nullptr);
+    const std::string call =
+        "prog: warning: tick 0: set_tiles_4bpp first=01FF count=0002 data=null: ";
+    EXPECT_EQ(w.out.str(),
+              call + "tiles 511 to 512 reach past tile 511; biosrt ended the loop at tile 511\n" +
+                  call + "4-bit tiles in ColourMode 0; biosrt read no tile\n" + call +
+                  "no buffer at data for 64 bytes; biosrt read nothing\n");
 }
 
 TEST(Warnings, AsErrorsTheFirstEndsTheRunWithStatus1BeforeTheCall) {

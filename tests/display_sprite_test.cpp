@@ -1,9 +1,14 @@
-// The sprite services: tile words, positions, both at once, and blocks of records.
+// The sprite services: tile words, positions, both at once, the range of sprites drawn, and
+// blocks of records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <memory>
 
 #include "display_fixture.hpp"
+#include "render/frame_buffer.hpp"
+#include "render/sprites.hpp"
 
 namespace biosrt {
 namespace {
@@ -25,11 +30,38 @@ TEST(SpriteTest, SetAndGetEachPart) {
     EXPECT_EQ(both.dx, make_word(16, 32));
 }
 
-TEST(SpriteTest, RangeIsStoredAsGiven) {
+// The range is the sprites the sprite pass draws; the service changes nothing else. (Ranges
+// reaching past sprite 127 are a case of display_limits_test.)
+TEST(SpriteTest, RangeChoosesTheSpritesDrawnAndChangesNothingElse) {
     DisplayFixture f;
+    // Every sprite shows tile 1 at its own place, so a sprite drawn or left out changes the
+    // picture.
+    std::fill_n(f.display.tiles.begin() + kTilePixels, kTilePixels, 1);
+    for (int n = 0; n < kSpriteCount; ++n) {
+        f.display.sprites[n] = {make_word(static_cast<uint8_t>(n), static_cast<uint8_t>(n)), 1};
+    }
+    DisplayState expected = f.display;
+    expected.sprite_first = 4;
+    expected.sprite_count = 9;
     f.disp("DISP_SET_SPRITE_RANGE", {.bx = 4, .cx = 9});
-    EXPECT_EQ(f.display.sprite_first, 4);
-    EXPECT_EQ(f.display.sprite_count, 9);
+    EXPECT_EQ(f.display, expected);
+
+    // Sprites 4 to 12 are drawn, as if they were the only ones on the picture: the others
+    // drawn too, but at 232, 200, past its right and bottom edges.
+    DisplayState only_those = f.display;
+    only_those.sprite_first = 0;
+    only_those.sprite_count = kSpriteCount;
+    for (int n = 0; n < kSpriteCount; ++n) {
+        if (n < 4 || n > 12) {
+            only_those.sprites[n].position = make_word(232, 200);
+        }
+    }
+    auto drawn = std::make_unique<FrameBuffer>();
+    draw_sprites<PixelForm::k2bpp>(f.display, *drawn);
+    auto wanted = std::make_unique<FrameBuffer>();
+    draw_sprites<PixelForm::k2bpp>(only_those, *wanted);
+    EXPECT_EQ(drawn->bytes, wanted->bytes);
+    EXPECT_NE(drawn->bytes, FrameBuffer().bytes);
 }
 
 TEST(SpriteBlockTest, RecordIsTileWordThenYThenX) {

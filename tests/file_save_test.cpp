@@ -8,10 +8,8 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sched.h>
-#include <signal.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/time.h>
@@ -26,6 +24,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +32,7 @@
 #include "app/screen_dump.hpp"
 #include "extras/memory_files.hpp"
 #include "extras/screenshot.hpp"
+#include "full_disk.hpp"
 #include "temp_dir.hpp"
 #include "unprivileged_user.hpp"
 
@@ -661,32 +661,18 @@ std::vector<Writer> writers() {
     };
 }
 
-// The child may write no more than 10 bytes to any file, and a longer write fails instead of
-// killing it: a disk that fills up part-way.
-bool write_on_a_full_disk(const Writer& writer, const fs::path& path) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const rlimit limit{10, RLIM_INFINITY};
-        ::signal(SIGXFSZ, SIG_IGN);
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            ::_exit(3);
-        }
-        ::_exit(writer.write(path.c_str()) ? 1 : 0);
-    }
-    int status = 0;
-    EXPECT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 3) << "the file size limit could not be set";
-    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+// Whether the write went through on a disk that fills up part-way; nullopt if it never ran.
+std::optional<bool> write_on_a_full_disk(const Writer& writer, const fs::path& path) {
+    return testing::on_a_full_disk([&] { return writer.write(path.c_str()); });
 }
 
 TEST_F(FileSaveTest, FullDiskLeavesTheEarlierFileOrNone) {
     for (const Writer& writer : writers()) {
         const fs::path earlier = dir / "earlier";
         write_text(earlier, kEarlier);
-        EXPECT_FALSE(write_on_a_full_disk(writer, earlier)) << writer.name;
+        EXPECT_EQ(write_on_a_full_disk(writer, earlier), false) << writer.name;
         EXPECT_EQ(read_text(earlier), kEarlier) << writer.name;
-        EXPECT_FALSE(write_on_a_full_disk(writer, dir / "new")) << writer.name;
+        EXPECT_EQ(write_on_a_full_disk(writer, dir / "new"), false) << writer.name;
         EXPECT_EQ(entries(dir), std::set<std::string>{"earlier"}) << writer.name;
         // With room the same write goes through.
         EXPECT_TRUE(writer.write(earlier.c_str())) << writer.name;

@@ -3,19 +3,17 @@
 #include "extras/memory_files.hpp"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "full_disk.hpp"
+#include "temp_dir.hpp"
 
 namespace biosrt {
 namespace {
@@ -39,19 +37,13 @@ void write_file(const fs::path& path, const Bytes& bytes) {
 }
 
 Bytes read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = testing::read_file(path.string());
+    return {bytes.begin(), bytes.end()};
 }
 
 class MemoryFilesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string name = (fs::temp_directory_path() / "memory_files_test.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(name.data()), nullptr);
-        dir = name;
-        path = dir / "block.bin";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
 
     // What the folder holds: a save must leave no temporary file behind.
     std::set<std::string> entries() const {
@@ -62,8 +54,9 @@ class MemoryFilesTest : public ::testing::Test {
         return names;
     }
 
-    fs::path dir;
-    fs::path path;
+    testing::TempDir temp;
+    fs::path dir = temp.path();
+    fs::path path = dir / "block.bin";
 };
 
 TEST_F(MemoryFilesTest, SavedBlockLoadsBack) {
@@ -150,44 +143,21 @@ TEST_F(MemoryFilesTest, NullBlockIsAFailedTransfer) {
     EXPECT_EQ(load_memory(path.c_str(), nullptr, 5), kFileTransferFailed);
 }
 
-// The child process may write no more than 10 bytes to any file, and a longer write fails
-// instead of killing it.
-uint16_t save_with_file_size_limit(const char* path, const Bytes& block) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const rlimit limit{10, RLIM_INFINITY};
-        ::signal(SIGXFSZ, SIG_IGN);
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            ::_exit(3);
-        }
-        const uint16_t status =
-            save_memory(path, block.data(), static_cast<uint16_t>(block.size()));
-        ::_exit(status == kFileTransferFailed ? 0 : status == kFileDone ? 1 : 2);
-    }
-    int wait_status = 0;
-    EXPECT_EQ(::waitpid(child, &wait_status, 0), child);
-    EXPECT_TRUE(WIFEXITED(wait_status));
-    switch (WEXITSTATUS(wait_status)) {
-        case 0:
-            return kFileTransferFailed;
-        case 1:
-            return kFileDone;
-        case 2:
-            return kFileNotOpened;
-        default:
-            ADD_FAILURE() << "the file size limit could not be set";
-            return 0x1234;
-    }
+// The status of a save on a disk that fills up part-way, past the 10th byte of a file.
+std::optional<uint16_t> save_on_a_full_disk(const fs::path& path, const Bytes& block) {
+    return testing::on_a_full_disk([&] {
+        return save_memory(path.c_str(), block.data(), static_cast<uint16_t>(block.size()));
+    });
 }
 
 TEST_F(MemoryFilesTest, SaveThatFailsPartWayKeepsTheEarlierFile) {
     const Bytes earlier = pattern(40, 11);
     write_file(path, earlier);
-    EXPECT_EQ(save_with_file_size_limit(path.c_str(), pattern(100, 1)), kFileTransferFailed);
+    EXPECT_EQ(save_on_a_full_disk(path, pattern(100, 1)), kFileTransferFailed);
     EXPECT_EQ(read_file(path), earlier);
     EXPECT_EQ(entries(), std::set<std::string>{"block.bin"});
     // Within the limit the same save goes through.
-    EXPECT_EQ(save_with_file_size_limit(path.c_str(), pattern(10, 1)), kFileDone);
+    EXPECT_EQ(save_on_a_full_disk(path, pattern(10, 1)), kFileDone);
     EXPECT_EQ(read_file(path), pattern(10, 1));
 }
 

@@ -1,5 +1,6 @@
 // The public header's constants against what the runtime does with them: the key-map order
-// of set_key_map and the fixed colours the host colour names stand for.
+// of set_key_map, the fixed colours the host colour names stand for, and the version, which
+// is the project's.
 #include <gtest/gtest.h>
 
 #include <biosrt/biosrt.h>
@@ -90,6 +91,15 @@ TEST(PublicHeaderTest, HostColourNamesMatchTheFixedColours) {
     for (const NamedColour& named : colours) {
         EXPECT_EQ(kFixedColours[named.number], named.colour) << "host colour " << named.number;
     }
+}
+
+// The project's version is what the package files give; the header must say the same, as
+// text and as its number.
+TEST(PublicHeaderTest, VersionIsTheProjectsAsTextAndNumber) {
+    EXPECT_STREQ(BIOSRT_VERSION, BIOSRT_PROJECT_VERSION);
+    EXPECT_EQ(BIOSRT_VERSION_NUMBER, BIOSRT_PROJECT_VERSION_MAJOR * 10000 +
+                                         BIOSRT_PROJECT_VERSION_MINOR * 100 +
+                                         BIOSRT_PROJECT_VERSION_PATCH);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // cannot be loaded says which and why.
 #include <gtest/gtest.h>
 
+#include <biosrt/biosrt.h>
 #include <stdlib.h>
 
 #include <fstream>

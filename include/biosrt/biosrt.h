@@ -24,6 +24,11 @@
 
 #include <stdint.h>
 
+/* The version of biosrt this header belongs to, as text and as one number for #if:
+ * MAJOR * 10000 + MINOR * 100 + PATCH, so 1.2.3 is 10203. */
+#define BIOSRT_VERSION "0.1.0"
+#define BIOSRT_VERSION_NUMBER 100
+
 #ifdef __cplusplus
 #define BIOSRT_NORETURN [[noreturn]]
 extern "C" {

@@ -3,6 +3,12 @@
 #include <biosrt/biosrt.h>
 #include <biosrt/client.h>
 
+/* The version's number works in #if (a name it does not define reads 0 there), its text
+ * as a string literal. */
+#if BIOSRT_VERSION_NUMBER < 100
+#error "BIOSRT_VERSION_NUMBER is not the number of a version"
+#endif
+
 uint16_t header_check_words(void);
 
 uint16_t header_check_words(void) {
@@ -19,5 +25,6 @@ uint16_t header_check_words(void) {
     return (uint16_t)(control ^ cell ^ sprite ^ buttons ^ colour ^ keys[KEY_MAP_BUTTON_1] ^
                       MODE_BYTE_4BPP_PACKED ^ FILE_TRANSFER_FAILED ^ DEBUG_TEXT_TURNED_LINES ^
                       HOST_INDEX_MODE01_WHITE ^ ORIENTATION_HORIZONTAL ^ LAYOUT_TWO_PANELS ^
-                      CLOCK_FIELD_SECOND ^ DISP_GET_ORIENTATION ^ TILE_BYTES_4BPP);
+                      CLOCK_FIELD_SECOND ^ DISP_GET_ORIENTATION ^ TILE_BYTES_4BPP ^
+                      sizeof("biosrt " BIOSRT_VERSION));
 }

@@ -6,7 +6,9 @@
 #include <SDL.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "backends/sdl/state_viewer_window.hpp"
@@ -29,10 +31,10 @@ class MovingSquareSource : public StateViewSource {
             for (int y = 0; y < image.height; ++y) {
                 for (int x = 0; x < image.width; ++x) {
                     const bool square = x >= at_ && x < at_ + 6 && y >= at_ / 2 && y < at_ / 2 + 6;
-                    image.at(x, y) = square ? Rgb{255, 0, static_cast<uint8_t>(view)}
-                                            : Rgb{static_cast<uint8_t>(x * 5 + view * 30),
-                                                  static_cast<uint8_t>(y * 7),
-                                                  static_cast<uint8_t>(x ^ y)};
+                    image.at(x, y) =
+                        square ? Rgb{255, 0, static_cast<uint8_t>(view)}
+                               : Rgb{static_cast<uint8_t>(x * 5 + view * 30),
+                                     static_cast<uint8_t>(y * 7), static_cast<uint8_t>(x ^ y)};
                 }
             }
             images_[view] = std::move(image);
@@ -52,6 +54,44 @@ class MovingSquareSource : public StateViewSource {
     StateViewImages images_;
 };
 
+// What a window shows: its size and its colours, 0xRRGGBB, row by row.
+struct Shown {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+std::string rgb_text(uint32_t rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(rgb));
+    return text;
+}
+
+// The same picture, or where the two differ: their sizes, or how many pixels and the first.
+::testing::AssertionResult same_picture(const Shown& got, const Shown& expected) {
+    if (got.width != expected.width || got.height != expected.height) {
+        return ::testing::AssertionFailure()
+               << "shows " << got.width << " x " << got.height << ", expected " << expected.width
+               << " x " << expected.height;
+    }
+    std::size_t differ = 0;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < got.pixels.size(); ++i) {
+        if (got.pixels[i] != expected.pixels[i] && differ++ == 0) {
+            first = i;
+        }
+    }
+    if (differ == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    const auto x = static_cast<int>(first % static_cast<std::size_t>(got.width));
+    const auto y = static_cast<int>(first / static_cast<std::size_t>(got.width));
+    return ::testing::AssertionFailure()
+           << differ << " of " << got.pixels.size() << " pixels differ, the first at " << x << ", "
+           << y << ": " << rgb_text(got.pixels[first]) << ", expected "
+           << rgb_text(expected.pixels[first]);
+}
+
 class StateViewerWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -63,22 +103,23 @@ class StateViewerWindowTest : public ::testing::Test {
 
     // The colours the window shows, row by row, without the byte its 32-bit format leaves
     // unused.
-    static std::vector<uint32_t> shown(const StateViewerWindow& viewer) {
+    static Shown shown(const StateViewerWindow& viewer) {
         SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(viewer.window_id()));
         if (surface == nullptr) {
             ADD_FAILURE() << "the window has no pixels: " << SDL_GetError();
             return {};
         }
-        std::vector<uint32_t> pixels(static_cast<std::size_t>(surface->w) * surface->h);
+        Shown picture{surface->w, surface->h,
+                      std::vector<uint32_t>(static_cast<std::size_t>(surface->w) * surface->h)};
         for (int y = 0; y < surface->h; ++y) {
-            std::memcpy(&pixels[static_cast<std::size_t>(y) * surface->w],
+            std::memcpy(&picture.pixels[static_cast<std::size_t>(y) * surface->w],
                         static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch,
                         4 * static_cast<std::size_t>(surface->w));
         }
-        for (uint32_t& pixel : pixels) {
+        for (uint32_t& pixel : picture.pixels) {
             pixel &= 0x00FFFFFF;
         }
-        return pixels;
+        return picture;
     }
 
     // Hands the viewer its window's events, as the backend does.
@@ -111,8 +152,8 @@ TEST_F(StateViewerWindowTest, RedrawsShowWhatAViewerOpenedOnTheStateShowsAlsoUnc
     StateViewerWindow fresh(fresh_source, nullptr);
     ASSERT_TRUE(fresh.opened(error)) << error;
     deliver_events(fresh);
-    const std::vector<uint32_t> expected = shown(fresh);
-    EXPECT_TRUE(shown(viewer) == expected);
+    const Shown expected = shown(fresh);
+    EXPECT_TRUE(same_picture(shown(viewer), expected));
 
     // Uncovered, it is shown whole from its canvas, which takes what went into the window.
     SDL_Event exposed{};
@@ -120,7 +161,7 @@ TEST_F(StateViewerWindowTest, RedrawsShowWhatAViewerOpenedOnTheStateShowsAlsoUnc
     exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
     exposed.window.windowID = viewer.window_id();
     viewer.handle(exposed);
-    EXPECT_TRUE(shown(viewer) == expected);
+    EXPECT_TRUE(same_picture(shown(viewer), expected));
 
     // Scaled, its redraws go through the canvas.
     source.place(13);
@@ -134,8 +175,10 @@ TEST_F(StateViewerWindowTest, RedrawsShowWhatAViewerOpenedOnTheStateShowsAlsoUnc
     fresh_source.place(17);
     fresh.redraw();
     resize(fresh, w / 2, h / 2);
-    EXPECT_TRUE(shown(viewer) == shown(fresh));
-    EXPECT_EQ(shown(viewer).size(), static_cast<std::size_t>(w / 2) * (h / 2));
+    const Shown scaled = shown(viewer);
+    EXPECT_TRUE(same_picture(scaled, shown(fresh)));
+    EXPECT_EQ(scaled.width, w / 2);
+    EXPECT_EQ(scaled.height, h / 2);
 }
 
 }  // namespace

@@ -122,6 +122,42 @@ TEST(AssetsProgram, EveryHelpFitsEightyColumns) {
     }
 }
 
+// Each command's --help lists the options it takes, those of the other commands left out,
+// each option's text in one column. Font's lists --transparent, which font refuses.
+TEST(AssetsProgram, EachHelpListsItsCommandsOptions) {
+    const std::vector<std::string> first = {"--output",    "--format",      "--shades",
+                                            "--exact",     "--transparent", "--palette-base",
+                                            "--first-tile"};
+    const std::vector<std::string> last = {"--name", "--preview", "--help"};
+    const struct {
+        const char* command;
+        std::vector<std::string> own;  // listed between the first and the last
+    } cases[] = {{"tiles", {"--dedupe"}},
+                 {"map", {}},
+                 {"sprites", {"--dedupe", "--frame"}},
+                 {"font", {"--fg", "--bg"}}};
+    for (const auto& c : cases) {
+        const ProgramRun run = run_assets({c.command, "--help"});
+        ASSERT_EQ(run.status, 0) << c.command;
+        const std::size_t options = run.out.find("\nOptions:\n");
+        ASSERT_NE(options, std::string::npos) << run.out;
+        std::vector<std::string> listed;
+        std::istringstream lines(run.out.substr(options + 10));
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_TRUE(line.size() > 24 && line.substr(22, 2) == "  " && line[24] != ' ')
+                << c.command << ": " << line;
+            if (line.starts_with("  -")) {
+                const std::size_t name = line.find("--");
+                listed.push_back(line.substr(name, line.find(' ', name) - name));
+            }
+        }
+        std::vector<std::string> expected = first;
+        expected.insert(expected.end(), c.own.begin(), c.own.end());
+        expected.insert(expected.end(), last.begin(), last.end());
+        EXPECT_EQ(listed, expected) << c.command;
+    }
+}
+
 struct ErrorCase {
     const char* name;
     std::vector<std::string> args;  // "@/" starts a path in the case's folder
@@ -183,10 +219,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "--bogus: no such option of map (biosrt-assets map --help)"},
         ErrorCase{"OptionOfAnotherCommand", plus({"map", "@/ok.png", "--frame", "8x8"}),
                   "--frame is not an option of map"},
+        ErrorCase{"FontOptionOfAPictureCommand", plus({"tiles", "@/ok.png", "--fg", "FFFFFF"}),
+                  "--fg is not an option of tiles"},
         ErrorCase{"BadFormat", plus({"map", "@/ok.png", "--format", "3bpp"}),
                   "--format 3bpp: not 1bpp, 2bpp, 4bpp-planar or 4bpp-packed"},
         ErrorCase{"BadNumber", plus({"map", "@/ok.png", "--first-tile", "1x"}),
                   "--first-tile 1x: not a number"},
+        ErrorCase{"BadNumberAfterEquals", plus({"map", "@/ok.png", "--palette-base=x"}),
+                  "--palette-base x: not a number"},
         ErrorCase{"BadColour", plus({"map", "@/ok.png", "--transparent", "red"}),
                   "--transparent red: not a colour RRGGBB"},
         ErrorCase{"MissingValue", {"map", "@/ok.png", "-o"}, "-o needs a value"},
@@ -196,6 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"TwoPictures", plus({"map", "@/ok.png", "@/odd.png"}),
                   "@/odd.png: one picture at a time (@/ok.png came first)"},
         ErrorCase{"FontPicture", plus({"font", "@/ok.png"}), "@/ok.png: font takes no picture"},
+        ErrorCase{"FrameWithoutSize", plus({"sprites", "@/ok.png", "--frame", "16"}),
+                  "--frame 16: not a size WxH"},
         ErrorCase{"BadFrame", plus({"sprites", "@/ok.png", "--frame", "12x8"}),
                   "--frame 12x8: a frame is a multiple of 8 pixels wide and high"},
         ErrorCase{"ShadesOfFourBits", plus({"font", "--shades", "--format", "4bpp-packed"}),
