@@ -49,10 +49,10 @@ struct HostOptions {
     GifSettings gif;                 // how GIFs are recorded; the rate is set from --refresh
     std::string screen_raw_path;
     std::string screen_png_path;
-    std::string dump_state_path;        // folder of the state dump at the end
+    std::string dump_state_path;  // folder of the state dump at the end
     int dump_palette = 0;  // the palette the dump's tile sheet is drawn with; -1: each tile's own
-    std::optional<HostDateTime> clock;  // start of the host clock
-    std::string trace_path;               // "-" is the standard error
+    std::optional<HostDateTime> clock;      // start of the host clock
+    std::string trace_path;                 // "-" is the standard error
     std::vector<std::string> trace_filter;  // group words and call names; empty: every call
     WarnLevel warn = WarnLevel::off;
     std::vector<PicturePoint> explain;  // pixels explained at the end
@@ -71,15 +71,15 @@ struct HostOptions {
 // One host option. A new option is one more entry in the table of host_options.cpp: the
 // parser, --help and the checks of the files it names all work from that table.
 struct HostOption {
-    std::string_view name{};        // "--frames"
-    char short_name = 0;            // 'h' for "-h"; 0 for none
-    std::string_view value_name{};  // "N" in "--frames N"; empty when the option takes no value
+    std::string_view name{};          // "--frames"
+    char short_name = 0;              // 'h' for "-h"; 0 for none
+    std::string_view value_name{};    // "N" in "--frames N"; empty when the option takes no value
     bool value_after_equals = false;  // the value is optional and comes only after "="
-    std::string_view help{};        // the --help text; a '\n' starts another line of it
-    std::string_view expected{};    // what a bad value should have been
-    FileUse file = FileUse::none;   // how the program uses the file the value names, if any
-    std::string_view no_file{};     // a value that names no file ("none"); empty: none does
-    bool window = false;            // listed with the window's options
+    std::string_view help{};          // the --help text; a '\n' starts another line of it
+    std::string_view expected{};      // what a bad value should have been
+    FileUse file = FileUse::none;     // how the program uses the file the value names, if any
+    std::string_view no_file{};       // a value that names no file ("none"); empty: none does
+    bool window = false;              // listed with the window's options
     // Takes the value (empty for an option without one); false when the value is bad.
     bool (*take)(HostOptions& options, std::string_view value) = nullptr;
 };

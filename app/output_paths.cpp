@@ -20,7 +20,6 @@ std::string reason(int error) {
     return std::strerror(error);
 }
 
-
 // Two names for one file: the same device and inode where it exists, else the same path once
 // made absolute and normal (the folders resolved as far as they exist).
 bool same_file(const std::string& a, const std::string& b) {
@@ -127,15 +126,15 @@ std::string shared_file_problem(const std::vector<NamedFile>& files) {
                 continue;  // two readers of one file harm neither
             }
             const bool both_stdout = writes_standard_output(a) && writes_standard_output(b);
-            if (both_stdout ||
-                (!writes_standard_output(a) && !writes_standard_output(b) && same_file(a.path, b.path))) {
+            if (both_stdout || (!writes_standard_output(a) && !writes_standard_output(b) &&
+                                same_file(a.path, b.path))) {
                 const std::string what =
                     both_stdout ? "the standard output" : "one file, " + echo_quote(b.path);
-                const bool both_options = a.option.substr(0, 2) == "--" &&
-                                          b.option.substr(0, 2) == "--";
-                return (both_options ? "options " + std::string(a.option) + " and " +
-                                           std::string(b.option)
-                                     : who(a) + " and " + who(b)) +
+                const bool both_options =
+                    a.option.substr(0, 2) == "--" && b.option.substr(0, 2) == "--";
+                return (both_options
+                            ? "options " + std::string(a.option) + " and " + std::string(b.option)
+                            : who(a) + " and " + who(b)) +
                        " name " + what;
             }
         }

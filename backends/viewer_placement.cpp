@@ -11,7 +11,8 @@ double fit(int width, int height, int room_w, int room_h) {
     if (room_w <= 0 || room_h <= 0) {
         return 0;
     }
-    return std::min({1.0, static_cast<double>(room_w) / width, static_cast<double>(room_h) / height});
+    return std::min(
+        {1.0, static_cast<double>(room_w) / width, static_cast<double>(room_h) / height});
 }
 
 ScreenRect scaled(int x, int y, int width, int height, double scale) {

@@ -324,8 +324,8 @@ uint16_t write_stream(int number, const uint8_t* bytes, std::size_t length) {
 }
 
 // The temporary file, filled and on disk, takes the name.
-uint16_t write_beside(const Place& place, Descriptor& temporary_file,
-                      const std::string& temporary, const uint8_t* bytes, std::size_t length) {
+uint16_t write_beside(const Place& place, Descriptor& temporary_file, const std::string& temporary,
+                      const uint8_t* bytes, std::size_t length) {
     bool written =
         write_bytes(temporary_file.get(), bytes, length) && ::fsync(temporary_file.get()) == 0;
     written = temporary_file.close() && written;
@@ -333,8 +333,8 @@ uint16_t write_beside(const Place& place, Descriptor& temporary_file,
         remove_quietly(place.folder.get(), temporary);
         return kFileTransferFailed;
     }
-    if (::renameat(place.folder.get(), temporary.c_str(), place.folder.get(),
-                   place.name.c_str()) != 0) {
+    if (::renameat(place.folder.get(), temporary.c_str(), place.folder.get(), place.name.c_str()) !=
+        0) {
         remove_quietly(place.folder.get(), temporary);
         return kFileNotOpened;
     }

@@ -22,7 +22,8 @@ constexpr Rgb kLayer2MaskTint = kLayer2WindowOutline;
 constexpr Rgb kSpriteMaskTint = kSpriteWindowTint;
 
 Rgb blend(Rgb a, Rgb b) {
-    return {static_cast<uint8_t>((a.red + b.red) / 2), static_cast<uint8_t>((a.green + b.green) / 2),
+    return {static_cast<uint8_t>((a.red + b.red) / 2),
+            static_cast<uint8_t>((a.green + b.green) / 2),
             static_cast<uint8_t>((a.blue + b.blue) / 2)};
 }
 
@@ -71,8 +72,8 @@ void tint_masks(const DisplayState& display, RgbImage& image) {
             }
             // Stripes of one tint or the other, both where both windows mask.
             const bool first = ((x + y) / 3) % 2 == 0;
-            const Rgb tint = layer2_masked && (!sprite_masked || first) ? kLayer2MaskTint
-                                                                        : kSpriteMaskTint;
+            const Rgb tint =
+                layer2_masked && (!sprite_masked || first) ? kLayer2MaskTint : kSpriteMaskTint;
             for (int dy = 0; dy < kPictureScale; ++dy) {
                 for (int dx = 0; dx < kPictureScale; ++dx) {
                     Rgb& pixel = image.at(x * kPictureScale + dx, y * kPictureScale + dy);
@@ -110,9 +111,10 @@ void widen_picture(const FrameBuffer& frame, const std::array<Rgb, 256>& rgb, Rg
 
 DisplayState shown_state(const DisplayState& display, const PictureToggles& toggles) {
     DisplayState shown = display;
-    shown.control = static_cast<uint16_t>(shown.control & ~((toggles.layer1_hidden ? kControlLayer1 : 0) |
-                                                            (toggles.layer2_hidden ? kControlLayer2 : 0) |
-                                                            (toggles.sprites_hidden ? kControlSprites : 0)));
+    shown.control =
+        static_cast<uint16_t>(shown.control & ~((toggles.layer1_hidden ? kControlLayer1 : 0) |
+                                                (toggles.layer2_hidden ? kControlLayer2 : 0) |
+                                                (toggles.sprites_hidden ? kControlSprites : 0)));
     return shown;
 }
 
@@ -164,8 +166,7 @@ RgbImage draw_picture_view(const DisplayState& display, const HostColourTable& h
     return image;
 }
 
-std::string describe_picture_view(const DisplayState& display,
-                                  const HostColourTable& host_colours,
+std::string describe_picture_view(const DisplayState& display, const HostColourTable& host_colours,
                                   const PictureToggles& toggles, int x, int y) {
     const int px = x / kPictureScale;
     const int py = y / kPictureScale;

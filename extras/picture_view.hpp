@@ -37,8 +37,7 @@ RgbImage draw_picture_view(const DisplayState& display, const HostColourTable& h
                            const PictureToggles& toggles);
 
 // One line on the pixel under (x, y) of the view; empty outside the picture.
-std::string describe_picture_view(const DisplayState& display,
-                                  const HostColourTable& host_colours,
+std::string describe_picture_view(const DisplayState& display, const HostColourTable& host_colours,
                                   const PictureToggles& toggles, int x, int y);
 
 }  // namespace biosrt

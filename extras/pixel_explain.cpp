@@ -65,7 +65,9 @@ class PixelWalk {
 
   public:
     PixelWalk(const DisplayState& display, PixelExplanation& out)
-        : display_(display), out_(out), column_(FrameBuffer::kMargin + out.x),
+        : display_(display),
+          out_(out),
+          column_(FrameBuffer::kMargin + out.x),
           row_(FrameBuffer::kMargin + out.y) {}
 
     void run() {
@@ -107,8 +109,8 @@ class PixelWalk {
     }
 
     void mark(const MarkRows<Form>& marks) {
-        pixel_ = static_cast<Pixel>((pixel_ & marks.keep[column_]) |
-                                    marks.set_row(out_.y)[column_]);
+        pixel_ =
+            static_cast<Pixel>((pixel_ & marks.keep[column_]) | marks.set_row(out_.y)[column_]);
     }
 
     void layer(int layer) {
@@ -126,8 +128,8 @@ class PixelWalk {
         const int tile_x = hflip ? 7 - (plane_x & 7) : plane_x & 7;
         const int tile_y = vflip ? 7 - (plane_y & 7) : plane_y & 7;
         const uint8_t colour = display_.tiles[tile * kTilePixels + tile_y * 8 + tile_x];
-        std::string text = name + ": scroll " + std::to_string(s.x & 0xFF) + "," +
-                           std::to_string(plane_y);
+        std::string text =
+            name + ": scroll " + std::to_string(s.x & 0xFF) + "," + std::to_string(plane_y);
         if (s.x_override >= 0 || s.y_override >= 0) {
             text += " (line overrides set";
             if (s.x_override >= 0) {
@@ -139,8 +141,8 @@ class PixelWalk {
             }
             text += ")";
         }
-        text += "; map cell (" + std::to_string(map_x) + "," + std::to_string(map_y) + ") = " +
-                hex(cell, 4) + "h: tile " + std::to_string(tile) + ", palette " +
+        text += "; map cell (" + std::to_string(map_x) + "," + std::to_string(map_y) +
+                ") = " + hex(cell, 4) + "h: tile " + std::to_string(tile) + ", palette " +
                 std::to_string(palette) + ", " + flips(hflip, vflip) + "; tile pixel (" +
                 std::to_string(tile_x) + "," + std::to_string(tile_y) + ") = colour " +
                 std::to_string(colour);
@@ -196,16 +198,14 @@ class PixelWalk {
             const int sy = vflip ? 7 - ty : ty;
             const uint8_t colour = display_.tiles[tile * kTilePixels + sy * 8 + sx];
             const int base = Form == PixelForm::k4bpp ? 0x80 + 16 * palette : 0x20 + 4 * palette;
-            std::string text = "sprite " + std::to_string(n) + ": tile word " +
-                               hex(sprite.tile, 4) + "h (tile " + std::to_string(tile) +
-                               ", palette " + std::to_string(palette) + ", " +
-                               flips(hflip, vflip) + (in_front ? ", in front" : "") +
-                               (windowed ? outside_only ? ", outside the window" : ", inside the window" : "") +
-                               ") at " +
-                               std::to_string(sprite.position & 0xFF) + "," +
-                               std::to_string(sprite.position >> 8) + "; tile pixel (" +
-                               std::to_string(sx) + "," + std::to_string(sy) + ") = colour " +
-                               std::to_string(colour);
+            std::string text =
+                "sprite " + std::to_string(n) + ": tile word " + hex(sprite.tile, 4) + "h (tile " +
+                std::to_string(tile) + ", palette " + std::to_string(palette) + ", " +
+                flips(hflip, vflip) + (in_front ? ", in front" : "") +
+                (windowed ? outside_only ? ", outside the window" : ", inside the window" : "") +
+                ") at " + std::to_string(sprite.position & 0xFF) + "," +
+                std::to_string(sprite.position >> 8) + "; tile pixel (" + std::to_string(sx) + "," +
+                std::to_string(sy) + ") = colour " + std::to_string(colour);
             const bool masked = (marks() & kMaskBit) != 0;
             if (windowed && (outside_only ? !masked : masked)) {
                 step(text + ": hidden by the sprite window");
@@ -274,8 +274,9 @@ std::string host_colour_text(const PixelExplanation& e) {
     const auto wide = [](uint8_t v) { return static_cast<unsigned>(v << 2 | v >> 4); };
     return "colour number " + hex(e.colour_byte, 2) + "h, host entry " + hex(e.host_index, 2) +
            "h = " + std::to_string(e.host_colour.red) + "," + std::to_string(e.host_colour.green) +
-           "," + std::to_string(e.host_colour.blue) + " (6-bit), #" + hex(wide(e.host_colour.red), 2) +
-           hex(wide(e.host_colour.green), 2) + hex(wide(e.host_colour.blue), 2);
+           "," + std::to_string(e.host_colour.blue) + " (6-bit), #" +
+           hex(wide(e.host_colour.red), 2) + hex(wide(e.host_colour.green), 2) +
+           hex(wide(e.host_colour.blue), 2);
 }
 
 }  // namespace
@@ -295,7 +296,8 @@ std::string summary(const PixelExplanation& e) {
 }
 
 std::string describe(const PixelExplanation& e) {
-    std::string text = "pixel " + std::to_string(e.x) + "," + std::to_string(e.y) + " of the last composition:\n";
+    std::string text =
+        "pixel " + std::to_string(e.x) + "," + std::to_string(e.y) + " of the last composition:\n";
     for (const std::string& step : e.steps) {
         text += "  " + step + "\n";
     }

@@ -19,10 +19,10 @@ struct PixelExplanation {
     int x = 0;
     int y = 0;
     PixelMaker maker = PixelMaker::background;
-    int sprite = -1;             // the sprite that made it, when one did
-    uint8_t colour_byte = 0;     // the pixel's byte in the FrameBuffer (the colour byte in 4bpp)
-    uint8_t host_index = 0;      // the host colour table entry it shows as
-    HostColour host_colour{};    // that entry's 6-bit red, green, blue
+    int sprite = -1;           // the sprite that made it, when one did
+    uint8_t colour_byte = 0;   // the pixel's byte in the FrameBuffer (the colour byte in 4bpp)
+    uint8_t host_index = 0;    // the host colour table entry it shows as
+    HostColour host_colour{};  // that entry's 6-bit red, green, blue
     std::vector<std::string> steps;  // one line for each pass that had a say, in pass order
     std::size_t maker_step = 0;      // the step that drew the pixel last
 };

@@ -121,8 +121,9 @@ json colour_tables_json(const DisplayState& d) {
             four.push_back(rgb12(d.rgb_4bpp[palette * 16 + c]));
         }
         rgb_4bpp.push_back(std::move(four));
-        shade_palettes.push_back({{"word", hex_word(get_shade_palette(d, static_cast<uint16_t>(palette)))},
-                                  {"shades", d.shade_palettes[palette]}});
+        shade_palettes.push_back(
+            {{"word", hex_word(get_shade_palette(d, static_cast<uint16_t>(palette)))},
+             {"shades", d.shade_palettes[palette]}});
     }
     json shade_rgb = json::array();
     for (const RgbEntry& level : d.shade_rgb) {

@@ -61,8 +61,8 @@ int64_t within_clock_years(int64_t centis) {
 }
 
 int64_t centiseconds_since_epoch(const HostDateTime& t) {
-    return days_from_civil(t.year, t.month, t.day) * 8640000 + t.hour * 360000 +
-           t.minute * 6000 + t.second * 100 + t.hundredths;
+    return days_from_civil(t.year, t.month, t.day) * 8640000 + t.hour * 360000 + t.minute * 6000 +
+           t.second * 100 + t.hundredths;
 }
 
 }  // namespace

@@ -39,8 +39,7 @@ struct OutputUpright {
             const uint8_t* source = picture_pixel<Form>(frame, 0, row);
             uint8_t* destination = host_pixel(screen, 48, 28 + row);
             for (int column = 0; column < kColumns; ++column) {
-                destination[column] =
-                    host_index<Form>(source[column * PixelLayout<Form>::kStride]);
+                destination[column] = host_index<Form>(source[column * PixelLayout<Form>::kStride]);
             }
         }
     }
@@ -66,8 +65,8 @@ Bytes16 host_indices(const uint8_t* source) {
         // The colour bytes of 16 pixels of two bytes.
         Bytes16 second;
         std::memcpy(&second, source + sizeof first, sizeof second);
-        return __builtin_shufflevector(first, second, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22,
-                                       24, 26, 28, 30);
+        return __builtin_shufflevector(first, second, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24,
+                                       26, 28, 30);
     }
 }
 
@@ -102,7 +101,8 @@ struct OutputTurned {
                 }
                 transpose(block);
                 for (int c = 0; c < kBlock; ++c) {
-                    for (uint8_t* destination : {rows.first[column0 + c], rows.second[column0 + c]}) {
+                    for (uint8_t* destination :
+                         {rows.first[column0 + c], rows.second[column0 + c]}) {
                         if (destination != nullptr) {
                             std::memcpy(destination + row0, &block[c], kBlock);
                         }

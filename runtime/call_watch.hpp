@@ -15,32 +15,32 @@ namespace biosrt {
 
 // One input of a call: a register (or an argument of a direct routine) with its meaning.
 struct CallInput {
-    std::string_view label;     // "sprite"
-    std::string_view reg;       // "BX"; empty for the argument of a direct routine
+    std::string_view label;  // "sprite"
+    std::string_view reg;    // "BX"; empty for the argument of a direct routine
     uint32_t value = 0;
-    int digits = 4;             // hex digits shown: 2 for a byte register
+    int digits = 4;  // hex digits shown: 2 for a byte register
 };
 
 // A caller buffer as the call reads or writes it: where, and how many bytes the call asks for.
 struct CallBytes {
-    std::string_view label;     // "DS:DX", or the routine's argument name
+    std::string_view label;  // "DS:DX", or the routine's argument name
     const void* data = nullptr;
     std::size_t length = 0;
-    bool text = false;          // a text, shown up to its NUL or "$" (length unused)
+    bool text = false;  // a text, shown up to its NUL or "$" (length unused)
 };
 
 inline constexpr std::size_t kMaxCallInputs = 7;
 
 // One call as the watchers see it.
 struct CallView {
-    uint64_t tick = 0;          // frame ticks completed before the call
-    std::string_view group;     // "display", "key", "system", "clock", or "routine"
-    std::string_view name;      // "DISP_SET_SPRITE_TILE", "set_tiles_4bpp"
+    uint64_t tick = 0;       // frame ticks completed before the call
+    std::string_view group;  // "display", "key", "system", "clock", or "routine"
+    std::string_view name;   // "DISP_SET_SPRITE_TILE", "set_tiles_4bpp"
     std::array<CallInput, kMaxCallInputs> inputs{};
     std::size_t input_count = 0;
-    CallBytes read;             // a buffer the call reads
-    CallBytes written;          // a buffer the call fills
-    bool returns = false;       // gives back words or fills a buffer: traced on its return
+    CallBytes read;        // a buffer the call reads
+    CallBytes written;     // a buffer the call fills
+    bool returns = false;  // gives back words or fills a buffer: traced on its return
 
     std::span<const CallInput> input_list() const { return {inputs.data(), input_count}; }
     // The input of that label; nullopt when the call has none.

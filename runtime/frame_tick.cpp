@@ -1,11 +1,11 @@
 // The frame tick.
 #include "runtime/frame_tick.hpp"
 
-#include "runtime/runtime_control.hpp"
 #include "pc/virtual_pc.hpp"
 #include "render/colour_upload.hpp"
 #include "render/compose.hpp"
 #include "render/screen_output.hpp"
+#include "runtime/runtime_control.hpp"
 
 namespace biosrt {
 

@@ -1,8 +1,8 @@
 // Runtime start and stop, the exit path and the two stops.
 #include "runtime/runtime_control.hpp"
 
-#include "runtime/program_end.hpp"
 #include "pc/virtual_pc.hpp"
+#include "runtime/program_end.hpp"
 
 namespace biosrt {
 namespace {

@@ -77,13 +77,14 @@ std::string TickStats::summary() const {
         char line[128];
         std::snprintf(line, sizeof line, "  %-8s %8s %8s %8s %8s\n", kPhaseNames[phase],
                       milliseconds(sorted.front()).c_str(), milliseconds(rank(sorted, 0.5)).c_str(),
-                      milliseconds(rank(sorted, 0.99)).c_str(), milliseconds(sorted.back()).c_str());
+                      milliseconds(rank(sorted, 0.99)).c_str(),
+                      milliseconds(sorted.back()).c_str());
         text += line;
     }
     // Busy time: what the tick would take with no wait, against the frame it has.
     constexpr int kBuckets = 5;
-    static constexpr const char* kBucketNames[kBuckets] = {"< 25%", "25-50%", "50-75%",
-                                                           "75-100%", "> 100%"};
+    static constexpr const char* kBucketNames[kBuckets] = {"< 25%", "25-50%", "50-75%", "75-100%",
+                                                           "> 100%"};
     std::array<std::size_t, kBuckets> buckets{};
     for (std::size_t i = 0; i < count; ++i) {
         const double busy = samples_[kProgram][i] + samples_[kOutput][i] + samples_[kCompose][i];
@@ -95,8 +96,8 @@ std::string TickStats::summary() const {
                   frame_seconds_ * 1000);
     text += head;
     for (int b = 0; b < kBuckets; ++b) {
-        const auto bar = static_cast<std::size_t>(40.0 * static_cast<double>(buckets[b]) /
-                                                  static_cast<double>(count) + 0.5);
+        const auto bar = static_cast<std::size_t>(
+            40.0 * static_cast<double>(buckets[b]) / static_cast<double>(count) + 0.5);
         char line[64];
         std::snprintf(line, sizeof line, "  %8s %7zu", kBucketNames[b], buckets[b]);
         text += line + (bar > 0 ? ' ' + std::string(bar, '#') : std::string()) + '\n';

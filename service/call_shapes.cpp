@@ -29,17 +29,28 @@ struct Shape {
 
 uint32_t reg_value(const Registers& r, Reg reg) {
     switch (reg) {
-        case Reg::al: return r.al();
-        case Reg::bl: return r.bl();
-        case Reg::bh: return r.bh();
-        case Reg::cl: return r.cl();
-        case Reg::ch: return r.ch();
-        case Reg::dl: return r.dl();
-        case Reg::dh: return r.dh();
-        case Reg::bx: return r.bx;
-        case Reg::cx: return r.cx;
-        case Reg::dx: return r.dx;
-        case Reg::si: return r.si;
+        case Reg::al:
+            return r.al();
+        case Reg::bl:
+            return r.bl();
+        case Reg::bh:
+            return r.bh();
+        case Reg::cl:
+            return r.cl();
+        case Reg::ch:
+            return r.ch();
+        case Reg::dl:
+            return r.dl();
+        case Reg::dh:
+            return r.dh();
+        case Reg::bx:
+            return r.bx;
+        case Reg::cx:
+            return r.cx;
+        case Reg::dx:
+            return r.dx;
+        case Reg::si:
+            return r.si;
     }
     return 0;
 }
@@ -157,8 +168,10 @@ std::size_t buffer_length(std::string_view group, uint8_t slot, const Shape& s,
     if (group == "display") {
         switch (slot) {
             case 0x07:
-            case 0x08: return std::size_t{s.bytes_per_unit} * in.cl() * in.ch();
-            default: return std::size_t{s.bytes_per_unit} * in.cx;
+            case 0x08:
+                return std::size_t{s.bytes_per_unit} * in.cl() * in.ch();
+            default:
+                return std::size_t{s.bytes_per_unit} * in.cx;
         }
     }
     if (group == "system") {
@@ -191,7 +204,8 @@ CallView service_call_view(const ServiceGroup& group, const Registers& in,
     view.input_count = s.count;
     view.returns = s.results != Results::none || s.buffer == Buffer::written;
     if (s.buffer != Buffer::none && !single_cell_read(group, in)) {
-        const CallBytes bytes{"DS:DX", buffers.ds_dx, buffer_length(group.name, slot, s, in), false};
+        const CallBytes bytes{"DS:DX", buffers.ds_dx, buffer_length(group.name, slot, s, in),
+                              false};
         (s.buffer == Buffer::read ? view.read : view.written) = bytes;
     }
     return view;

@@ -2,8 +2,8 @@
 #include "service/call_trace.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 #include "service/groups.hpp"
@@ -13,17 +13,17 @@ namespace {
 
 // The direct routines the C entries trace, by the names a filter takes.
 constexpr std::string_view kRoutineNames[] = {
-    "set_line_override", "wait_button_press", "exit_program",       "fatal_stop",
-    "debug_print",       "save_memory",       "load_memory",        "save_screenshot",
-    "set_shade_rgb_table", "set_layout",      "set_key_map",        "set_runtime_flags",
-    "get_last_scan_code", "start_runtime",    "stop_runtime",       "set_colour_mode",
-    "get_colour_mode",   "set_palette_colour", "get_palette_colour", "set_tiles_4bpp",
-    "get_tiles_4bpp",    "biosrt_clear_tiles", "biosrt_set_mono_model",
+    "set_line_override",   "wait_button_press",  "exit_program",          "fatal_stop",
+    "debug_print",         "save_memory",        "load_memory",           "save_screenshot",
+    "set_shade_rgb_table", "set_layout",         "set_key_map",           "set_runtime_flags",
+    "get_last_scan_code",  "start_runtime",      "stop_runtime",          "set_colour_mode",
+    "get_colour_mode",     "set_palette_colour", "get_palette_colour",    "set_tiles_4bpp",
+    "get_tiles_4bpp",      "biosrt_clear_tiles", "biosrt_set_mono_model",
 };
 
 // Each group word and the group it names.
 constexpr std::pair<std::string_view, std::string_view> kGroupWords[] = {
-    {"disp", "display"}, {"display", "display"}, {"key", "key"},     {"sys", "system"},
+    {"disp", "display"},  {"display", "display"}, {"key", "key"},         {"sys", "system"},
     {"system", "system"}, {"clock", "clock"},     {"routine", "routine"},
 };
 

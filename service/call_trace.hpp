@@ -38,7 +38,7 @@ class CallTrace {
 
     std::FILE* out_;
     std::vector<std::string> filter_;
-    uint64_t tick_ = 0;             // the tick running now
+    uint64_t tick_ = 0;              // the tick running now
     bool tick_line_written_ = true;  // none before the first tick
     std::string line_;
     int write_error_ = 0;

@@ -6,8 +6,7 @@
 
 namespace biosrt {
 
-CallWatchers::CallWatchers(std::unique_ptr<CallTrace> trace,
-                           std::unique_ptr<CallWarnings> warnings)
+CallWatchers::CallWatchers(std::unique_ptr<CallTrace> trace, std::unique_ptr<CallWarnings> warnings)
     : trace_(std::move(trace)), warnings_(std::move(warnings)) {}
 
 CallWatchers::~CallWatchers() = default;

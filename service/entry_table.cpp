@@ -163,8 +163,7 @@ bool entry_table_bound() {
     return bound_runtime != nullptr;
 }
 
-void bind_entry_table(Runtime* runtime, const ProgramSegmentPrefix* prefix,
-                      bool start_required) {
+void bind_entry_table(Runtime* runtime, const ProgramSegmentPrefix* prefix, bool start_required) {
     bound_runtime = runtime;
     bound_prefix = prefix;
     biosrt::start_required = runtime != nullptr && start_required;
@@ -174,10 +173,10 @@ void bind_entry_table(Runtime* runtime, const ProgramSegmentPrefix* prefix,
 
 using biosrt::arg;
 using biosrt::bound_runtime;
-using biosrt::text_arg;
-using biosrt::WatchedRoutine;
 using biosrt::display;
 using biosrt::low;
+using biosrt::text_arg;
+using biosrt::WatchedRoutine;
 using biosrt::with_bx_cx;
 using biosrt::with_function;
 
@@ -317,10 +316,10 @@ void reserved_entry_3(void) {}
 void set_line_override(uint16_t active, uint16_t line, uint16_t layer1_x, uint16_t layer1_y,
                        uint16_t layer2_x, uint16_t layer2_y) {
     biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
-    const WatchedRoutine watched("set_line_override",
-                                 {arg("active", active, 2), arg("line", line, 2),
-                                  arg("layer1_x", layer1_x), arg("layer1_y", layer1_y),
-                                  arg("layer2_x", layer2_x), arg("layer2_y", layer2_y)});
+    const WatchedRoutine watched(
+        "set_line_override",
+        {arg("active", active, 2), arg("line", line, 2), arg("layer1_x", layer1_x),
+         arg("layer1_y", layer1_y), arg("layer2_x", layer2_x), arg("layer2_y", layer2_y)});
     if (runtime != nullptr) {
         biosrt::set_line_override(runtime->display, low(active), low(line), layer1_x, layer1_y,
                                   layer2_x, layer2_y);
@@ -388,11 +387,11 @@ void fatal_stop(const char* text) {
 void debug_print(uint16_t column, uint16_t row, const char* text, uint16_t foreground,
                  uint16_t background) {
     biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
-    const WatchedRoutine watched("debug_print",
-                                 {arg("column", column), arg("row", row),
-                                  arg("foreground", foreground, 2),
-                                  arg("background", background, 2)},
-                                 text_arg("text", text));
+    const WatchedRoutine watched(
+        "debug_print",
+        {arg("column", column), arg("row", row), arg("foreground", foreground, 2),
+         arg("background", background, 2)},
+        text_arg("text", text));
     if (runtime != nullptr) {
         biosrt::debug_print(runtime->pc.screen, biosrt::get_output_layout(runtime->screen_output),
                             column, row, text, low(foreground), low(background));
@@ -400,13 +399,13 @@ void debug_print(uint16_t column, uint16_t row, const char* text, uint16_t foreg
 }
 
 uint16_t save_memory(const char* file_name, const void* block, uint16_t length) {
-    WatchedRoutine watched("save_memory", {arg("length", length)},
-                           text_arg("file_name", file_name), {}, true);
+    WatchedRoutine watched("save_memory", {arg("length", length)}, text_arg("file_name", file_name),
+                           {}, true);
     return watched.answer(biosrt::save_memory(file_name, block, length));
 }
 uint16_t load_memory(const char* file_name, void* block, uint16_t length) {
-    WatchedRoutine watched("load_memory", {arg("length", length)},
-                           text_arg("file_name", file_name), {}, true);
+    WatchedRoutine watched("load_memory", {arg("length", length)}, text_arg("file_name", file_name),
+                           {}, true);
     return watched.answer(biosrt::load_memory(file_name, block, length));
 }
 uint16_t save_screenshot(const char* file_name) {
@@ -534,8 +533,9 @@ uint16_t get_colour_mode(void) {
 }
 void set_palette_colour(uint16_t palette, uint16_t colour, uint16_t rgb12) {
     biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
-    const WatchedRoutine watched("set_palette_colour",
-                                 {arg("palette", palette), arg("colour", colour), arg("rgb12", rgb12)});
+    const WatchedRoutine watched(
+        "set_palette_colour",
+        {arg("palette", palette), arg("colour", colour), arg("rgb12", rgb12)});
     if (runtime != nullptr) {
         biosrt::set_palette_colour(runtime->display, palette, colour, rgb12);
     }

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/runtime_control.hpp"
 #include "runtime/frame_tick.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/runtime_control.hpp"
 #include "service/groups.hpp"
 
 namespace biosrt {

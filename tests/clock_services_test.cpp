@@ -142,7 +142,7 @@ TEST(ClockYearTest, AClockThatRunsPast2099StartsAgainIn1980) {
     };
     const Case cases[] = {
         {49, {99, 12, 31, 4, 23, 59, 59}, 99},
-        {50, {0xEC, 1, 1, 2, 0, 0, 0}, 0xFFEC},  // 1980-01-01, a Tuesday
+        {50, {0xEC, 1, 1, 2, 0, 0, 0}, 0xFFEC},                    // 1980-01-01, a Tuesday
         {50 + 59LL * 8640000, {0xEC, 2, 29, 5, 0, 0, 0}, 0xFFEC},  // 1980 has its leap day
         {50 + 366LL * 8640000, {0xED, 1, 1, 4, 0, 0, 0}, 0xFFED},
     };

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/key_script.hpp"
 #include "demo.h"
 #include "demo_picture.hpp"
 #include "pc/backend.hpp"
-#include "app/key_script.hpp"
-#include "runtime/program_end.hpp"
 #include "pc/virtual_pc.hpp"
+#include "runtime/program_end.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime_fixture.hpp"
 #include "service/entry_table.hpp"

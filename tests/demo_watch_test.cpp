@@ -31,7 +31,8 @@ class DemoWatchTest : public ::testing::Test {
   protected:
     // A walk right into the scrolling, so sprites, map and scroll all change.
     std::vector<std::string> walk(const std::string& name) {
-        return {"--keys",     script_,      "--frames", "150", "--screen-raw", dir_.file(name + ".raw"),
+        return {"--keys",       script_,        "--frames",
+                "150",          "--screen-raw", dir_.file(name + ".raw"),
                 "--dump-state", dir_.file(name)};
     }
 
@@ -101,7 +102,8 @@ TEST_F(DemoWatchTest, ATraceThatCannotBeWrittenIsOneLineAndStatus1) {
     const RunResult run =
         run_biosrt({"--headless", "--frames", "5", "--trace", "/dev/full"}, demo_start);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "biosrt-demo: cannot write the trace \"/dev/full\": No space left on device\n");
+    EXPECT_EQ(run.err,
+              "biosrt-demo: cannot write the trace \"/dev/full\": No space left on device\n");
 }
 
 void warns_then_draws(void) {

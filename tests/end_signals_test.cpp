@@ -73,8 +73,8 @@ TEST(EndSignalsTest, TheSecondRequestEndsTheProcessAndAnEchoOfTheFirstDoesNot) {
         SCOPED_TRACE(strsignal(number));
         EXPECT_EXIT(signal_twice(number, Second::kAtOnce), ::testing::ExitedWithCode(4), "")
             << "a second within the grace period is the same request";
-        EXPECT_EXIT(signal_twice(number, Second::kAfterTheGrace),
-                    ::testing::KilledBySignal(number), "");
+        EXPECT_EXIT(signal_twice(number, Second::kAfterTheGrace), ::testing::KilledBySignal(number),
+                    "");
         EXPECT_EXIT(signal_twice(number, Second::kFromTheTerminalAtOnce),
                     ::testing::KilledBySignal(number), "")
             << "a person's second Ctrl+C ends the process at once";

@@ -383,9 +383,12 @@ TEST_F(FileSaveTest, FileMountedOverAnotherIsWrittenInPlace) {
 std::vector<uint8_t> access_acl(uid_t named_user) {
     std::vector<uint8_t> value = {2, 0, 0, 0};
     const auto entry = [&value](uint16_t tag, uint16_t permissions, uint32_t id) {
-        for (int i = 0; i < 2; ++i) value.push_back(static_cast<uint8_t>(tag >> (8 * i)));
-        for (int i = 0; i < 2; ++i) value.push_back(static_cast<uint8_t>(permissions >> (8 * i)));
-        for (int i = 0; i < 4; ++i) value.push_back(static_cast<uint8_t>(id >> (8 * i)));
+        for (int i = 0; i < 2; ++i)
+            value.push_back(static_cast<uint8_t>(tag >> (8 * i)));
+        for (int i = 0; i < 2; ++i)
+            value.push_back(static_cast<uint8_t>(permissions >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            value.push_back(static_cast<uint8_t>(id >> (8 * i)));
     };
     entry(0x01, 6, 0xFFFFFFFF);  // the owner
     entry(0x02, 6, named_user);

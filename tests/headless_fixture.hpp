@@ -6,11 +6,11 @@
 #include <sstream>
 
 #include "backends/headless/headless_backend.hpp"
-#include "runtime/program_end.hpp"
-#include "runtime/runtime_control.hpp"
 #include "pc/virtual_pc.hpp"
 #include "runtime/frame_tick.hpp"
+#include "runtime/program_end.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/runtime_control.hpp"
 #include "runtime_fixture.hpp"
 
 namespace biosrt::testing {

@@ -196,8 +196,8 @@ TEST(HostOptionsTest, EachCommandLineParsesIntoItsOptionsOrOneLineOfError) {
          "option --record needs the window, which --headless and --keys leave out",
          nullptr},
         {{"--title", "My game", "--display=1", "--map-key", "w=e", "--map-key", "q = up",
-          "--key-file", "none", "--pad-map", "pads.txt", "--pause-on-focus-loss",
-          "--fast-forward", "8"},
+          "--key-file", "none", "--pad-map", "pads.txt", "--pause-on-focus-loss", "--fast-forward",
+          "8"},
          "",
          [](const HostOptions& o) {
              EXPECT_EQ(o.title, "My game");

@@ -2,11 +2,11 @@
 // poll without one; slots 01h-05h do nothing.
 #include <gtest/gtest.h>
 
-#include "runtime/program_end.hpp"
-#include "runtime/runtime_control.hpp"
 #include "input/keyboard.hpp"
 #include "register_print.hpp"
 #include "runtime/frame_tick.hpp"
+#include "runtime/program_end.hpp"
+#include "runtime/runtime_control.hpp"
 #include "runtime_fixture.hpp"
 
 namespace biosrt {

@@ -42,8 +42,8 @@ void expect_explanations_match(const DisplayState& display) {
     const bool wide = display.uses_4bpp_form();
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
-            const uint8_t byte = wide ? *frame->pixel_4bpp(8 + x, 8 + y)
-                                      : *frame->pixel_2bpp(8 + x, 8 + y);
+            const uint8_t byte =
+                wide ? *frame->pixel_4bpp(8 + x, 8 + y) : *frame->pixel_2bpp(8 + x, 8 + y);
             const uint8_t index =
                 wide ? host_index<PixelForm::k4bpp>(byte) : host_index<PixelForm::k2bpp>(byte);
             const PixelExplanation e = explain_pixel(display, colours, x, y);
@@ -72,11 +72,13 @@ void patterned_tiles(DisplayState& d) {
 
 const Scene kScenes[] = {
     {"background of ColourMode 0", [](DisplayState& d) { d.control = 0x3200; }},
-    {"background of ColourMode 2", [](DisplayState& d) {
+    {"background of ColourMode 2",
+     [](DisplayState& d) {
          d.colour_mode = 2;
          d.control = 0x5300;
      }},
-    {"layer 1 scrolled with flips in mode 0", [](DisplayState& d) {
+    {"layer 1 scrolled with flips in mode 0",
+     [](DisplayState& d) {
          patterned_tiles(d);
          for (int i = 0; i < kMapCells; ++i) {
              d.maps[0][i] = map_cell(1 + i % 4, i % 8, i % 3 == 0, i % 5 == 0);
@@ -84,7 +86,8 @@ const Scene kScenes[] = {
          d.scroll[0] = {13, 250};
          d.control = 0x0001;
      }},
-    {"both layers inside the layer-2 window in mode 1", [](DisplayState& d) {
+    {"both layers inside the layer-2 window in mode 1",
+     [](DisplayState& d) {
          d.colour_mode = 1;
          patterned_tiles(d);
          fill_map(d, 0, map_cell(1, 2));
@@ -92,7 +95,8 @@ const Scene kScenes[] = {
          d.layer2_window = {20, 10, 120, 90};
          d.control = 0x0033;
      }},
-    {"layer 2 outside its window, line overrides, mode 2", [](DisplayState& d) {
+    {"layer 2 outside its window, line overrides, mode 2",
+     [](DisplayState& d) {
          d.colour_mode = 2;
          patterned_tiles(d);
          fill_map(d, 0, map_cell(3, 1));
@@ -102,7 +106,8 @@ const Scene kScenes[] = {
          d.line_overrides[90] = {2, kOverrideUnchanged, 3, kOverrideUnchanged, kOverrideUnchanged};
          d.control = 0x0023;
      }},
-    {"sprites in front of and behind layer 2, sprite window, mode 3", [](DisplayState& d) {
+    {"sprites in front of and behind layer 2, sprite window, mode 3",
+     [](DisplayState& d) {
          d.colour_mode = 3;
          patterned_tiles(d);
          fill_map(d, 1, map_cell(2, 3));
@@ -115,7 +120,8 @@ const Scene kScenes[] = {
          }
          d.control = 0x000E;
      }},
-    {"overlapping sprites outside the window in mode 1", [](DisplayState& d) {
+    {"overlapping sprites outside the window in mode 1",
+     [](DisplayState& d) {
          d.colour_mode = 1;
          patterned_tiles(d);
          d.sprite_window = {100, 60, 8, 8};
@@ -125,7 +131,8 @@ const Scene kScenes[] = {
          }
          d.control = 0x000C;
      }},
-    {"a ColourMode above 3 in the 4bpp form", [](DisplayState& d) {
+    {"a ColourMode above 3 in the 4bpp form",
+     [](DisplayState& d) {
          d.colour_mode = 6;
          patterned_tiles(d);
          fill_map(d, 0, map_cell(1, 1));
@@ -133,7 +140,8 @@ const Scene kScenes[] = {
          place_sprite(d, 0, 30, 30, sprite_word(2, 1, 2));
          d.control = 0x0005;
      }},
-    {"sprites at the picture's edges and a range past 127", [](DisplayState& d) {
+    {"sprites at the picture's edges and a range past 127",
+     [](DisplayState& d) {
          patterned_tiles(d);
          d.sprite_first = 120;
          d.sprite_count = 20;
@@ -152,14 +160,13 @@ TEST_P(SceneTest, EveryPixelIsExplainedAsComposed) {
     expect_explanations_match(*display);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, SceneTest, ::testing::ValuesIn(kScenes),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char c : std::string(info.param.name)) {
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneTest, ::testing::ValuesIn(kScenes), [](const auto& info) {
+    std::string name;
+    for (const char c : std::string(info.param.name)) {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
+});
 
 TEST(PixelExplainRandom, RandomDisplaysAreExplainedAsComposed) {
     std::mt19937 rng(0x3E1A1E);

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "extras/state_views.hpp"
 #include "app/state_dump.hpp"
+#include "extras/state_views.hpp"
 #include "run_biosrt.hpp"
 #include "runtime_fixture.hpp"
 #include "temp_dir.hpp"

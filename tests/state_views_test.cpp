@@ -261,9 +261,14 @@ TEST(StateViews, TheMapOutlinesFollowEachChangeAsAFreshDrawing) {
         void (*apply)(DisplayState&);
     } cases[] = {
         {"the scroll moves a pixel", [](DisplayState& d) { d.scroll[0].x++; }},
-        {"the scroll wraps at both edges", [](DisplayState& d) { d.scroll[0] = {250, 200}; }},
+        {"the scroll wraps at both edges",
+         [](DisplayState& d) {
+             d.scroll[0] = {250, 200};
+         }},
         {"a line override moves the lines below it",
-         [](DisplayState& d) { d.line_overrides[40] = {1, 10, 20, kOverrideUnchanged, 0}; }},
+         [](DisplayState& d) {
+             d.line_overrides[40] = {1, 10, 20, kOverrideUnchanged, 0};
+         }},
         {"the override goes again", [](DisplayState& d) { d.line_overrides[40] = {}; }},
         {"the map and the scroll change together",
          [](DisplayState& d) {
@@ -295,8 +300,7 @@ TEST(StateViews, AnAutoSheetDrawsEachTileInThePaletteOfItsFirstUse) {
         }
     }
     const HostColourTable host{};
-    const std::array<uint8_t, kTileCount> palettes =
-        sheet_palettes({*d, host, kAutoSheetPalette});
+    const std::array<uint8_t, kTileCount> palettes = sheet_palettes({*d, host, kAutoSheetPalette});
     EXPECT_EQ(palettes[5], 3);   // layer 1 before layer 2
     EXPECT_EQ(palettes[6], 7);   // layer 2 before the sprites
     EXPECT_EQ(palettes[7], 10);  // a sprite's palettes are 8-15
@@ -329,7 +333,8 @@ TEST(StateViews, Layer2sMapOutlinesItsWindowWhereTheControlWordMasksByIt) {
 // composes it, and each toggle taking its pass out of the view alone.
 std::unique_ptr<DisplayState> picture_state() {
     auto d = varied_state(2);
-    d->sprites[3] = {static_cast<uint16_t>(100 | 60 << 8), static_cast<uint16_t>(5 | 2 << 9 | 0x2000)};
+    d->sprites[3] = {static_cast<uint16_t>(100 | 60 << 8),
+                     static_cast<uint16_t>(5 | 2 << 9 | 0x2000)};
     d->sprite_first = 3;
     d->sprite_count = 1;
     d->control = kControlLayer1 | kControlSprites | 0x0300;
@@ -365,11 +370,12 @@ TEST(PictureView, EachToggleTakesItsPassOutOfTheViewAlone) {
     const std::string on_sprite = describe_picture_view(*d, host, {}, 2 * 103, 2 * 62);
     EXPECT_EQ(on_sprite.substr(0, 21), "pixel 103,62: sprite ") << on_sprite;
     EXPECT_NE(view_differs(whole, no_sprites, 2 * 103, 2 * 62), 0);
-    EXPECT_EQ(describe_picture_view(*d, host, {.sprites_hidden = true}, 2 * 103, 2 * 62)
-                  .substr(0, 22),
-              "pixel 103,62: layer 1:");
-    EXPECT_EQ(describe_picture_view(*d, host, {.layer1_hidden = true}, 2 * 10, 2 * 10).substr(0, 31),
-              "pixel 10,10: background: value ");
+    EXPECT_EQ(
+        describe_picture_view(*d, host, {.sprites_hidden = true}, 2 * 103, 2 * 62).substr(0, 22),
+        "pixel 103,62: layer 1:");
+    EXPECT_EQ(
+        describe_picture_view(*d, host, {.layer1_hidden = true}, 2 * 10, 2 * 10).substr(0, 31),
+        "pixel 10,10: background: value ");
     // Away from the sprite, hiding it changes nothing.
     EXPECT_EQ(view_differs(whole, no_sprites, 2 * 10, 2 * 10), 0);
     EXPECT_NE(view_differs(whole, no_layer1, 2 * 10, 2 * 10) +

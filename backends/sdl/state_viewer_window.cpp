@@ -6,8 +6,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <tuple>
 #include <utility>
@@ -235,9 +235,10 @@ void StateViewerWindow::redraw() {
     } else if (!dirty_.empty()) {
         if (texture_was_current) {
             for (const SDL_Rect& part : dirty_) {
-                SDL_UpdateTexture(canvas_, &part,
-                                  &canvas_pixels_[static_cast<std::size_t>(part.y) * width_ + part.x],
-                                  width_ * 4);
+                SDL_UpdateTexture(
+                    canvas_, &part,
+                    &canvas_pixels_[static_cast<std::size_t>(part.y) * width_ + part.x],
+                    width_ * 4);
             }
             texture_stale_ = false;
         }
@@ -295,8 +296,7 @@ SDL_Surface* StateViewerWindow::window_surface() {
     int out_h = 0;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0 || out_w != width_ ||
-        out_h != height_ || surface == nullptr || surface->w != width_ ||
-        surface->h != height_ ||
+        out_h != height_ || surface == nullptr || surface->w != width_ || surface->h != height_ ||
         (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
          surface->format->format != SDL_PIXELFORMAT_ARGB8888)) {
         return nullptr;

@@ -88,12 +88,12 @@ class StateViewerWindow {
     int width_ = 0;
     int height_ = 0;
     std::vector<uint32_t> canvas_pixels_;  // the whole picture, ARGB
-    StateViewImages shown_;                 // each view as the window shows it
-    std::vector<SDL_Rect> dirty_;           // the boxes of the canvas this redraw changed
-    bool canvas_stale_ = false;             // the window's pixels changed past the canvas
-    bool texture_stale_ = false;            // the canvas changed past what the texture holds
-    bool whole_ = true;             // every view's part of the canvas is to be updated
-    bool drawn_ = false;            // the window shows the canvas as it is
+    StateViewImages shown_;                // each view as the window shows it
+    std::vector<SDL_Rect> dirty_;          // the boxes of the canvas this redraw changed
+    bool canvas_stale_ = false;            // the window's pixels changed past the canvas
+    bool texture_stale_ = false;           // the canvas changed past what the texture holds
+    bool whole_ = true;                    // every view's part of the canvas is to be updated
+    bool drawn_ = false;                   // the window shows the canvas as it is
     int mouse_x_ = -1;
     int mouse_y_ = -1;
     std::string title_;

@@ -197,8 +197,7 @@ void WebBackend::read_page_gamepads() {
             pads[pad] = state;
         }
     }
-    gamepads_.update(pads, key_map_ != nullptr ? *key_map_ : kHorizontalKeyMap,
-                     pending_);
+    gamepads_.update(pads, key_map_ != nullptr ? *key_map_ : kHorizontalKeyMap, pending_);
 }
 
 void WebBackend::take_scan_codes(std::vector<uint8_t>& codes) {

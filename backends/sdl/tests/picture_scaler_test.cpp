@@ -31,7 +31,7 @@ TEST(PictureScaler, EveryWindowPixelShowsTheHostPixelUnderItsCentre) {
     const auto screen = patterned_screen();
     const auto lookup = identity_lookup();
     // Whole factors, runs of 3 and 4 columns, of 1 and 2, past 4, and none for some columns.
-    const int sizes[][2] = {{960, 720}, {320, 200},  {1000, 613}, {1280, 800},
+    const int sizes[][2] = {{960, 720}, {320, 200},   {1000, 613},  {1280, 800},
                             {400, 250}, {1920, 1200}, {2000, 1250}, {7, 3}};
     for (const auto& [width, height] : sizes) {
         PictureScaler scaler;
@@ -85,9 +85,8 @@ TEST(PictureScaler, AreasOfEveryRunLengthEndAtTheirLastWindowPixel) {
         int height;
         PictureArea host;
     } cases[] = {
-        {960, 720, {319, 199, 1, 1}},   {1000, 613, {5, 3, 7, 4}},
-        {400, 250, {10, 3, 17, 5}},     {400, 250, {318, 0, 2, 200}},
-        {1920, 1200, {300, 190, 20, 10}}, {2000, 1250, {0, 0, 3, 2}},
+        {960, 720, {319, 199, 1, 1}}, {1000, 613, {5, 3, 7, 4}},        {400, 250, {10, 3, 17, 5}},
+        {400, 250, {318, 0, 2, 200}}, {1920, 1200, {300, 190, 20, 10}}, {2000, 1250, {0, 0, 3, 2}},
     };
     for (const auto& c : cases) {
         PictureScaler scaler;
