@@ -121,7 +121,7 @@ var LibraryBiosrtPage = {
 
     // Every touch event takes the page's own gestures away and works out anew what all the
     // fingers hold. A finger that came down on a d-pad keeps to it; any other slides from
-    // button to button. The quit button quits only held for a second.
+    // button to button, but for one on the two small buttons, which only they take.
     onTouch: function(event) {
       var page = BiosrtPage;
       var body = document.body;
@@ -130,41 +130,53 @@ var LibraryBiosrtPage = {
       }
       event.preventDefault();
       page.showTouch(true);
-      var ending = event.type === 'touchend' || event.type === 'touchcancel';
       Array.prototype.forEach.call(event.changedTouches, function(touch) {
-        var control = page.controlAt(touch.clientX, touch.clientY);
-        var began = page.fingers[touch.identifier];
-        if (event.type === 'touchstart') {
-          page.fingers[touch.identifier] = control;
-          if (control && control.id === 'quit') {
-            control.classList.add('on');
-            page.quitTimer = setTimeout(function() { page.quitHeld = true; }, 1000);
-          }
-        } else if (ending) {
-          delete page.fingers[touch.identifier];
-          if (began && began.id === 'quit') {
-            began.classList.remove('on');
-            clearTimeout(page.quitTimer);
-            page.quitHeld = false;
-          } else if (began && began.id === 'full' && control === began && event.type === 'touchend') {
-            page.toggleFullscreen(document.documentElement);
-          }
-        }
+        page.onFinger(event.type, touch, page.controlAt(touch.clientX, touch.clientY));
       });
       page.held = 0;
       Array.prototype.forEach.call(event.touches, function(touch) {
         var began = page.fingers[touch.identifier];
-        var on = began && began.classList.contains('dpad') ?
-            began : page.controlAt(touch.clientX, touch.clientY);
-        var small = began && began.classList.contains('small');
-        page.held |= small ? 0 : page.holds(on, touch.clientX, touch.clientY);
+        if (!began || !began.classList.contains('small')) {
+          var on = began && began.classList.contains('dpad') ?
+              began : page.controlAt(touch.clientX, touch.clientY);
+          page.held |= page.holds(on, touch.clientX, touch.clientY);
+        }
       });
-      document.querySelectorAll('.dpad, .key').forEach(function(control) {
+      page.eachControl('.dpad, .key', function(element, bit) {
+        element.classList.toggle('on', (page.held >> bit & 1) !== 0);
+      });
+    },
+
+    // A finger down or up: the quit button quits once held for a second, and the fullscreen
+    // one acts when the finger leaves it where it came down, as the browser lets it then.
+    onFinger: function(type, touch, control) {
+      var page = BiosrtPage;
+      var began = page.fingers[touch.identifier];
+      if (type === 'touchstart') {
+        page.fingers[touch.identifier] = control;
+        if (control && control.id === 'quit') {
+          control.classList.add('on');
+          page.quitTimer = setTimeout(function() { page.quitHeld = true; }, 1000);
+        }
+      } else if (type === 'touchend' || type === 'touchcancel') {
+        delete page.fingers[touch.identifier];
+        if (began && began.id === 'quit') {
+          began.classList.remove('on');
+          clearTimeout(page.quitTimer);
+          page.quitHeld = false;
+        } else if (began && began.id === 'full' && control === began && type === 'touchend') {
+          page.toggleFullscreen(document.documentElement);
+        }
+      }
+    },
+
+    // Each button of the controls the selector names, with its TouchControls bit: a d-pad's
+    // four arms take the bits from its own on, in the order of the key map.
+    eachControl: function(selector, act) {
+      document.querySelectorAll(selector).forEach(function(control) {
         var bit = Number(control.dataset.bit);
-        var arms = control.classList.contains('dpad') ? control.children : [control];
-        Array.prototype.forEach.call(arms, function(arm, i) {
-          arm.classList.toggle('on', (page.held >> (bit + i) & 1) !== 0);
-        });
+        var parts = control.classList.contains('dpad') ? control.children : [control];
+        Array.prototype.forEach.call(parts, function(part, i) { act(part, bit + i); });
       });
     },
 
@@ -334,12 +346,8 @@ var LibraryBiosrtPage = {
   biosrt_page_show_layout__deps: ['$BiosrtPage'],
   biosrt_page_show_layout: function(layout, usable) {
     BiosrtPage.layout = layout;
-    document.querySelectorAll('.dpad, .key, #quit').forEach(function(control) {
-      var bit = Number(control.dataset.bit);
-      var arms = control.classList.contains('dpad') ? control.children : [control];
-      Array.prototype.forEach.call(arms, function(arm, i) {
-        arm.classList.toggle('off', (usable >> (bit + i) & 1) === 0);
-      });
+    BiosrtPage.eachControl('.dpad, .key, #quit', function(element, bit) {
+      element.classList.toggle('off', (usable >> bit & 1) === 0);
     });
     BiosrtPage.fit();
   },
