@@ -54,8 +54,7 @@ int touched_position(int control, int layout) {
     return direction && layout != 0 ? (control & ~3) + kTurnedDirection[control & 3] : control;
 }
 
-}  // namespace
-
+// The KeyMap positions the controls press in the layout (0-3), as bits.
 uint16_t touched_positions(TouchControls held, int layout) {
     uint16_t positions = 0;
     for (int control = 0; control < kTouchControls; ++control) {
@@ -65,6 +64,8 @@ uint16_t touched_positions(TouchControls held, int layout) {
     }
     return positions;
 }
+
+}  // namespace
 
 TouchControls usable_touch_controls(const KeyMap& keys, int layout) {
     TouchControls usable = 0;

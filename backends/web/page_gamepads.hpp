@@ -31,8 +31,6 @@ std::array<bool, kPadInputs> held_inputs(const PagePadState& state);
 // right down, down left and left up.
 using TouchControls = uint16_t;
 
-// The KeyMap positions the controls press in the layout (0-3).
-uint16_t touched_positions(TouchControls held, int layout);
 // The controls whose button the KeyMap gives a key, so that the page shows only those.
 TouchControls usable_touch_controls(const KeyMap& keys, int layout);
 

@@ -45,9 +45,7 @@ class WebBackend final : public WindowBackend {
     // Nor does it record GIFs.
     void set_capture_control(CaptureControl*) override {}
     void follow_key_map(const KeyMap& active) override { key_map_ = &active; }
-    void follow_output_layout(const uint16_t& layout_word) override {
-        layout_word_ = &layout_word;
-    }
+    void follow_output_layout(const uint16_t& word) override { layout_word_ = &word; }
     // The page's recording ends with the line naming the run's last tick; nothing can fail.
     std::string end_recording() override;
 
