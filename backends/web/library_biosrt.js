@@ -349,6 +349,9 @@ var LibraryBiosrtPage = {
     BiosrtPage.eachControl('.dpad, .key, #quit', function(element, bit) {
       element.classList.toggle('off', (usable >> bit & 1) === 0);
     });
+    document.querySelectorAll('.dpad').forEach(function(dpad) {
+      dpad.classList.toggle('off', (usable >> Number(dpad.dataset.bit) & 15) === 0);
+    });
     BiosrtPage.fit();
   },
 

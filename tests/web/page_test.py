@@ -167,13 +167,14 @@ class PageRuns(unittest.TestCase):
 
     def play_touches(self, page):
         """The d-pad's right held and slid round to down without lifting, button 2 pressed
-        beside it with a second finger, which slides off it, all lifted; a key typed, which
-        hides the controls until the next touch; the quit button tapped, which does not quit,
-        then held until the program ends."""
+        beside it with a second finger, which slides off it, all lifted; the fullscreen button
+        tapped twice, in and out; a key typed, which hides the controls until the next touch;
+        the quit button tapped, which does not quit, then held until the program ends."""
         dpad = page.box("#a")
         two = at(page.box(".key[data-bit='8']"), 0.5, 0.5)
         picture = at(page.box("#room"), 0.5, 0.5)
         quit_button = at(page.box("#quit"), 0.5, 0.5)
+        fullscreen = at(page.box("#full"), 0.5, 0.5)
         page.touch("touchStart", {0: at(dpad, 0.9, 0.5)})
         time.sleep(0.5)
         self.assertTrue(page.evaluate("document.querySelector('#a i:nth-child(3)').classList"
@@ -187,6 +188,11 @@ class PageRuns(unittest.TestCase):
         page.touch("touchMove", {0: at(dpad, 0.5, 0.9), 1: picture})
         time.sleep(0.2)
         page.touch("touchEnd")
+        # Headless Chromium moves no finger after fullscreen, so the taps come after the slides.
+        for shown in ("document.documentElement", "null"):
+            page.touch("touchStart", {0: fullscreen})
+            page.touch("touchEnd")
+            page.wait_for(f"document.fullscreenElement === {shown}")
         page.key("KeyQ", True)
         page.key("KeyQ", False)
         self.assertFalse(page.evaluate("document.body.classList.contains('touch')"))
