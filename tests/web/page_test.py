@@ -166,15 +166,21 @@ class PageRuns(unittest.TestCase):
                 self.assert_same_picture(page, program, 3000, recording)
 
     def play_touches(self, page):
-        """The d-pad's right held and slid round to down without lifting, button 2 pressed
+        """Two fingers spread on the picture, which zooms nothing; the d-pad's right held and
+        slid round to down without lifting, button 2 pressed
         beside it with a second finger, which slides off it, all lifted; the fullscreen button
         tapped twice, in and out; a key typed, which hides the controls until the next touch;
         the quit button tapped, which does not quit, then held until the program ends."""
         dpad = page.box("#a")
         two = at(page.box(".key[data-bit='8']"), 0.5, 0.5)
-        picture = at(page.box("#room"), 0.5, 0.5)
         quit_button = at(page.box("#quit"), 0.5, 0.5)
         fullscreen = at(page.box("#full"), 0.5, 0.5)
+        room = page.box("#room")
+        for step in range(6):
+            page.touch("touchMove" if step else "touchStart",
+                       {0: at(room, 0.4 - step / 20, 0.5), 1: at(room, 0.6 + step / 20, 0.5)})
+        page.touch("touchEnd")
+        self.assertEqual(page.evaluate("[visualViewport.scale, scrollX, scrollY]"), [1, 0, 0])
         page.touch("touchStart", {0: at(dpad, 0.9, 0.5)})
         time.sleep(0.5)
         self.assertTrue(page.evaluate("document.querySelector('#a i:nth-child(3)').classList"
@@ -185,7 +191,7 @@ class PageRuns(unittest.TestCase):
         time.sleep(0.4)
         page.touch("touchStart", {0: at(dpad, 0.5, 0.9), 1: two})
         time.sleep(0.3)
-        page.touch("touchMove", {0: at(dpad, 0.5, 0.9), 1: picture})
+        page.touch("touchMove", {0: at(dpad, 0.5, 0.9), 1: at(room, 0.5, 0.5)})
         time.sleep(0.2)
         page.touch("touchEnd")
         # Headless Chromium moves no finger after fullscreen, so the taps come after the slides.
