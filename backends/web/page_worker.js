@@ -8,7 +8,9 @@ var files = @FILES@;
 self.addEventListener('install', function(event) {
   event.waitUntil(caches.open(cacheName).then(function(cache) {
     // Past the browser's own cache, which may still hold the build before.
-    return cache.addAll(files.map(function(file) { return new Request(file, {cache: 'no-cache'}); }));
+    return cache.addAll(files.map(function(file) {
+      return new Request(file, {cache: 'no-cache'});
+    }));
   }).then(function() { return self.skipWaiting(); }));
 });
 
