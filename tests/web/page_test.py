@@ -167,10 +167,10 @@ class PageRuns(unittest.TestCase):
 
     def play_touches(self, page):
         """Two fingers spread on the picture, which zooms nothing; the d-pad's right held and
-        slid round to down without lifting, button 2 pressed
-        beside it with a second finger, which slides off it, all lifted; the fullscreen button
-        tapped twice, in and out; a key typed, which hides the controls until the next touch;
-        the quit button tapped, which does not quit, then held until the program ends."""
+        slid round to down without lifting, button 2 pressed beside it with a second finger,
+        which slides off it, all lifted; the fullscreen button tapped twice, in and out; a key
+        typed, which hides the controls until the next touch; the quit button tapped, which
+        does not quit, then held until the program ends."""
         dpad = page.box("#a")
         two = at(page.box(".key[data-bit='8']"), 0.5, 0.5)
         quit_button = at(page.box("#quit"), 0.5, 0.5)
