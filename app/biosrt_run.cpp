@@ -271,6 +271,7 @@ int run_client(Runtime& runtime, const HostOptions& options, const std::string& 
                const CallTrace*& call_trace, const TraceFile& trace) {
     if (window != nullptr) {
         window->follow_key_map(runtime.keyboard.active_key_map());
+        window->follow_output_layout(runtime.screen_output.layout_word);
     }
     runtime.frame_limit = options.frames;
     if (const auto end = checks.end_tick(); end && (!options.frames || *end < *options.frames)) {

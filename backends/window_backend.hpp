@@ -58,6 +58,10 @@ class WindowBackend : public Backend {
     // Gamepads and the fast-forward key follow the program keyboard's active KeyMap, which
     // changes in place; until then, the horizontal one.
     virtual void follow_key_map(const KeyMap& active) = 0;
+    // The OutputLayout word, which changes in place: a page taller than wide shows a turned
+    // layout's picture alone, and turns its touch d-pads with it. A window shows the whole
+    // screen whatever the layout.
+    virtual void follow_output_layout(const uint16_t& /*layout_word*/) {}
     // Ends the key recording, if any: its last line written and the file closed. Why a line,
     // the last one or the close failed, in strerror's words; empty when none did.
     virtual std::string end_recording() = 0;

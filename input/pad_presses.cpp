@@ -6,21 +6,23 @@
 namespace biosrt {
 
 void PadPresses::change(int input, bool held, const KeyMap& keys, std::vector<uint8_t>& codes) {
-    const KeyMapPosition position = map_.position(input);
-    if (!position) {
-        return;
+    if (const KeyMapPosition position = map_.position(input)) {
+        hold(*position, held, keys, codes);
     }
-    const uint8_t p = *position;
+}
+
+void PadPresses::hold(uint8_t position, bool held, const KeyMap& keys,
+                      std::vector<uint8_t>& codes) {
     if (held) {
-        if (holds_[p]++ == 0) {
-            sent_[p] = keys[p];
+        if (holds_[position]++ == 0) {
+            sent_[position] = keys[position];
             // A 00h there would end the hook's search: it stands for no key.
-            if (sent_[p] != 0) {
-                codes.push_back(sent_[p]);
+            if (sent_[position] != 0) {
+                codes.push_back(sent_[position]);
             }
         }
-    } else if (--holds_[p] == 0 && sent_[p] != 0) {
-        codes.push_back(static_cast<uint8_t>(sent_[p] | kSet1BreakBit));
+    } else if (--holds_[position] == 0 && sent_[position] != 0) {
+        codes.push_back(static_cast<uint8_t>(sent_[position] | kSet1BreakBit));
     }
 }
 

@@ -19,6 +19,9 @@ class PadPresses {
     // An input of some pad went down or up (each change once): appends the make code the
     // console button's first hold sends, or the break code its last release sends.
     void change(int input, bool held, const KeyMap& keys, std::vector<uint8_t>& codes);
+    // The console button at KeyMap position `position` (0-11) went down or up for something
+    // that names the button itself (a page's touch controls), counted with the pads' holds.
+    void hold(uint8_t position, bool held, const KeyMap& keys, std::vector<uint8_t>& codes);
 
   private:
     PadMap map_;

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Gathers the pages into one folder with an index page: the demo from the web build, and
 # examples/hello built as a user builds it, with emcmake against the web build's installed
-# package. Usage: web_pages.sh WEB_BUILD_DIR OUT_DIR
+# package; each page with its manifest and the service worker that keeps it for playing
+# offline. Usage: web_pages.sh WEB_BUILD_DIR OUT_DIR
 set -eu
 build=$(cd "$1" && pwd)
 out=$2
@@ -28,3 +29,4 @@ for page in "$build/biosrt-demo" "$build/hello/hello"; do
     cp "$page.html" "$page.js" "$page.wasm" "$out/"
 done
 cp "$root/backends/web/index.html" "$out/"
+python3 "$root/backends/web/page_offline.py" "$out" biosrt-demo hello

@@ -1,11 +1,18 @@
 // The page side of the web backend (backends/web/web_backend.cpp): the canvas drawn once an
-// animation frame, KeyboardEvent.code queued for the program, the text console, the waits.
+// animation frame, KeyboardEvent.code queued for the program, the touch controls, the text
+// console, the waits.
 var LibraryBiosrtPage = {
   $BiosrtPage: {
     canvas: null,
     context: null,
+    turned: null,
     console: null,
     keys: [],
+    layout: 0,
+    fingers: {},  // where each finger on the page came down: a control, or null
+    held: 0,      // the touch controls the fingers hold, as TouchControls bits
+    quitHeld: false,
+    quitTimer: 0,
     turns: null,
     wakeUp: null,
     shotSecond: '',
@@ -13,34 +20,172 @@ var LibraryBiosrtPage = {
     squarePixels: false,
     integerScale: false,
 
-    // Fills the page with the picture: 320 x 240 for the old monitor's 4:3 or 320 x 200 with
-    // square pixels, stretched as far as the page allows, or by whole factors per axis.
+    // Fills the page, or what the touch controls leave of it, with the picture: 320 x 240 for
+    // the old monitor's 4:3 or 320 x 200 with square pixels, stretched as far as it fits, or
+    // by whole factors per axis. A page taller than wide shows a turned layout's picture
+    // alone, the turned canvas, with the same shape of pixel.
     fit: function() {
-      var canvas = BiosrtPage.canvas;
+      var page = BiosrtPage;
+      var body = document.body;
       var ratio = window.devicePixelRatio || 1;
-      var room = canvas.parentElement.getBoundingClientRect();
+      var room = page.canvas.parentElement.getBoundingClientRect();
+      var turned = page.layout !== 0 && window.innerHeight > window.innerWidth;
+      var shown = turned ? page.turned : page.canvas;
+      var rows = page.layout === 1 ? 198 : 226;
+      if (turned && page.turned.height !== rows) {
+        page.turned.height = rows;
+      }
+      body.classList.toggle('turned', turned);
+      page.drawTurned();
       var outW = Math.max(1, Math.floor(room.width * ratio));
-      var outH = Math.max(1, Math.floor((window.innerHeight - room.top) * ratio));
-      var shapeH = BiosrtPage.squarePixels ? 200 : 240;
+      var roomH = body.classList.contains('touch') ? room.height : window.innerHeight - room.top;
+      var outH = Math.max(1, Math.floor(roomH * ratio));
+      var inW = shown.width;
+      var inH = shown.height;
+      var shapeH = BiosrtPage.squarePixels ? inH : inH * 1.2;
       var w, h;
       if (BiosrtPage.integerScale) {
-        var k = Math.max(1, Math.floor(outW / 320));
+        var k = Math.max(1, Math.floor(outW / inW));
         var ky = function(k) { return BiosrtPage.squarePixels ? k : Math.floor((k * 6 + 2) / 5); };
-        while (k > 1 && 200 * ky(k) > outH) {
+        while (k > 1 && inH * ky(k) > outH) {
           k--;
         }
-        w = 320 * k;
-        h = 200 * ky(k);
+        w = inW * k;
+        h = inH * ky(k);
       } else {
         w = outW;
-        h = Math.round(outW * shapeH / 320);
+        h = Math.round(outW * shapeH / inW);
         if (h > outH) {
           h = outH;
-          w = Math.round(outH * 320 / shapeH);
+          w = Math.round(outH * inW / shapeH);
         }
       }
-      canvas.style.width = (w / ratio) + 'px';
-      canvas.style.height = (h / ratio) + 'px';
+      shown.style.width = (w / ratio) + 'px';
+      shown.style.height = (h / ratio) + 'px';
+    },
+
+    // A turned layout's picture as the console held on its side shows it: layout 1's area,
+    // or the two panels of layouts 2 and 3 one above the other, borders included.
+    drawTurned: function() {
+      var page = BiosrtPage;
+      if (!document.body.classList.contains('turned')) {
+        return;
+      }
+      var context = page.turned.getContext('2d', {alpha: false});
+      if (page.layout === 1) {
+        context.drawImage(page.canvas, 87, 1, 146, 198, 0, 0, 146, 198);
+      } else {
+        context.drawImage(page.canvas, 7, 55, 146, 81, 0, 0, 146, 81);
+        context.drawImage(page.canvas, 167, 0, 146, 145, 0, 81, 146, 145);
+      }
+    },
+
+    // The touch controls show on a touch screen, from the first touch on, and hide while the
+    // keyboard or a gamepad is in use; the picture makes room for them.
+    showTouch: function(on) {
+      var body = document.body;
+      if (on !== body.classList.contains('touch')) {
+        body.classList.toggle('touch', on);
+        BiosrtPage.fit();
+      }
+    },
+
+    // The control under a point: a d-pad, a button, or one of the two small buttons.
+    controlAt: function(x, y) {
+      var under = document.elementFromPoint(x, y);
+      return under && under.closest('.dpad, .key, .small');
+    },
+
+    // What a finger holds: on a d-pad the directions it points to from the middle (two on
+    // a diagonal, none near the middle), on a button that button.
+    holds: function(control, x, y) {
+      if (!control || control.classList.contains('small')) {
+        return 0;
+      }
+      var bit = Number(control.dataset.bit);
+      if (!control.classList.contains('dpad')) {
+        return 1 << bit;
+      }
+      var box = control.getBoundingClientRect();
+      var dx = x - box.left - box.width / 2;
+      var dy = y - box.top - box.height / 2;
+      if (dx * dx + dy * dy < box.width * box.width / 64) {
+        return 0;
+      }
+      var lean = 0.414;  // tan 22.5: eight directions, each of 45 degrees
+      return (-dy > lean * Math.abs(dx) ? 1 << bit : 0) |
+             (dy > lean * Math.abs(dx) ? 2 << bit : 0) |
+             (dx > lean * Math.abs(dy) ? 4 << bit : 0) |
+             (-dx > lean * Math.abs(dy) ? 8 << bit : 0);
+    },
+
+    // Every touch event takes the page's own gestures away and works out anew what all the
+    // fingers hold. A finger that came down on a d-pad keeps to it; any other slides from
+    // button to button, but for one on the two small buttons, which only they take.
+    onTouch: function(event) {
+      var page = BiosrtPage;
+      var body = document.body;
+      if (body.classList.contains('ended') || body.classList.contains('text-mode')) {
+        return;
+      }
+      event.preventDefault();
+      page.showTouch(true);
+      Array.prototype.forEach.call(event.changedTouches, function(touch) {
+        page.onFinger(event.type, touch, page.controlAt(touch.clientX, touch.clientY));
+      });
+      page.held = 0;
+      Array.prototype.forEach.call(event.touches, function(touch) {
+        var began = page.fingers[touch.identifier];
+        if (!began || !began.classList.contains('small')) {
+          var on = began && began.classList.contains('dpad') ?
+              began : page.controlAt(touch.clientX, touch.clientY);
+          page.held |= page.holds(on, touch.clientX, touch.clientY);
+        }
+      });
+      page.eachControl('.dpad, .key', function(element, bit) {
+        element.classList.toggle('on', (page.held >> bit & 1) !== 0);
+      });
+    },
+
+    // A finger down or up: the quit button quits once held for a second, and the fullscreen
+    // one acts when the finger leaves it where it came down, as the browser lets it then.
+    onFinger: function(type, touch, control) {
+      var page = BiosrtPage;
+      var began = page.fingers[touch.identifier];
+      if (type === 'touchstart') {
+        page.fingers[touch.identifier] = control;
+        if (control && control.id === 'quit') {
+          control.classList.add('on');
+          page.quitTimer = setTimeout(function() { page.quitHeld = true; }, 1000);
+        }
+      } else if (type === 'touchend' || type === 'touchcancel') {
+        delete page.fingers[touch.identifier];
+        if (began && began.id === 'quit') {
+          began.classList.remove('on');
+          clearTimeout(page.quitTimer);
+          page.quitHeld = false;
+        } else if (began && began.id === 'full' && control === began && type === 'touchend') {
+          page.toggleFullscreen(document.documentElement);
+        }
+      }
+    },
+
+    // Each button of the controls the selector names, with its TouchControls bit: a d-pad's
+    // four arms take the bits from its own on, in the order of the key map.
+    eachControl: function(selector, act) {
+      document.querySelectorAll(selector).forEach(function(control) {
+        var bit = Number(control.dataset.bit);
+        var parts = control.classList.contains('dpad') ? control.children : [control];
+        Array.prototype.forEach.call(parts, function(part, i) { act(part, bit + i); });
+      });
+    },
+
+    toggleFullscreen: function(element) {
+      if (document.fullscreenElement) {
+        document.exitFullscreen();
+      } else if (element.requestFullscreen) {
+        element.requestFullscreen().catch(function() {});
+      }
     },
 
     // Keys the program has: every key of the PC keyboard but those the page keeps for itself.
@@ -49,6 +194,7 @@ var LibraryBiosrtPage = {
         return;  // reload and close stay the browser's
       }
       event.preventDefault();
+      BiosrtPage.showTouch(false);
       var action = (down ? (event.repeat ? 1 : 0) : 2) | (event.altKey ? 4 : 0);
       BiosrtPage.keys.push([event.code, action]);
     },
@@ -60,18 +206,27 @@ var LibraryBiosrtPage = {
     page.canvas = document.getElementById('screen');
     page.console = document.getElementById('console');
     page.context = page.canvas.getContext('2d', {alpha: false});
+    page.turned = document.getElementById('turned');
     page.squarePixels = squarePixels !== 0;
     page.integerScale = integerScale !== 0;
+    if (!document.documentElement.requestFullscreen) {
+      document.getElementById('full').classList.add('off');
+    }
+    page.showTouch(window.matchMedia('(pointer: coarse)').matches);
     page.fit();
     window.addEventListener('resize', page.fit);
     window.addEventListener('keydown', function(e) { page.onKey(e, true); });
     window.addEventListener('keyup', function(e) { page.onKey(e, false); });
+    ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function(type) {
+      document.addEventListener(type, page.onTouch, {passive: false});
+    });
   },
 
   biosrt_page_draw__deps: ['$BiosrtPage'],
   biosrt_page_draw: function(pixels) {
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, 320 * 200 * 4);
     BiosrtPage.context.putImageData(new ImageData(bytes, 320, 200), 0, 0);
+    BiosrtPage.drawTurned();
     if (Module['firstFrameMs'] === undefined) {
       Module['firstFrameMs'] = performance.now();  // from the start of the page's loading
     }
@@ -120,6 +275,7 @@ var LibraryBiosrtPage = {
   biosrt_page_set_graphics: function(graphics) {
     document.body.classList.toggle('text-mode', graphics === 0);
     if (graphics === 0) {
+      BiosrtPage.showTouch(false);
       BiosrtPage.console.textContent = '';
     }
   },
@@ -135,11 +291,7 @@ var LibraryBiosrtPage = {
 
   biosrt_page_toggle_fullscreen__deps: ['$BiosrtPage'],
   biosrt_page_toggle_fullscreen: function() {
-    if (document.fullscreenElement) {
-      document.exitFullscreen();
-    } else if (BiosrtPage.canvas.parentElement.requestFullscreen) {
-      BiosrtPage.canvas.parentElement.requestFullscreen().catch(function() {});
-    }
+    BiosrtPage.toggleFullscreen(BiosrtPage.canvas.parentElement);
   },
 
   biosrt_page_screenshot__deps: ['$BiosrtPage'],
@@ -161,6 +313,7 @@ var LibraryBiosrtPage = {
     }, 'image/png');
   },
 
+  biosrt_page_gamepad__deps: ['$BiosrtPage'],
   biosrt_page_gamepad: function(index, buttons, axes) {
     var pads = navigator.getGamepads ? navigator.getGamepads() : [];
     var pad = pads[index];
@@ -174,14 +327,37 @@ var LibraryBiosrtPage = {
       }
     }
     HEAPU32[buttons >> 2] = bits >>> 0;
+    var moved = false;
     for (var axis = 0; axis < 4; axis++) {
       HEAPF64[(axes >> 3) + axis] = pad.axes[axis] || 0;
+      moved = moved || Math.abs(pad.axes[axis] || 0) > 0.5;
+    }
+    if (bits !== 0 || moved) {
+      BiosrtPage.showTouch(false);
     }
     return 1;
   },
 
   biosrt_page_hidden: function() {
     return document.hidden ? 1 : 0;
+  },
+
+  // The controls whose buttons have no key in the program's key map hide.
+  biosrt_page_show_layout__deps: ['$BiosrtPage'],
+  biosrt_page_show_layout: function(layout, usable) {
+    BiosrtPage.layout = layout;
+    BiosrtPage.eachControl('.dpad, .key, #quit', function(element, bit) {
+      element.classList.toggle('off', (usable >> bit & 1) === 0);
+    });
+    document.querySelectorAll('.dpad').forEach(function(dpad) {
+      dpad.classList.toggle('off', (usable >> Number(dpad.dataset.bit) & 15) === 0);
+    });
+    BiosrtPage.fit();
+  },
+
+  biosrt_page_touches__deps: ['$BiosrtPage'],
+  biosrt_page_touches: function() {
+    return BiosrtPage.held | (BiosrtPage.quitHeld ? 1 << 11 : 0);
   },
 };
 

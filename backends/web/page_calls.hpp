@@ -42,4 +42,9 @@ void biosrt_page_screenshot();
 int biosrt_page_gamepad(int index, uint32_t* buttons, double* axes);
 // 1 while the tab is hidden.
 int biosrt_page_hidden();
+// The program's output layout (0-3), whose turned picture a page taller than wide shows
+// alone, and the touch controls whose buttons have keys (TouchControls bits).
+void biosrt_page_show_layout(int layout, int usable_controls);
+// The touch controls the fingers on the page hold now, as TouchControls bits.
+int biosrt_page_touches();
 }

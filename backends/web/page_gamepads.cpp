@@ -1,4 +1,4 @@
-// The standard gamepad mapping as PadMap inputs.
+// The standard gamepad mapping as PadMap inputs, and the touch controls as KeyMap positions.
 #include "backends/web/page_gamepads.hpp"
 
 #include <iterator>
@@ -45,7 +45,37 @@ static_assert(kPadAxisLeftX == 0 && kPadAxisLeftY == 1 && kPadAxisRightX == 2 &&
                   kPadAxisRightY == 3,
               "the standard mapping's four axes are the PadMap's first four");
 
+constexpr int kTouchControls = 12;
+// Of each group's up, down, right and left on a turned picture, the direction it presses.
+constexpr int kTurnedDirection[] = {2, 3, 1, 0};
+
+int touched_position(int control, int layout) {
+    const bool direction = control < 8;
+    return direction && layout != 0 ? (control & ~3) + kTurnedDirection[control & 3] : control;
+}
+
+// The KeyMap positions the controls press in the layout (0-3), as bits.
+uint16_t touched_positions(TouchControls held, int layout) {
+    uint16_t positions = 0;
+    for (int control = 0; control < kTouchControls; ++control) {
+        if ((held >> control & 1u) != 0) {
+            positions |= static_cast<uint16_t>(1u << touched_position(control, layout));
+        }
+    }
+    return positions;
+}
+
 }  // namespace
+
+TouchControls usable_touch_controls(const KeyMap& keys, int layout) {
+    TouchControls usable = 0;
+    for (int control = 0; control < kTouchControls; ++control) {
+        if (keys[touched_position(control, layout)] != 0) {
+            usable |= static_cast<TouchControls>(1u << control);
+        }
+    }
+    return usable;
+}
 
 std::array<bool, kPadInputs> held_inputs(const PagePadState& state) {
     std::array<bool, kPadInputs> held{};
@@ -73,6 +103,18 @@ void PageGamepads::update(const std::array<std::optional<PagePadState>, kPads>& 
             }
         }
     }
+}
+
+void PageGamepads::touch(TouchControls held, int layout, const KeyMap& keys,
+                         std::vector<uint8_t>& codes) {
+    const uint16_t now = touched_positions(held, layout);
+    for (int position = 0; position < kTouchControls; ++position) {
+        const bool held_now = (now >> position & 1u) != 0;
+        if (held_now != ((touched_ >> position & 1u) != 0)) {
+            presses_.hold(static_cast<uint8_t>(position), held_now, keys, codes);
+        }
+    }
+    touched_ = now;
 }
 
 }  // namespace biosrt

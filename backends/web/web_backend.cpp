@@ -197,7 +197,21 @@ void WebBackend::read_page_gamepads() {
             pads[pad] = state;
         }
     }
-    gamepads_.update(pads, key_map_ != nullptr ? *key_map_ : kHorizontalKeyMap, pending_);
+    const KeyMap& keys = key_map_ != nullptr ? *key_map_ : kHorizontalKeyMap;
+    gamepads_.update(pads, keys, pending_);
+    read_page_touches(keys);
+}
+
+void WebBackend::read_page_touches(const KeyMap& keys) {
+    // The layout in effect, as the screen output reads its word.
+    const int layout = layout_word_ != nullptr ? (*layout_word_ & 6) / 2 : 0;
+    const TouchControls usable = usable_touch_controls(keys, layout);
+    if (layout != page_layout_ || usable != page_controls_) {
+        page_layout_ = layout;
+        page_controls_ = usable;
+        biosrt_page_show_layout(layout, usable);
+    }
+    gamepads_.touch(static_cast<TouchControls>(biosrt_page_touches()), layout, keys, pending_);
 }
 
 void WebBackend::take_scan_codes(std::vector<uint8_t>& codes) {

@@ -4,7 +4,7 @@
 // the stops' text goes to a console on the page. The window's keys work as in the window:
 // F9 pause, F10 one tick, Tab held fast-forward, F11 fullscreen, F12 a screenshot (the
 // canvas's own PNG, downloaded); a page has no state viewer, so F7 and F8 do nothing. The
-// browser's gamepads press keys as the window's do. Built
+// browser's gamepads and the page's touch controls press keys as the window's pads do. Built
 // with emscripten and ASYNCIFY, so the program's blocking loops wait for animation frames
 // instead of holding up the page.
 #pragma once
@@ -46,6 +46,7 @@ class WebBackend final : public WindowBackend {
     // Nor does it record GIFs.
     void set_capture_control(CaptureControl*) override {}
     void follow_key_map(const KeyMap& active) override { key_map_ = &active; }
+    void follow_output_layout(const uint16_t& word) override { layout_word_ = &word; }
     // The page's recording ends with the line naming the run's last tick; nothing can fail.
     std::string end_recording() override;
 
@@ -58,8 +59,10 @@ class WebBackend final : public WindowBackend {
     // act at once.
     void read_page_keys();
     void act(HostAction action);
-    // Moves what the pads hold now into pending_.
+    // Moves what the pads and the touch controls hold now into pending_.
     void read_page_gamepads();
+    // Tells the page the layout and the touch controls it shows, then takes their touches.
+    void read_page_touches(const KeyMap& keys);
     // What reached the program from the page's keys, as key script lines for the page.
     void hand_recording_to_page();
 
@@ -69,6 +72,9 @@ class WebBackend final : public WindowBackend {
     bool pads_due_ = true;  // the page had a turn since the pads were last read
     const KeyMap* key_map_ = nullptr;
     PlayControl play_;
+    const uint16_t* layout_word_ = nullptr;
+    int page_layout_ = -1;  // as the page was last told, with its usable touch controls
+    TouchControls page_controls_ = 0;
     double period_ms_;
     double due_ms_ = 0;         // when the next retrace begins
     double last_frame_ms_ = 0;  // when the program last let the page have a frame

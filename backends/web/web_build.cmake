@@ -67,7 +67,9 @@ set(BIOSRT_PAGE_LINK_DEPENDS
 unset(_biosrt_library_biosrt.js)
 unset(_biosrt_page_shell.html)
 set(CMAKE_EXECUTABLE_SUFFIX .html)
+# With what gives a built page its manifest and offline worker (page_offline.py).
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/library_biosrt.js ${CMAKE_CURRENT_LIST_DIR}/page_shell.html
+  ${CMAKE_CURRENT_LIST_DIR}/page_offline.py ${CMAKE_CURRENT_LIST_DIR}/page_worker.js
   DESTINATION ${BIOSRT_WEB_INSTALL_DIR})
 # The asset converter is the host's (tools/assets/ is not built here); biosrt_add_assets finds
 # it on PATH, so a page's pictures convert as a program's do.

@@ -98,13 +98,16 @@ class Browser:
                 return answer.get("result", {})
             self.events.append(answer)
 
-    def open_page(self, url):
+    def open_page(self, url, phone=None):
+        """A new tab at the url; phone=(width, height) makes it a phone's screen first."""
         target = self.command("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.command("Target.attachToTarget",
                                {"targetId": target, "flatten": True})["sessionId"]
         page = Page(self, session, target)
         page.command("Page.enable")
         page.command("Runtime.enable")
+        if phone:
+            page.emulate_phone(*phone)
         page.command("Page.navigate", {"url": url})
         return page
 
@@ -157,6 +160,29 @@ class Page:
                 details = params.get("exceptionDetails", {})
                 lines.append(details.get("exception", {}).get("description", str(details)))
         return lines
+
+    def emulate_phone(self, width, height, scale=1):
+        """A phone's touch screen of width x height CSS pixels, held the way up its shape says."""
+        upright = height > width
+        self.command("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": scale, "mobile": True,
+            "screenOrientation": {"type": "portraitPrimary" if upright else "landscapePrimary",
+                                  "angle": 0 if upright else 90}})
+        self.command("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def touch(self, kind, fingers=None):
+        """kind touchStart or touchMove with every finger on the screen now, {id: (x, y)} in CSS
+        pixels (a finger left out is lifted), or touchEnd, which lifts them all."""
+        points = [{"x": x, "y": y, "id": finger} for finger, (x, y) in (fingers or {}).items()]
+        self.command("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def box(self, selector):
+        """The box of the first element the CSS selector names: x, y, width and height in CSS
+        pixels."""
+        return self.evaluate(f"""(() => {{
+            const r = document.querySelector({json.dumps(selector)}).getBoundingClientRect();
+            return [r.x, r.y, r.width, r.height];
+        }})()""")
 
     def key(self, code, down):
         self.command("Input.dispatchKeyEvent",

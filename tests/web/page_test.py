@@ -1,11 +1,13 @@
 """The programs as pages in headless Chromium against their native headless runs: the canvas
 at the end of a run holds the same 64,000 pixels as --screen-raw of the native run of the same
-keys, whether they come from the address's key script, as key events typed on the page or from
-a gamepad (recorded by the page at the ticks they reached the program). The window's keys
-work on a page, a saved file survives a reload, and a page refuses what it cannot do."""
+keys, whether they come from the address's key script, as key events typed on the page, from
+a gamepad or from touches on a phone's screen (recorded by the page at the ticks they reached
+the program). The window's keys work on a page, a saved file survives a reload, a page once
+opened plays offline and a new build replaces it, and a page refuses what it cannot do."""
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -18,6 +20,10 @@ from devtools import Browser, find_chromium  # noqa: E402
 from page_server import PageServer  # noqa: E402
 
 ARGS = None
+PORTRAIT = (390, 844)  # a phone's screen in CSS pixels, held upright and on its side
+LANDSCAPE = (844, 390)
+OFFLINE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "backends",
+                              "web", "page_offline.py")
 
 
 def widen(value):
@@ -35,6 +41,12 @@ def raw_as_rgba(raw):
 
 def differing_pixels(a, b):
     return sum(1 for i in range(0, len(a), 4) if a[i:i + 4] != b[i:i + 4])
+
+
+def at(box, across, down):
+    """The point the fractions across and down a box (x, y, width, height)."""
+    x, y, width, height = box
+    return (x + across * width, y + down * height)
 
 
 class PageRuns(unittest.TestCase):
@@ -121,6 +133,83 @@ class PageRuns(unittest.TestCase):
             self.assertIn(line, recording)
         self.assert_same_picture(page, ARGS.demo, frames, recording)
 
+    def test_touches_play_the_demo_upright_and_turned_and_replay_natively(self):
+        # Turned, the d-pad's right and down press the buttons that point that way on the
+        # turned picture, which the vertical key map puts on the right and down arrows.
+        cases = [
+            ("biosrt-demo", ARGS.demo, PORTRAIT, "screen", ("press d", "press x", "release d")),
+            ("biosrt-demo", ARGS.demo, LANDSCAPE, "screen", ("press d", "press x", "release d")),
+            ("demo-layout-1", ARGS.demo_in_layout + "1", PORTRAIT, "turned",
+             ("press 0x4D", "press 0x50", "release 0xCD")),
+            ("demo-layout-2", ARGS.demo_in_layout + "2", PORTRAIT, "turned",
+             ("press 0x4D", "press 0x50", "release 0xCD")),
+        ]
+        for name, program, phone, canvas, lines in cases:
+            with self.subTest(page=name, phone=phone):
+                page = self.browser.open_page(self.server.url + name + ".html?frames=3000",
+                                              phone=phone)
+                self.addCleanup(page.close)
+                page.wait_for("Module.calledRun && document.body.dataset.exitStatus === undefined")
+                self.assertTrue(page.evaluate("document.body.classList.contains('touch')"),
+                                "a touch screen shows the controls from the start")
+                # The picture as large as the controls leave room for: the whole width upright,
+                # on its side the height but for a margin.
+                page.wait_for(f"document.getElementById('{canvas}').offsetWidth > 0")
+                shown = page.box("#" + canvas)
+                self.assertGreater(shown[2] if phone == PORTRAIT else shown[3], 0.88 * min(phone))
+                self.play_touches(page)
+                self.assertEqual(self.finish(page), 0, page.console_messages())
+                page.touch("touchEnd")
+                recording = page.evaluate("Module.recording || ''")
+                for line in lines + ("press enter", "release enter", "press esc"):
+                    self.assertIn(line, recording)
+                self.assert_same_picture(page, program, 3000, recording)
+
+    def play_touches(self, page):
+        """Two fingers spread on the picture, which zooms nothing; the d-pad's right held and
+        slid round to down without lifting, button 2 pressed beside it with a second finger,
+        which slides off it, all lifted; the fullscreen button tapped twice, in and out; a key
+        typed, which hides the controls until the next touch; the quit button tapped, which
+        does not quit, then held until the program ends."""
+        dpad = page.box("#a")
+        two = at(page.box(".key[data-bit='8']"), 0.5, 0.5)
+        quit_button = at(page.box("#quit"), 0.5, 0.5)
+        fullscreen = at(page.box("#full"), 0.5, 0.5)
+        room = page.box("#room")
+        for step in range(6):
+            page.touch("touchMove" if step else "touchStart",
+                       {0: at(room, 0.4 - step / 20, 0.5), 1: at(room, 0.6 + step / 20, 0.5)})
+        page.touch("touchEnd")
+        self.assertEqual(page.evaluate("[visualViewport.scale, scrollX, scrollY]"), [1, 0, 0])
+        page.touch("touchStart", {0: at(dpad, 0.9, 0.5)})
+        time.sleep(0.5)
+        self.assertTrue(page.evaluate("document.querySelector('#a i:nth-child(3)').classList"
+                                      ".contains('on')"), "the arm held shows it")
+        page.touch("touchMove", {0: at(dpad, 0.85, 0.85)})
+        time.sleep(0.1)
+        page.touch("touchMove", {0: at(dpad, 0.5, 0.9)})
+        time.sleep(0.4)
+        page.touch("touchStart", {0: at(dpad, 0.5, 0.9), 1: two})
+        time.sleep(0.3)
+        page.touch("touchMove", {0: at(dpad, 0.5, 0.9), 1: at(room, 0.5, 0.5)})
+        time.sleep(0.2)
+        page.touch("touchEnd")
+        # Headless Chromium moves no finger after fullscreen, so the taps come after the slides.
+        for shown in ("document.documentElement", "null"):
+            page.touch("touchStart", {0: fullscreen})
+            page.touch("touchEnd")
+            page.wait_for(f"document.fullscreenElement === {shown}")
+        page.key("KeyQ", True)
+        page.key("KeyQ", False)
+        self.assertFalse(page.evaluate("document.body.classList.contains('touch')"))
+        page.touch("touchStart", {0: quit_button})
+        time.sleep(0.3)
+        page.touch("touchEnd")
+        self.assertTrue(page.evaluate("document.body.classList.contains('touch')"))
+        time.sleep(0.3)
+        self.assertIsNone(page.evaluate("document.body.dataset.exitStatus"))
+        page.touch("touchStart", {0: quit_button})
+
     def test_window_keys_pause_step_and_fast_forward_and_never_reach_the_program(self):
         # 60 ticks take under a second at 70 Hz; paused, none completes.
         page = self.open("biosrt-demo", "frames=60")
@@ -179,12 +268,78 @@ class PageRuns(unittest.TestCase):
                 self.assertIn(said, text)
 
 
+class OfflinePage(unittest.TestCase):
+    """A copy of the pages on an address of its own, so that its service workers keep no page
+    the other tests open, and so that it can be built anew."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="biosrt-offline-pages-")
+        for name in os.listdir(ARGS.pages):
+            shutil.copy(os.path.join(ARGS.pages, name), cls.folder)
+        cls.server = PageServer(cls.folder)
+        cls.browser = Browser(ARGS.chromium)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.close()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def kept(self, page):
+        """The names of the caches the page's worker keeps, once it has kept the page."""
+        return page.wait_for("""navigator.serviceWorker.ready
+            .then(() => caches.keys())
+            .then(names => Promise.all(names.map(name => caches.open(name)
+                .then(cache => cache.keys()).then(files => files.length === 6 && name))))
+            .then(names => names.length > 0 && names.every(name => name) && names)""")
+
+    def test_a_page_once_opened_plays_offline_and_a_new_build_replaces_it(self):
+        url = self.server.url + "biosrt-demo.html?frames=30"
+        page = self.browser.open_page(url)
+        self.addCleanup(page.close)
+        self.assertEqual(page.wait_for("document.body.dataset.exitStatus"), "0")
+        first = self.kept(page)
+        self.assertEqual(len(first), 1)
+        manifest = page.command("Page.getAppManifest")
+        self.assertEqual(manifest.get("errors"), [], manifest)
+        self.assertIn('"name": "biosrt-demo"', manifest["data"])
+
+        page.command("Network.enable")
+        page.command("Network.emulateNetworkConditions", {
+            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        page.command("Page.reload")
+        self.assertEqual(page.wait_for("document.body.dataset.exitStatus"), "0",
+                         page.console_messages())
+        self.assertEqual(page.evaluate("document.getElementById('console').textContent"),
+                         "biosrt-demo ended, exit status 0\n")
+
+        # A new build: the page changed, and its worker names the new files' hash.
+        page.command("Network.emulateNetworkConditions", {
+            "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        html = os.path.join(self.folder, "biosrt-demo.html")
+        with open(html) as file:
+            text = file.read()
+        with open(html, "w") as file:
+            file.write(text.replace("<title>", '<meta name="build" content="2"><title>'))
+        subprocess.run([sys.executable, OFFLINE_SCRIPT, self.folder, "biosrt-demo"], check=True)
+        page.command("Page.reload")
+        page.wait_for(f"""caches.keys().then(names => names.length === 1 &&
+            names[0] !== {first[0]!r} && names[0].startsWith('biosrt biosrt-demo '))""")
+        self.kept(page)
+        page.command("Page.reload")
+        self.assertEqual(page.wait_for("document.body.dataset.exitStatus"), "0")
+        self.assertTrue(page.evaluate("document.querySelector('meta[name=build]') !== null"))
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
     parser.add_argument("--pages", required=True, help="the folder of the built pages")
     parser.add_argument("--demo", required=True, help="the native biosrt-demo")
     parser.add_argument("--hello", required=True, help="the native hello")
+    parser.add_argument("--demo-in-layout", required=True,
+                        help="the native demo in a turned layout, but for the layout's number")
     parser.add_argument("--chromium", default=find_chromium())
     ARGS, rest = parser.parse_known_args()
     if ARGS.chromium is None:
