@@ -42,7 +42,7 @@ target_compile_options(biosrt PUBLIC -fexceptions)
 include(GNUInstallDirs)
 set(BIOSRT_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(BIOSRT_WEB_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/biosrt/web)
-set(_biosrt_page_files library_biosrt.js page_shell.html)
+set(_biosrt_page_files library_biosrt.js page_shell.html page_storage.js)
 foreach(file ${_biosrt_page_files})
   set(_biosrt_${file} "$<BUILD_INTERFACE:${BIOSRT_WEB_DIR}/${file}>$<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${BIOSRT_WEB_INSTALL_DIR}/${file}>")
 endforeach()
@@ -54,6 +54,7 @@ set(BIOSRT_PAGE_LINK_OPTIONS
   -fexceptions -sASYNCIFY "-sASYNCIFY_IMPORTS=['biosrt_page_wait_frame','biosrt_page_yield']"
   "SHELL:--js-library ${_biosrt_library_biosrt.js}"
   "SHELL:--shell-file ${_biosrt_page_shell.html}"
+  "SHELL:--pre-js ${_biosrt_page_storage.js}"
   $<$<NOT:$<CONFIG:Debug>>:-O3>
   -sINVOKE_RUN=0 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -lidbfs.js
   # Debian's emcc 3.1.6 fails to call htmlmin; the page is small as it is.
@@ -63,12 +64,14 @@ set(BIOSRT_PAGE_LINK_OPTIONS
 # A page is linked again when its JavaScript or its shell changes.
 set(BIOSRT_PAGE_LINK_DEPENDS
   $<BUILD_INTERFACE:${BIOSRT_WEB_DIR}/library_biosrt.js>
-  $<BUILD_INTERFACE:${BIOSRT_WEB_DIR}/page_shell.html>)
+  $<BUILD_INTERFACE:${BIOSRT_WEB_DIR}/page_shell.html>
+  $<BUILD_INTERFACE:${BIOSRT_WEB_DIR}/page_storage.js>)
 unset(_biosrt_library_biosrt.js)
 unset(_biosrt_page_shell.html)
+unset(_biosrt_page_storage.js)
 set(CMAKE_EXECUTABLE_SUFFIX .html)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/library_biosrt.js ${CMAKE_CURRENT_LIST_DIR}/page_shell.html
-  DESTINATION ${BIOSRT_WEB_INSTALL_DIR})
+  ${CMAKE_CURRENT_LIST_DIR}/page_storage.js DESTINATION ${BIOSRT_WEB_INSTALL_DIR})
 # The asset converter is the host's (tools/assets/ is not built here); biosrt_add_assets finds
 # it on PATH, so a page's pictures convert as a program's do.
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/biosrtAssets.cmake
