@@ -6,9 +6,10 @@
 # PNG files: its options that would are refused (app/web/page_arguments.cpp), so neither libpng
 # nor giflib is linked, and the page's stand-ins for their writers (extras/web/) say they
 # cannot. The PNG reader has none: only extras/png_file.cpp, which a stand-in replaces, uses it.
+# Nor does a page load a window module, so the checks of one are left out.
 get_target_property(_biosrt_sources biosrt SOURCES)
 list(FILTER _biosrt_sources EXCLUDE REGEX
-  "/(app/window_choice|extras/png_file|extras/png_reader|extras/gif_recorder)\\.cpp$")
+  "/(app/window_choice|app/module_trust|app/window_module_entry|extras/png_file|extras/png_reader|extras/gif_recorder)\\.cpp$")
 # Of the window's parts in backends/, the page pauses, steps and fast-forwards as the window does.
 file(GLOB BIOSRT_WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/backends/web/*.cpp
   ${PROJECT_SOURCE_DIR}/app/web/*.cpp ${PROJECT_SOURCE_DIR}/extras/web/*.cpp)
