@@ -1,15 +1,16 @@
 // The window is SDL's, in a module of its own that is loaded only here, when a window is wanted:
 // a run without one maps none of SDL's libraries. The module is the file BIOSRT_WINDOW_MODULE
-// names; else biosrt-sdl.so in the first of these folders that holds one: beside the program
-// (modules/ in the build tree, the package's lib/biosrt/ seen from its bin/), then the
-// program's library search path: LD_LIBRARY_PATH, its run path (which the build tree's tests
-// and clients built against the installed package point at the module's folder) and the
-// system's library folders. Those are the program's own, asked of the loader, since a dlopen by
-// name would search those of its caller, which a sanitizer's interceptor is. biosrt-demo needs
-// no run path, which would cost each of its libraries a search there at every start.
+// names (a bare name is a file in the current folder); else biosrt-sdl.so in the first of these
+// folders that holds one: beside the program for the package's own programs (modules/ in the
+// build tree, the package's lib/biosrt/ seen from its bin/), then the program's library search
+// path: LD_LIBRARY_PATH, its run path (which the build tree's programs and clients built
+// against the package or beside biosrt point at the module's folder) and the system's library
+// folders. A client never looks beside itself, where whoever may write its folder could plant
+// a module. Those folders are the program's own, asked of the loader, since a dlopen by name
+// would search those of its caller, which a sanitizer's interceptor is. biosrt-demo needs no
+// run path, which would cost each of its libraries a search there at every start. No file is
+// loaded that another user could have written or put in place (module_trust.hpp).
 #include "app/window_choice.hpp"
-
-#include <biosrt/biosrt.h>
 
 #include <dlfcn.h>
 
@@ -21,6 +22,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "app/module_trust.hpp"
+#include "app/window_module_entry.hpp"
+
+// Defined by the package's own programs alone (client/package_program.c).
+extern "C" const int biosrt_package_program __attribute__((weak));
 
 namespace biosrt {
 namespace {
@@ -34,8 +41,12 @@ WindowBackendResult no_module(std::string message) {
     return result;
 }
 
-// The folders the module lies in beside the program, in the build tree and installed.
+// The folders the module lies in beside the program, in the build tree and installed: none
+// but for the package's own programs.
 std::vector<std::string> program_folders() {
+    if (&biosrt_package_program == nullptr) {
+        return {};
+    }
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) {
@@ -68,12 +79,12 @@ std::vector<std::string> library_folders() {
     return folders;
 }
 
-// The module's path: the first folder that holds it, else its bare name, which the loader then
-// looks for in its own way and names in its error.
+// The module's path: the first folder that holds it, else "" (the loader's own search by name
+// could load one that was never checked).
 std::string module_path() {
     if (const char* named = std::getenv("BIOSRT_WINDOW_MODULE");
         named != nullptr && named[0] != '\0') {
-        return named;
+        return std::strchr(named, '/') != nullptr ? named : std::string("./") + named;
     }
     for (const auto& folders : {program_folders(), library_folders()}) {
         for (const std::string& folder : folders) {
@@ -83,28 +94,32 @@ std::string module_path() {
             }
         }
     }
-    return kWindowModuleFile;
+    return "";
 }
 
 }  // namespace
 
 WindowBackendResult open_window_backend(const WindowOptions& options) {
     const std::string file = module_path();
+    if (file.empty()) {
+        return no_module(std::string(kWindowModuleFile) +
+                         ": cannot open shared object file: No such file or directory");
+    }
+    const TrustedFile trusted = trusted_file(file);
+    if (!trusted.error.empty()) {
+        return no_module(trusted.error);
+    }
     // Never unloaded: its code runs until the process ends, in the backend and in what SDL
     // leaves behind at exit.
-    void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    void* module = dlopen(trusted.path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (module == nullptr) {
         return no_module(dlerror());
     }
-    const auto* entry = static_cast<const WindowModule*>(dlsym(module, kWindowModuleSymbol));
-    if (entry == nullptr) {
-        return no_module(file + " is no window module: it has no " + kWindowModuleSymbol);
+    const WindowModuleEntry entry = window_module_entry(module, file);
+    if (!entry.error.empty()) {
+        return no_module(entry.error);
     }
-    if (std::strcmp(entry->biosrt_version, BIOSRT_VERSION) != 0) {
-        return no_module(file + " is of biosrt " + entry->biosrt_version +
-                         ", this program of biosrt " + BIOSRT_VERSION);
-    }
-    return entry->open(options);
+    return entry.module->open(options);
 }
 
 }  // namespace biosrt

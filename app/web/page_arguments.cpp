@@ -2,6 +2,8 @@
 #include "app/web/page_arguments.hpp"
 
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace biosrt {
 namespace {
@@ -72,6 +74,36 @@ std::optional<std::string> decode(std::string_view text) {
     return decoded;
 }
 
+// An option as the program's parser takes it: the decoded text split at its first '=', so an
+// escaped '=' (screen-raw%3Dx) names the option as a plain one does.
+struct ParsedOption {
+    std::string text;
+    std::string name;
+    std::optional<std::string> value;
+};
+
+ParsedOption as_parsed(std::string text) {
+    ParsedOption option{std::move(text), {}, {}};
+    const std::size_t equals = option.text.find('=');
+    option.name = option.text.substr(0, equals);
+    if (equals != std::string::npos) {
+        option.value = option.text.substr(equals + 1);
+    }
+    return option;
+}
+
+// The line a page refuses the option with, if it does.
+std::optional<std::string> refusal(const ParsedOption& option) {
+    for (const Refusal& refusal : kRefusals) {
+        const bool allowed =
+            !refusal.allowed_value.empty() && option.value == refusal.allowed_value;
+        if (option.name == refusal.name && !allowed) {
+            return "?" + option.name + ": " + std::string(refusal.reason);
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 PageArguments page_arguments(std::string_view query) {
@@ -94,26 +126,24 @@ PageArguments page_arguments(std::string_view query) {
             result.error = "a bad %-escape in the page's address: " + std::string(part);
             return result;
         }
-        for (const Refusal& refusal : kRefusals) {
-            const bool allowed = !refusal.allowed_value.empty() && value == refusal.allowed_value;
-            if (*name == refusal.name && !allowed) {
-                result.error = "?" + *name + ": " + std::string(refusal.reason);
-                return result;
-            }
+        const ParsedOption option = as_parsed(value ? *name + "=" + *value : *name);
+        if (const auto refused = refusal(option)) {
+            result.error = *refused;
+            return result;
         }
-        if (*name == "keys") {
-            if (!value) {
+        if (option.name == "keys") {
+            if (!option.value) {
                 result.error = "?keys: the key script goes after keys=";
                 return result;
             }
-            result.key_script = *value;
+            result.key_script = *option.value;
             for (char& c : result.key_script) {
                 c = c == ';' ? '\n' : c;
             }
             result.has_key_script = true;
             continue;
         }
-        result.arguments.push_back(value ? "--" + *name + "=" + *value : "--" + *name);
+        result.arguments.push_back("--" + option.text);
     }
     return result;
 }

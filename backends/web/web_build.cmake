@@ -6,9 +6,10 @@
 # PNG files: its options that would are refused (app/web/page_arguments.cpp), so neither libpng
 # nor giflib is linked, and the page's stand-ins for their writers (extras/web/) say they
 # cannot. The PNG reader has none: only extras/png_file.cpp, which a stand-in replaces, uses it.
+# Nor does a page load a window module, so the checks of one are left out.
 get_target_property(_biosrt_sources biosrt SOURCES)
 list(FILTER _biosrt_sources EXCLUDE REGEX
-  "/(app/window_choice|extras/png_file|extras/png_reader|extras/gif_recorder)\\.cpp$")
+  "/(app/window_choice|app/module_trust|app/window_module_entry|extras/png_file|extras/png_reader|extras/gif_recorder)\\.cpp$")
 # Of the window's parts in backends/, the page pauses, steps and fast-forwards as the window does.
 file(GLOB BIOSRT_WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/backends/web/*.cpp
   ${PROJECT_SOURCE_DIR}/app/web/*.cpp ${PROJECT_SOURCE_DIR}/extras/web/*.cpp)
@@ -42,7 +43,7 @@ target_compile_options(biosrt PUBLIC -fexceptions)
 include(GNUInstallDirs)
 set(BIOSRT_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(BIOSRT_WEB_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/biosrt/web)
-set(_biosrt_page_files library_biosrt.js page_shell.html)
+set(_biosrt_page_files library_biosrt.js page_shell.html page_storage.js)
 foreach(file ${_biosrt_page_files})
   set(_biosrt_${file} "$<BUILD_INTERFACE:${BIOSRT_WEB_DIR}/${file}>$<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${BIOSRT_WEB_INSTALL_DIR}/${file}>")
 endforeach()
@@ -54,6 +55,7 @@ set(BIOSRT_PAGE_LINK_OPTIONS
   -fexceptions -sASYNCIFY "-sASYNCIFY_IMPORTS=['biosrt_page_wait_frame','biosrt_page_yield']"
   "SHELL:--js-library ${_biosrt_library_biosrt.js}"
   "SHELL:--shell-file ${_biosrt_page_shell.html}"
+  "SHELL:--pre-js ${_biosrt_page_storage.js}"
   $<$<NOT:$<CONFIG:Debug>>:-O3>
   -sINVOKE_RUN=0 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -lidbfs.js
   # Debian's emcc 3.1.6 fails to call htmlmin; the page is small as it is.
@@ -63,14 +65,16 @@ set(BIOSRT_PAGE_LINK_OPTIONS
 # A page is linked again when its JavaScript or its shell changes.
 set(BIOSRT_PAGE_LINK_DEPENDS
   $<BUILD_INTERFACE:${BIOSRT_WEB_DIR}/library_biosrt.js>
-  $<BUILD_INTERFACE:${BIOSRT_WEB_DIR}/page_shell.html>)
+  $<BUILD_INTERFACE:${BIOSRT_WEB_DIR}/page_shell.html>
+  $<BUILD_INTERFACE:${BIOSRT_WEB_DIR}/page_storage.js>)
 unset(_biosrt_library_biosrt.js)
 unset(_biosrt_page_shell.html)
+unset(_biosrt_page_storage.js)
 set(CMAKE_EXECUTABLE_SUFFIX .html)
 # With what gives a built page its manifest and offline worker (page_offline.py).
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/library_biosrt.js ${CMAKE_CURRENT_LIST_DIR}/page_shell.html
   ${CMAKE_CURRENT_LIST_DIR}/page_offline.py ${CMAKE_CURRENT_LIST_DIR}/page_worker.js
-  DESTINATION ${BIOSRT_WEB_INSTALL_DIR})
+  ${CMAKE_CURRENT_LIST_DIR}/page_storage.js DESTINATION ${BIOSRT_WEB_INSTALL_DIR})
 # The asset converter is the host's (tools/assets/ is not built here); biosrt_add_assets finds
 # it on PATH, so a page's pictures convert as a program's do.
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/biosrtAssets.cmake

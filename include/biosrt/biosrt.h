@@ -325,7 +325,10 @@ enum {
  * fatal_stop, an unsupported system service, client_start returning, an end signal, the
  * --frames limit), and biosrt_run returns one of the BIOSRT_RUN_* values above. Called
  * again from inside a run, biosrt_run refuses: one line on stderr and 2, the run under way
- * untouched (its services keep answering). */
+ * untouched (its services keep answering). A window wanted, a client loads the window module
+ * from its run path (which the CMake package and pkg-config point at the package's
+ * lib/biosrt/), never from beside itself, or the file BIOSRT_WINDOW_MODULE names; a module that
+ * another user could have written or put in place is refused with BIOSRT_RUN_FAILED. */
 int biosrt_run(int argc, char** argv, void (*client_start)(void));
 
 /* ==== Calls by group and function number ==== */

@@ -111,6 +111,22 @@ else()
     message(FATAL_ERROR "pkg-config --cflags --libs biosrt failed: ${err}")
   endif()
   separate_arguments(flags UNIX_COMMAND "${flags}")
+  # A PKG_CONFIG_PATH relative to the folder of the build gives the same absolute paths: a
+  # relative run path would have the client load libraries from wherever it runs.
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env PKG_CONFIG_PATH=prefix/lib/pkgconfig
+      "${pkg_config}" --cflags --libs biosrt
+    WORKING_DIRECTORY "${work}" RESULT_VARIABLE result OUTPUT_VARIABLE relative_flags
+    ERROR_VARIABLE err OUTPUT_STRIP_TRAILING_WHITESPACE)
+  separate_arguments(relative_flags UNIX_COMMAND "${relative_flags}")
+  if(NOT result EQUAL 0 OR NOT relative_flags STREQUAL flags)
+    message(FATAL_ERROR "with a relative PKG_CONFIG_PATH pkg-config gave \"${relative_flags}\", "
+      "not \"${flags}\" ${err}")
+  endif()
+  foreach(flag IN LISTS flags)
+    if(flag MATCHES "^(-I|-L|-Wl,-rpath,)(.*)$" AND NOT CMAKE_MATCH_2 MATCHES "^/")
+      message(FATAL_ERROR "pkg-config gave a relative path: ${flag}")
+    endif()
+  endforeach()
   set(hello "${work}/hello")
   run_step("cc hello.c \$(pkg-config --cflags --libs biosrt)" "${C_COMPILER}" -std=c11 -Wall
     -Wextra -Wpedantic -Werror "${EXAMPLE_SOURCE}/hello.c" ${flags} -o "${hello}")
@@ -159,11 +175,33 @@ if(NOT moved STREQUAL yellow OR start STREQUAL yellow OR NOT sky STREQUAL "e0905
     "${start} at its start and ${sky} in the sky; files kept in ${work}")
 endif()
 expect_window_module("${hello}")
+expect_no_module_beside("${hello}")
 expect_window_module("${prefix}/bin/biosrt-demo")
+if(MODE STREQUAL "pkg-config")
+  # Moved, the package is found where it lies with --define-prefix, the run path with it.
+  file(RENAME "${prefix}" "${work}/moved")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "PKG_CONFIG_PATH=${work}/moved/lib/pkgconfig"
+      "${pkg_config}" --define-prefix --cflags --libs biosrt
+    RESULT_VARIABLE result OUTPUT_VARIABLE flags ERROR_VARIABLE err
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT result EQUAL 0 OR NOT flags MATCHES "-Wl,-rpath,${work}/moved/lib/biosrt( |$)")
+    message(FATAL_ERROR "pkg-config --define-prefix gave \"${flags}\" for the moved package ${err}")
+  endif()
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  run_step("cc hello.c \$(pkg-config --define-prefix --cflags --libs biosrt)" "${C_COMPILER}"
+    -std=c11 "${EXAMPLE_SOURCE}/hello.c" ${flags} -o "${work}/hello-moved")
+  expect_window_module("${work}/hello-moved")
+  expect_window_module("${work}/moved/bin/biosrt-demo")
+endif()
 file(REMOVE_RECURSE "${work}")
 message(STATUS "hello (${MODE}): built against the installed package, which reads whole; the "
   "ball moved, the screenshot shows it and --help ran nothing; it and the installed "
-  "biosrt-demo found the package's window module")
+  "biosrt-demo found the package's window module, hello also with another planted beside it")
+if(MODE STREQUAL "pkg-config")
+  message(STATUS "hello (pkg-config): the flags hold absolute paths, also for a relative "
+    "PKG_CONFIG_PATH; built against the moved package with --define-prefix, it found the "
+    "module where the package lies now")
+endif()
 if(MODE STREQUAL "cmake")
   message(STATUS "hello (cmake): its screen test passed, failed on a changed tile and passed "
     "once updated")

@@ -45,6 +45,7 @@ if(failed)
   message(FATAL_ERROR "the installed client failed; files kept in ${work}${failed}")
 endif()
 expect_window_module("${client}")
+expect_no_module_beside("${client}")
 file(REMOVE_RECURSE "${work}")
 message(STATUS "installed client: every way out ended with exit code 0 and its text; it found "
-  "the package's window module")
+  "the package's window module, also with another planted beside it")

@@ -3,6 +3,7 @@
 answers and events on fd 4, so no websocket is needed."""
 
 import base64
+import fcntl
 import json
 import os
 import shutil
@@ -35,8 +36,14 @@ class Browser:
         self._from_browser, from_browser_write = os.pipe()
 
         def give_pipes():
-            os.dup2(to_browser_read, 3)
-            os.dup2(from_browser_write, 4)
+            # Each end first above 4, so that neither lands where the other lies, then onto 3
+            # and 4: a dup2 of a pipe onto its own number would leave it closed at exec.
+            reading = fcntl.fcntl(to_browser_read, fcntl.F_DUPFD, 5)
+            writing = fcntl.fcntl(from_browser_write, fcntl.F_DUPFD, 5)
+            os.dup2(reading, 3)
+            os.dup2(writing, 4)
+            os.close(reading)
+            os.close(writing)
 
         args = [chromium, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update",

@@ -78,6 +78,61 @@ TEST(PageArguments, WhatAPageCannotDoIsRefusedWithItsReason) {
     }
 }
 
+// The refusals hold for the option as the program parses it: "%3D" decodes to the '=' that
+// parts a name from its value, so NAME%3DVALUE is NAME=VALUE, in a name or after one.
+TEST(PageArguments, EveryRefusedOptionIsRefusedWhateverWayItsEqualsSignIsWritten) {
+    const std::string no_files =
+        "a page has no files to read or write (keys= takes a key script itself)";
+    const std::string fills = "the page fills the browser's window";
+    const struct {
+        const char* name;
+        std::string reason;
+    } refused[] = {
+        {"headless", "a page always shows its picture"},
+        {"trace", "a page has no files to write (trace=- writes the trace on the page)"},
+        {"realtime", "a page always runs at the refresh rate"},
+        {"expect-output", no_files},
+        {"expect-report", no_files},
+        {"screen-raw", no_files},
+        {"screen-png", no_files},
+        {"dump-state", no_files},
+        {"dump-palette", no_files},
+        {"record", no_files},
+        {"gif", no_files},
+        {"key-file", no_files},
+        {"pad-map", no_files},
+        {"scale", fills},
+        {"display", fills},
+        {"vsync", "a page always draws once an animation frame"},
+        {"fullscreen", "a browser goes fullscreen only when asked from the page itself"},
+        {"title", "the page's title is the program's name"},
+        {"pause-on-focus-loss", "a page pauses while its tab is hidden"},
+    };
+    // The name with its first letter escaped too.
+    const auto escaped = [](const std::string& name) {
+        constexpr const char* kHex = "0123456789ABCDEF";
+        return std::string{'%', kHex[name[0] >> 4], kHex[name[0] & 15]} + name.substr(1);
+    };
+    for (const auto& option : refused) {
+        const std::string name = option.name;
+        for (const std::string& spelling :
+             {name + "=hello.bmp", name + "%3Dhello.bmp", name + "%3dhello.bmp", name + "%3D%3Dx",
+              name + "%3D", escaped(name) + "%3Dx"}) {
+            const std::string query = "?frames=10&" + spelling;
+            EXPECT_EQ(page_arguments(query).error, "?" + name + ": " + option.reason) << query;
+        }
+    }
+    // The one value a page takes goes on in either spelling; any other is refused.
+    EXPECT_EQ(page_arguments("?trace%3D-").arguments, Arguments{"--trace=-"});
+    EXPECT_EQ(page_arguments("?trace%3D-%3Dt.txt").error.substr(0, 8), "?trace: ");
+    // An escaped '=' after keys carries the key script, as keys= does.
+    const PageArguments keys = page_arguments("?keys%3D1+press+d");
+    EXPECT_EQ(keys.error, "");
+    EXPECT_TRUE(keys.has_key_script);
+    EXPECT_EQ(keys.key_script, "1 press d");
+    EXPECT_EQ(keys.arguments, Arguments{});
+}
+
 TEST(PageArguments, TheKeyScriptRidesInTheAddress) {
     const PageArguments parsed =
         page_arguments("?keys=1+press+d%3B101+release+d%0A5+press+x&frames=9");

@@ -2,8 +2,9 @@
 at the end of a run holds the same 64,000 pixels as --screen-raw of the native run of the same
 keys, whether they come from the address's key script, as key events typed on the page, from
 a gamepad or from touches on a phone's screen (recorded by the page at the ticks they reached
-the program). The window's keys work on a page, a saved file survives a reload, a page once
-opened plays offline and a new build replaces it, and a page refuses what it cannot do."""
+the program). The window's keys work on a page, a saved file survives reloads and a second
+tab of the program, a page once opened plays offline and a new build replaces it, and a page
+refuses what it cannot do."""
 
 import argparse
 import os
@@ -239,23 +240,99 @@ class PageRuns(unittest.TestCase):
         self.assertEqual(self.finish(page), 0)
         self.assertLess(time.monotonic() - start, 20)
 
+    def wait_running(self, page):
+        page.wait_for("window.reloading === undefined && typeof Module === 'object' && "
+                      "Module.calledRun && document.body.dataset.exitStatus === undefined")
+
+    def reload(self, page, then=None):
+        """Reloads the page; `then` seconds later, or once the new page's program runs."""
+        page.evaluate("window.reloading = true")
+        page.command("Page.reload")
+        if then is None:
+            self.wait_running(page)
+        else:
+            time.sleep(then)
+
+    def wait_stored(self, page):
+        page.wait_for("document.body.dataset.stores > 0 && !document.body.dataset.storing")
+
+    def read_stored(self, page, name):
+        return page.evaluate(f"FS.analyzePath('{name}').exists ? "
+                             f"FS.readFile('{name}', {{encoding: 'utf8'}}) : null")
+
     def test_a_saved_file_survives_a_reload(self):
         # Space makes hello save its screenshot, hello.bmp, in the program's folder.
         page = self.open("hello", "")
-        page.wait_for("Module.calledRun && document.body.dataset.exitStatus === undefined")
+        self.wait_running(page)
         page.key("Space", True)
         page.key("Space", False)
         page.wait_for("FS.analyzePath('hello.bmp').exists && document.body.dataset.stores > 0")
+        self.wait_stored(page)
         saved = page.evaluate("Array.from(FS.readFile('hello.bmp'))")
         self.assertEqual(len(saved), 54 + 224 * 144 * 3)
-        page.command("Page.reload")
-        page.wait_for("typeof Module === 'object' && Module.calledRun")
+        self.reload(page)
         self.assertEqual(page.evaluate("Array.from(FS.readFile('hello.bmp'))"), saved)
+
+    def test_reloads_keep_every_stored_file_and_a_removed_one_stays_removed(self):
+        # Reloads at once, while the files are read in, and after the program started.
+        page = self.open("hello", "")
+        self.wait_running(page)
+        page.evaluate("""for (let i = 0; i < 10; i++) {
+                FS.writeFile('reload' + i + '.sav', 'file ' + i);
+            }
+            FS.writeFile('removed.sav', 'gone');
+            FS.writeFile('renaming.tmp', 'renamed');
+            FS.rename('renaming.tmp', 'renamed.sav');
+            FS.mkdir('saves');
+            FS.writeFile('saves/deep.sav', 'deep');
+            true""")
+        self.wait_stored(page)
+        page.evaluate("FS.unlink('removed.sav'); true")
+        self.wait_stored(page)
+        for then in (0, 0.05, 0.3, None, 2):
+            self.reload(page, then)
+        self.wait_running(page)
+        for i in range(10):
+            self.assertEqual(self.read_stored(page, f"reload{i}.sav"), f"file {i}")
+        self.assertEqual(self.read_stored(page, "renamed.sav"), "renamed")
+        self.assertEqual(self.read_stored(page, "saves/deep.sav"), "deep")
+        self.assertIsNone(self.read_stored(page, "renaming.tmp"))
+        self.assertIsNone(self.read_stored(page, "removed.sav"))
+        text = page.evaluate("document.getElementById('console').textContent")
+        self.assertNotIn("in flight", text)
+
+    def test_two_tabs_of_a_program_keep_each_others_files(self):
+        first = self.open("hello", "")
+        second = self.open("hello", "")
+        self.wait_running(first)
+        self.wait_running(second)
+        for page, name in ((first, "first.sav"), (second, "second.sav"), (first, "third.sav")):
+            page.evaluate(f"FS.writeFile('{name}', '{name}'); true")
+            self.wait_stored(page)
+        third = self.open("hello", "")
+        self.wait_running(third)
+        for name in ("first.sav", "second.sav", "third.sav"):
+            self.assertEqual(self.read_stored(third, name), name)
+
+    def test_the_driver_starts_chromium_where_fd_3_is_free(self):
+        # A child with no descriptor beyond the standard three, as a shell starts one.
+        driver = os.path.dirname(os.path.abspath(__file__))
+        script = ("import sys; sys.path.insert(0, sys.argv[1]); from devtools import Browser; "
+                  "browser = Browser(sys.argv[2]); "
+                  "print(browser.command('Browser.getVersion', timeout=20)['product']); "
+                  "browser.close()")
+        result = subprocess.run([sys.executable, "-c", script, driver, ARGS.chromium],
+                                close_fds=True, capture_output=True, text=True, timeout=90)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("Chrom", result.stdout)
 
     def test_what_a_page_cannot_do_is_refused_on_the_page(self):
         cases = [
             ("screen-png=out.png", "biosrt-demo: ?screen-png: a page has no files"),
             ("headless", "biosrt-demo: ?headless: a page always shows its picture"),
+            # An escaped '=' parts a name from its value as a plain one does.
+            ("frames=10&screen-raw%3Dhello.bmp", "biosrt-demo: ?screen-raw: a page has no files"),
+            ("frames=10&trace%3Dt.txt", "biosrt-demo: ?trace: a page has no files to write"),
             ("keys=1+press+nokey", "biosrt-demo: ?keys: line 1:"),
             ("frames=0", "biosrt-demo: "),
             ("no-such-option", "biosrt-demo: "),
