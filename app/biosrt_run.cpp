@@ -407,9 +407,10 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
         if (!window_options->record_path.empty()) {
             // A recording starts with the clock the run starts with, so it replays alone.
             start = start ? start : HostClock().now();
-            window_options->record_clock = start;
             window_options->record_frames = options.frames;
         }
+        // A page's recording, always made, starts with the clock where one was set.
+        window_options->record_clock = start;
     }
     TraceFile trace;
     if (!options.trace_path.empty()) {

@@ -204,8 +204,8 @@ constexpr HostOption kOptions[] = {
     {.name = "--trace",
      .value_name = "FILE",
      .help = "write a line for each service call and direct routine:\n"
-             "tick, name, inputs and results in hex (FILE - is the\n"
-             "standard error)",
+             "tick, name, inputs and results in hex, as 20h, 0FFFFh\n"
+             "(FILE - is the standard error)",
      .expected = "a file name, or - for the standard error",
      .file = FileUse::write,
      .no_file = "-",

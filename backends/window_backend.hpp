@@ -29,8 +29,8 @@ struct WindowOptions {
     double refresh_hz = kDefaultRefreshHz;
     bool vsync = false;       // flips wait for the display, and the ticks follow its refresh rate
     std::string record_path;  // empty: no recording
-    // The clock the run starts with and its frame limit, which a recording begins with so
-    // that it replays alone.
+    // The clock the run starts with (where one was set, or where a recording needs one) and
+    // its frame limit, which a recording begins with so that it replays alone.
     std::optional<HostDateTime> record_clock;
     std::optional<uint64_t> record_frames;
     std::string title = "biosrt";

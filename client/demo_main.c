@@ -1,5 +1,5 @@
-/* demo_main: loads the colours and tiles, covers layer 1 with the map block, then walks the
- * character one pixel a frame, scrolling layer 1 instead at the edge of its area. */
+/* demo_main: loads the colours and tiles, covers layer 1 with the map block, then flies the
+ * spaceship one pixel a frame, scrolling layer 1 instead at the edge of its area. */
 #include <biosrt/biosrt.h>
 #include <biosrt/client.h>
 
@@ -11,14 +11,14 @@ enum {
     LAYER_2 = 1,
     PALETTES = 16,
     POSE_FRAMES = 12,
-    /* The character's top-left corner stays within these, so all of it stays on the picture. */
+    /* The spaceship's top-left corner stays within these, so all of it stays on the picture. */
     LEFT_EDGE = 15,
     RIGHT_EDGE = 191,
     TOP_EDGE = 15,
     BOTTOM_EDGE = 111,
 };
 
-/* Sprite palette 4 (palette 12), with the window side bit set, which has no effect while the
+/* Palette 12 (field 4), with the window side bit set, which has no effect while the
  * sprite window is off. */
 enum { POSE = 4 << SPRITE_TILE_PALETTE_SHIFT | SPRITE_TILE_OUTSIDE_WINDOW };
 

@@ -50,8 +50,7 @@ uint16_t get_palette_colour(const DisplayState& state, uint16_t palette, uint16_
     if (entry == nullptr) {
         return 0;
     }
-    return static_cast<uint16_t>(((entry->red / 4) & 15) << 8 | ((entry->green / 4) & 15) << 4 |
-                                 ((entry->blue / 4) & 15));
+    return rgb12_of(*entry);
 }
 
 void set_shade_rgb_table(DisplayState& state, const void* table) {

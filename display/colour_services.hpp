@@ -19,6 +19,12 @@ uint16_t get_colour_mode(const DisplayState& state);
 void set_palette_colour(DisplayState& state, uint16_t palette, uint16_t colour, uint16_t rgb12);
 uint16_t get_palette_colour(const DisplayState& state, uint16_t palette, uint16_t colour);
 
+// The 12-bit colour that stores an entry: the top four bits of each 6-bit component.
+constexpr uint16_t rgb12_of(const RgbEntry& entry) {
+    return static_cast<uint16_t>(((entry.red / 4) & 15) << 8 | ((entry.green / 4) & 15) << 4 |
+                                 ((entry.blue / 4) & 15));
+}
+
 // table: 64 bytes, red, green, blue and a spare byte for shade levels 0 to 15.
 void set_shade_rgb_table(DisplayState& state, const void* table);
 

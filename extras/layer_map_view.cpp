@@ -6,6 +6,7 @@
 #include "display/tile_words.hpp"
 #include "extras/map_outlines.hpp"
 #include "extras/tile_painter.hpp"
+#include "extras/value_text.hpp"
 #include "extras/view_drawing.hpp"
 
 namespace biosrt {
@@ -37,8 +38,9 @@ std::string describe_layer_map(const StateViewInput& input, int layer, int x, in
     const TilePainter painter(d);
     const int colour =
         painter.row(cell_tile(cell), y & 7, cell_hflip(cell), cell_vflip(cell))[x & 7];
-    std::string text = formatted("layer %d cell %d,%d = 0x%04X: tile %u, palette %u", layer + 1,
-                                 x / 8, y / 8, cell, cell_tile(cell), cell_palette(cell));
+    std::string text = formatted("layer %d cell %d,%d = ", layer + 1, x / 8, y / 8) +
+                       hex_text(cell, 4) +
+                       formatted(": tile %u, palette %u", cell_tile(cell), cell_palette(cell));
     text += cell_hflip(cell) ? ", H flip" : "";
     text += cell_vflip(cell) ? ", V flip" : "";
     text += cell_bit13(cell) ? ", bit 13" : "";

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "extras/value_text.hpp"
 #include "extras/view_drawing.hpp"
 #include "render/colour_upload.hpp"
 
@@ -66,10 +67,6 @@ struct Swatch {
     std::string what;
 };
 
-std::string rgb_text(const RgbEntry& entry) {
-    return formatted("red %d green %d blue %d", entry.red, entry.green, entry.blue);
-}
-
 Swatch swatch(const StateViewInput& input, Section section, int row, int column) {
     const DisplayState& d = input.display;
     switch (section) {
@@ -77,25 +74,27 @@ Swatch swatch(const StateViewInput& input, Section section, int row, int column)
             const uint8_t shade = d.shade_palettes[row][column];
             const RgbEntry& colour = colour_upload_detail::shade_colour(d, shade);
             return {view_rgb(colour), shade & 7,
-                    formatted("shade palette %d colour %d: shade %d, level %d, ", row, column,
+                    formatted("shade palette %d colour %d: shade %d, level %d: ", row, column,
                               shade, d.shade_map[shade & 7]) +
                         rgb_text(colour)};
         }
         case Section::rgb_2bpp: {
             const RgbEntry& colour = d.rgb_2bpp[row * 4 + column];
             return {view_rgb(colour), -1,
-                    formatted("2bpp palette %d colour %d: ", row, column) + rgb_text(colour)};
+                    formatted("2bpp palette %d colour %d: ", row, column) +
+                        palette_colour_text(colour)};
         }
         case Section::rgb_4bpp: {
             const RgbEntry& colour = d.rgb_4bpp[row * 16 + column];
             return {view_rgb(colour), -1,
-                    formatted("4bpp palette %d colour %d: ", row, column) + rgb_text(colour)};
+                    formatted("4bpp palette %d colour %d: ", row, column) +
+                        palette_colour_text(colour)};
         }
         case Section::shade_map: {
             const uint8_t level = d.shade_map[row];
             const RgbEntry& colour = d.shade_rgb[level & 15];
             return {view_rgb(colour), level & 15,
-                    formatted("shade map entry %d: level %d, ", row, level) + rgb_text(colour)};
+                    formatted("shade map entry %d: level %d: ", row, level) + rgb_text(colour)};
         }
         case Section::shade_rgb: {
             const RgbEntry& colour = d.shade_rgb[row];
@@ -105,8 +104,8 @@ Swatch swatch(const StateViewInput& input, Section section, int row, int column)
             const int index = row * 16 + column;
             const HostColour& colour = input.host_colours[index];
             return {view_rgb(colour.red, colour.green, colour.blue), -1,
-                    formatted("host colour 0x%02X: ", index) +
-                        rgb_text({colour.red, colour.green, colour.blue, 0})};
+                    "host colour " + hex_text(index, 2) + ": " +
+                        rgb_text(colour.red, colour.green, colour.blue)};
         }
     }
     return {};

@@ -4,54 +4,74 @@
 // exactly as the renderer leaves it after each pass.
 #include "extras/pixel_explain.hpp"
 
-#include <cstdio>
+#include <functional>
+#include <optional>
 
+#include "display/colour_services.hpp"
 #include "display/tile_words.hpp"
+#include "extras/value_text.hpp"
 #include "render/background.hpp"
 #include "render/colour_upload.hpp"
 #include "render/frame_buffer.hpp"
+#include "render/line_scroll.hpp"
 #include "render/screen_output.hpp"
 #include "render/window_marks.hpp"
 
 namespace biosrt {
 namespace {
 
-std::string hex(unsigned value, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*X", digits, value);
-    return text;
-}
-
-// The scroll of a layer on a picture line, and the line overrides that set it.
-struct LineScroll {
-    uint16_t x = 0;
-    uint16_t y = 0;
+// A layer's running scroll on a picture line, as the layer pass walks the lines, and the
+// line overrides that set it last.
+struct ScrollOnLine {
+    LineScroll running{};
     int x_override = -1;  // the line whose override set x last, -1 for none
     int y_override = -1;
 };
 
-// As the layer pass walks the lines: overrides replace x or y, and y steps by 1 a line.
-LineScroll line_scroll(const DisplayState& display, int layer, int line) {
-    LineScroll s{display.scroll[layer].x, display.scroll[layer].y};
+ScrollOnLine scroll_on_line(const DisplayState& display, int layer, int line) {
+    RunningScroll scroll(display, layer);
+    ScrollOnLine s;
     for (int l = 0; l <= line; ++l) {
+        s.running = scroll.line(l);
         const LineOverride& entry = display.line_overrides[l];
         if (entry.active != 0) {
-            const uint16_t new_y = layer == 0 ? entry.layer1_y : entry.layer2_y;
-            const uint16_t new_x = layer == 0 ? entry.layer1_x : entry.layer2_x;
-            if (new_y != kOverrideUnchanged) {
-                s.y = new_y;
-                s.y_override = l;
-            }
-            if (new_x != kOverrideUnchanged) {
-                s.x = new_x;
+            if ((layer == 0 ? entry.layer1_x : entry.layer2_x) != kOverrideUnchanged) {
                 s.x_override = l;
             }
-        }
-        if (l < line) {
-            s.y = static_cast<uint16_t>(s.y + 1);
+            if ((layer == 0 ? entry.layer1_y : entry.layer2_y) != kOverrideUnchanged) {
+                s.y_override = l;
+            }
         }
     }
     return s;
+}
+
+// The scroll the client set; then, where the line shows the map from elsewhere, the running
+// scroll of that line and the line overrides that changed it.
+std::string scroll_text(const DisplayState& display, int layer, int line) {
+    const ScrollPosition& set = display.scroll[layer];
+    const ScrollOnLine s = scroll_on_line(display, layer, line);
+    const int x = s.running.x & 0xFF;
+    const int y = s.running.y & 0xFF;
+    std::string text =
+        "scroll " + std::to_string(set.x & 0xFF) + "," + std::to_string(set.y & 0xFF);
+    if (x == (set.x & 0xFF) && y == (set.y & 0xFF) && s.x_override < 0 && s.y_override < 0) {
+        return text;
+    }
+    text += ", running " + std::to_string(x) + "," + std::to_string(y) + " on line " +
+            std::to_string(line);
+    if (s.x_override >= 0 || s.y_override >= 0) {
+        text += " (line overrides set";
+        if (s.x_override >= 0) {
+            text += " x at line " + std::to_string(s.x_override);
+        }
+        if (s.y_override >= 0) {
+            text += std::string(s.x_override >= 0 ? "," : "") + " y at line " +
+                    std::to_string(s.y_override);
+        }
+        text += ")";
+    }
+    return text;
 }
 
 std::string flips(bool h, bool v) {
@@ -103,9 +123,9 @@ class PixelWalk {
 
     void background() {
         pixel_ = static_cast<Pixel>(background_pixel(display_));
-        step("background: value " + hex(static_cast<uint8_t>(pixel_), 2) + "h (ControlWord " +
-             hex(display_.control, 4) + "h, ColourMode " + std::to_string(display_.colour_mode) +
-             ")");
+        step("background: value " + hex_text(static_cast<uint8_t>(pixel_), 2) + " (ControlWord " +
+             hex_text(display_.control, 4) + ", ColourMode " +
+             std::to_string(display_.colour_mode) + ")");
     }
 
     void mark(const MarkRows<Form>& marks) {
@@ -115,7 +135,7 @@ class PixelWalk {
 
     void layer(int layer) {
         const std::string name = layer == 0 ? "layer 1" : "layer 2";
-        const LineScroll s = line_scroll(display_, layer, out_.y);
+        const LineScroll s = scroll_on_line(display_, layer, out_.y).running;
         const int plane_x = (s.x + out_.x) & 0xFF;
         const int plane_y = s.y & 0xFF;
         const int map_x = plane_x >> 3;
@@ -128,21 +148,9 @@ class PixelWalk {
         const int tile_x = hflip ? 7 - (plane_x & 7) : plane_x & 7;
         const int tile_y = vflip ? 7 - (plane_y & 7) : plane_y & 7;
         const uint8_t colour = display_.tiles[tile * kTilePixels + tile_y * 8 + tile_x];
-        std::string text =
-            name + ": scroll " + std::to_string(s.x & 0xFF) + "," + std::to_string(plane_y);
-        if (s.x_override >= 0 || s.y_override >= 0) {
-            text += " (line overrides set";
-            if (s.x_override >= 0) {
-                text += " x at line " + std::to_string(s.x_override);
-            }
-            if (s.y_override >= 0) {
-                text += std::string(s.x_override >= 0 ? "," : "") + " y at line " +
-                        std::to_string(s.y_override);
-            }
-            text += ")";
-        }
+        std::string text = name + ": " + scroll_text(display_, layer, out_.y);
         text += "; map cell (" + std::to_string(map_x) + "," + std::to_string(map_y) +
-                ") = " + hex(cell, 4) + "h: tile " + std::to_string(tile) + ", palette " +
+                ") = " + hex_text(cell, 4) + ": tile " + std::to_string(tile) + ", palette " +
                 std::to_string(palette) + ", " + flips(hflip, vflip) + "; tile pixel (" +
                 std::to_string(tile_x) + "," + std::to_string(tile_y) + ") = colour " +
                 std::to_string(colour);
@@ -165,7 +173,7 @@ class PixelWalk {
         }
         out_.maker = layer == 0 ? PixelMaker::layer1 : PixelMaker::layer2;
         out_.maker_step = out_.steps.size();
-        step(text + ": drawn, " + hex(written, 2) + "h");
+        step(text + ": drawn, " + hex_text(written, 2));
     }
 
     void draw_sprites() {
@@ -199,8 +207,8 @@ class PixelWalk {
             const uint8_t colour = display_.tiles[tile * kTilePixels + sy * 8 + sx];
             const int base = Form == PixelForm::k4bpp ? 0x80 + 16 * palette : 0x20 + 4 * palette;
             std::string text =
-                "sprite " + std::to_string(n) + ": tile word " + hex(sprite.tile, 4) + "h (tile " +
-                std::to_string(tile) + ", palette " + std::to_string(palette) + ", " +
+                "sprite " + std::to_string(n) + ": tile word " + hex_text(sprite.tile, 4) +
+                " (tile " + std::to_string(tile) + ", " + sprite_palette_text(sprite.tile) + ", " +
                 flips(hflip, vflip) + (in_front ? ", in front" : "") +
                 (windowed ? outside_only ? ", outside the window" : ", inside the window" : "") +
                 ") at " + std::to_string(sprite.position & 0xFF) + "," +
@@ -227,7 +235,7 @@ class PixelWalk {
             out_.maker = PixelMaker::sprite;
             out_.sprite = n;
             out_.maker_step = out_.steps.size();
-            step(text + ": drawn, " + hex(written, 2) + "h");
+            step(text + ": drawn, " + hex_text(written, 2));
         }
         if (display_.sprite_count == 0) {
             step("sprites: the sprite range is empty");
@@ -244,6 +252,35 @@ class PixelWalk {
     Pixel pixel_ = 0;
 };
 
+// Which table of the display the upload took a host entry's colour from, found by where the
+// entry lies so that it names what the upload did; a palette's colour with its 12-bit word.
+void find_colour_source(const DisplayState& display, const RgbEntry& colour,
+                        PixelExplanation& out) {
+    const auto index_in = [&colour](const auto& table) -> std::optional<int> {
+        const std::less_equal<const RgbEntry*> at_or_after;
+        const std::less<const RgbEntry*> before;
+        if (at_or_after(table.data(), &colour) && before(&colour, table.data() + table.size())) {
+            return static_cast<int>(&colour - table.data());
+        }
+        return std::nullopt;
+    };
+    if (const auto i = index_in(display.rgb_4bpp)) {
+        out.colour_source =
+            "palette " + std::to_string(*i / 16) + " colour " + std::to_string(*i % 16);
+        out.colour_word = rgb12_of(colour);
+    } else if (const auto j = index_in(display.rgb_2bpp)) {
+        out.colour_source =
+            "palette " + std::to_string(*j / 4) + " colour " + std::to_string(*j % 4);
+        out.colour_word = rgb12_of(colour);
+    } else if (const auto k = index_in(display.shade_rgb)) {
+        out.colour_source = "shade level " + std::to_string(*k);
+        out.colour_word.reset();
+    } else if (const auto n = index_in(display.fixed_colours)) {
+        out.colour_source = "fixed colour " + std::to_string(*n);
+        out.colour_word.reset();
+    }
+}
+
 }  // namespace
 
 PixelExplanation explain_pixel(const DisplayState& display, const HostColourTable& colours, int x,
@@ -258,11 +295,12 @@ PixelExplanation explain_pixel(const DisplayState& display, const HostColourTabl
     }
     // The last upload of the entry wins, as it does in the host table.
     out.host_colour = colours[out.host_index];
-    for_each_uploaded_colour(display, [&out](int index, const RgbEntry& colour) {
+    for_each_uploaded_colour(display, [&](int index, const RgbEntry& colour) {
         if (index == out.host_index) {
             out.host_colour = {static_cast<uint8_t>(colour.red & 0x3F),
                                static_cast<uint8_t>(colour.green & 0x3F),
                                static_cast<uint8_t>(colour.blue & 0x3F)};
+            find_colour_source(display, colour, out);
         }
     });
     return out;
@@ -271,12 +309,11 @@ PixelExplanation explain_pixel(const DisplayState& display, const HostColourTabl
 namespace {
 
 std::string host_colour_text(const PixelExplanation& e) {
-    const auto wide = [](uint8_t v) { return static_cast<unsigned>(v << 2 | v >> 4); };
-    return "colour number " + hex(e.colour_byte, 2) + "h, host entry " + hex(e.host_index, 2) +
-           "h = " + std::to_string(e.host_colour.red) + "," + std::to_string(e.host_colour.green) +
-           "," + std::to_string(e.host_colour.blue) + " (6-bit), #" +
-           hex(wide(e.host_colour.red), 2) + hex(wide(e.host_colour.green), 2) +
-           hex(wide(e.host_colour.blue), 2);
+    const HostColour& c = e.host_colour;
+    return "colour number " + hex_text(e.colour_byte, 2) + ", host entry " +
+           hex_text(e.host_index, 2) + (e.colour_source.empty() ? "" : ", ") + e.colour_source +
+           ": " + (e.colour_word ? hex_text(*e.colour_word, 3) + " = " : "") +
+           rgb_text(c.red, c.green, c.blue);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct PixelExplanation {
     uint8_t colour_byte = 0;   // the pixel's byte in the FrameBuffer (the colour byte in 4bpp)
     uint8_t host_index = 0;    // the host colour table entry it shows as
     HostColour host_colour{};  // that entry's 6-bit red, green, blue
+    // Where the upload took that colour from ("palette 12 colour 2", "shade level 4", "fixed
+    // colour 15"; empty for an entry the upload leaves alone), and a palette colour's 12-bit
+    // word, as the client wrote it.
+    std::string colour_source;
+    std::optional<uint16_t> colour_word;
     std::vector<std::string> steps;  // one line for each pass that had a say, in pass order
     std::size_t maker_step = 0;      // the step that drew the pixel last
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "display/tile_words.hpp"
+#include "extras/value_text.hpp"
 #include "extras/view_drawing.hpp"
 
 namespace biosrt {
@@ -46,10 +47,12 @@ std::string describe_sprite_table(const StateViewInput& input, int x, int y) {
     const DisplayState& d = input.display;
     const int n = (y / kSpriteCellHeight) * kSpriteColumns + x / kSpriteCellWidth;
     const SpriteEntry& sprite = d.sprites[n];
-    std::string text = formatted(
-        "sprite %d: tile %u, palette %u, x %d, y %d, %s", n, sprite_tile_number(sprite.tile),
-        sprite_drawn_palette(sprite.tile), sprite.position & 0xFF, sprite.position >> 8,
-        sprite_in_front(sprite.tile) ? "in front of layer 2" : "behind layer 2");
+    std::string text =
+        formatted("sprite %d: tile word ", n) + hex_text(sprite.tile, 4) +
+        formatted(": tile %u, ", sprite_tile_number(sprite.tile)) +
+        sprite_palette_text(sprite.tile) +
+        formatted(", x %d, y %d, %s", sprite.position & 0xFF, sprite.position >> 8,
+                  sprite_in_front(sprite.tile) ? "in front of layer 2" : "behind layer 2");
     text += sprite_outside_window(sprite.tile) ? ", outside the window" : ", inside the window";
     text += sprite_hflip(sprite.tile) ? ", H flip" : "";
     text += sprite_vflip(sprite.tile) ? ", V flip" : "";

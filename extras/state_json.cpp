@@ -10,9 +10,11 @@
 #include <string_view>
 #include <utility>
 
+#include "display/colour_services.hpp"
 #include "display/shade_services.hpp"
 #include "display/tile_patterns.hpp"
 #include "display/tile_words.hpp"
+#include "extras/value_text.hpp"
 
 namespace biosrt {
 namespace {
@@ -48,6 +50,7 @@ json sprite_json(const DisplayState& d, int n, int end) {
             {"tile_word", sprite.tile},
             {"tile", sprite_tile_number(sprite.tile)},
             {"palette", sprite_drawn_palette(sprite.tile)},
+            {"palette_field", sprite_palette(sprite.tile)},
             {"window_side", sprite_outside_window(sprite.tile) ? "outside" : "inside"},
             {"in_front", sprite_in_front(sprite.tile)},
             {"hflip", sprite_hflip(sprite.tile)},
@@ -103,24 +106,39 @@ json maps_json(const DisplayState& d) {
 
 // A colour table entry as the 12-bit client colour that stores it.
 std::string rgb12(const RgbEntry& c) {
-    return hex_word(((c.red / 4) & 15) << 8 | ((c.green / 4) & 15) << 4 | ((c.blue / 4) & 15));
+    return hex_word(rgb12_of(c));
+}
+
+// The same entry as the word, its 6-bit components and the 8-bit colour the screen shows.
+json colour_json(const RgbEntry& c) {
+    return {{"word", rgb12(c)},
+            {"rgb", {c.red, c.green, c.blue}},
+            {"rgb8", rgb8_text(c.red, c.green, c.blue)}};
 }
 
 json colour_tables_json(const DisplayState& d) {
     json rgb_2bpp = json::array();
     json rgb_4bpp = json::array();
+    json colours_2bpp = json::array();
+    json colours_4bpp = json::array();
     json shade_palettes = json::array();
     for (int palette = 0; palette < 16; ++palette) {
         json two = json::array();
+        json two_colours = json::array();
         for (int c = 0; c < 4; ++c) {
             two.push_back(rgb12(d.rgb_2bpp[palette * 4 + c]));
+            two_colours.push_back(colour_json(d.rgb_2bpp[palette * 4 + c]));
         }
         rgb_2bpp.push_back(std::move(two));
+        colours_2bpp.push_back(std::move(two_colours));
         json four = json::array();
+        json four_colours = json::array();
         for (int c = 0; c < 16; ++c) {
             four.push_back(rgb12(d.rgb_4bpp[palette * 16 + c]));
+            four_colours.push_back(colour_json(d.rgb_4bpp[palette * 16 + c]));
         }
         rgb_4bpp.push_back(std::move(four));
+        colours_4bpp.push_back(std::move(four_colours));
         shade_palettes.push_back(
             {{"word", hex_word(get_shade_palette(d, static_cast<uint16_t>(palette)))},
              {"shades", d.shade_palettes[palette]}});
@@ -131,6 +149,8 @@ json colour_tables_json(const DisplayState& d) {
     }
     return {{"rgb_2bpp", std::move(rgb_2bpp)},
             {"rgb_4bpp", std::move(rgb_4bpp)},
+            {"rgb_2bpp_colours", std::move(colours_2bpp)},
+            {"rgb_4bpp_colours", std::move(colours_4bpp)},
             {"shade_palettes", std::move(shade_palettes)},
             {"shade_map",
              {{"low", hex_word(get_shade_map_low(d))},

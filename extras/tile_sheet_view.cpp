@@ -5,6 +5,7 @@
 
 #include "display/tile_words.hpp"
 #include "extras/tile_painter.hpp"
+#include "extras/value_text.hpp"
 #include "extras/view_drawing.hpp"
 
 namespace biosrt {
@@ -92,8 +93,8 @@ std::string describe_tile_sheet(const StateViewInput& input, int x, int y) {
         return {};
     }
     const int colour = input.display.tiles[point->tile * kTilePixels + point->py * 8 + point->px];
-    return formatted("tile %d (0x%03X): pixel %d,%d colour %d", point->tile, point->tile, point->px,
-                     point->py, colour);
+    return formatted("tile %d (", point->tile) + hex_text(point->tile, 3) +
+           formatted("): pixel %d,%d colour %d", point->px, point->py, colour);
 }
 
 }  // namespace biosrt

@@ -21,12 +21,20 @@ struct CallInput {
     int digits = 4;  // hex digits shown: 2 for a byte register
 };
 
+// What a caller buffer holds, where a trace can name the fields of its first records.
+enum class CallRecords : uint8_t {
+    bytes,
+    sprites,    // DISP_SET_SPRITE_BLOCK's: the tile word (little-endian), then y, then x
+    map_cells,  // a map block's MapCells, little-endian, row by row
+};
+
 // A caller buffer as the call reads or writes it: where, and how many bytes the call asks for.
 struct CallBytes {
     std::string_view label;  // "DS:DX", or the routine's argument name
     const void* data = nullptr;
     std::size_t length = 0;
     bool text = false;  // a text, shown up to its NUL or "$" (length unused)
+    CallRecords records = CallRecords::bytes;
 };
 
 inline constexpr std::size_t kMaxCallInputs = 7;

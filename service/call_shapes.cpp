@@ -180,6 +180,22 @@ std::size_t buffer_length(std::string_view group, uint8_t slot, const Shape& s,
     return s.bytes_per_unit;
 }
 
+// What the slot's buffer holds, where its records have fields a trace names.
+CallRecords buffer_records(std::string_view group, uint8_t slot) {
+    if (group != "display") {
+        return CallRecords::bytes;
+    }
+    switch (slot) {
+        case 0x07:
+        case 0x08:
+            return CallRecords::map_cells;
+        case 0x12:
+            return CallRecords::sprites;
+        default:
+            return CallRecords::bytes;
+    }
+}
+
 // DISP_GET_MAP_BLOCK with CX = 0 answers one cell in AX and has no buffer.
 bool single_cell_read(const ServiceGroup& group, const Registers& in) {
     return std::string_view(group.name) == "display" && in.ah() == 0x08 && in.cx == 0;
@@ -204,8 +220,8 @@ CallView service_call_view(const ServiceGroup& group, const Registers& in,
     view.input_count = s.count;
     view.returns = s.results != Results::none || s.buffer == Buffer::written;
     if (s.buffer != Buffer::none && !single_cell_read(group, in)) {
-        const CallBytes bytes{"DS:DX", buffers.ds_dx, buffer_length(group.name, slot, s, in),
-                              false};
+        const CallBytes bytes{"DS:DX", buffers.ds_dx, buffer_length(group.name, slot, s, in), false,
+                              buffer_records(group.name, slot)};
         (s.buffer == Buffer::read ? view.read : view.written) = bytes;
     }
     return view;

@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "display/caller_bytes.hpp"
+#include "display/display_state.hpp"
+#include "extras/value_text.hpp"
 #include "service/groups.hpp"
 
 namespace biosrt {
@@ -45,17 +48,54 @@ bool is_service_name(std::string_view word) {
     return false;
 }
 
-void append_hex(std::string& out, uint32_t value, int digits) {
+// A byte of a text the trace cannot show as it is, as a C escape.
+void append_escape(std::string& out, uint8_t byte) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
-        out += kDigits[(value >> shift) & 15];
-    }
+    out += "\\x";
+    out += kDigits[byte >> 4];
+    out += kDigits[byte & 15];
 }
 
 constexpr std::size_t kShownBytes = 8;
 constexpr std::size_t kShownText = 40;
+constexpr std::size_t kShownRecords = 4;
 
-void append_bytes(std::string& out, const CallBytes& bytes) {
+// Sprite block record `i`: the sprite it sets and its fields in the order the record holds them.
+void append_sprite_record(std::string& out, const CallView& call, const uint8_t* record,
+                          std::size_t i) {
+    out += "sprite " + std::to_string(call.input("first").value_or(0) + i) + ": tile_word=";
+    append_hex_text(out, read_le16(record), 4);
+    out += " y=" + std::to_string(record[2]) + " x=" + std::to_string(record[3]);
+}
+
+// Map block cell `i`, at the map position the services store it: the block's rows lie 32
+// cells apart, from the cell at x, y on.
+void append_map_cell(std::string& out, const CallView& call, const uint8_t* cell, std::size_t i) {
+    const uint32_t width = std::max<uint32_t>(call.input("width").value_or(1), 1);
+    const std::size_t index = call.input("y").value_or(0) * kMapColumns +
+                              call.input("x").value_or(0) + i / width * kMapColumns + i % width;
+    out += "cell (" + std::to_string(index % kMapColumns) + "," +
+           std::to_string(index / kMapColumns) + ")=";
+    append_hex_text(out, read_le16(cell), 4);
+}
+
+// The first records by their fields; the number of bytes they took.
+std::size_t append_records(std::string& out, const CallView& call, const CallBytes& bytes) {
+    const std::size_t size = bytes.records == CallRecords::sprites ? 4 : 2;
+    const auto* data = static_cast<const uint8_t*>(bytes.data);
+    std::size_t i = 0;
+    for (; i < kShownRecords && (i + 1) * size <= bytes.length; ++i) {
+        out += i == 0 ? ": " : "; ";
+        if (bytes.records == CallRecords::sprites) {
+            append_sprite_record(out, call, data + i * size, i);
+        } else {
+            append_map_cell(out, call, data + i * size, i);
+        }
+    }
+    return i * size;
+}
+
+void append_bytes(std::string& out, const CallView& call, const CallBytes& bytes) {
     out += ' ';
     out += bytes.label;
     out += '=';
@@ -72,20 +112,22 @@ void append_bytes(std::string& out, const CallBytes& bytes) {
             if (data[i] >= 0x20 && data[i] < 0x7F && data[i] != '"' && data[i] != '\\') {
                 out += static_cast<char>(data[i]);
             } else {
-                out += "\\x";
-                append_hex(out, data[i], 2);
+                append_escape(out, data[i]);
             }
         }
         out += i == kShownText ? "\"..." : "\"";
         return;
     }
     out += '[' + std::to_string(bytes.length) + (bytes.length == 1 ? " byte" : " bytes");
-    const std::size_t shown = std::min(bytes.length, kShownBytes);
+    const std::size_t decoded =
+        bytes.records == CallRecords::bytes ? 0 : append_records(out, call, bytes);
+    // The rest as raw bytes, after the records named.
+    const std::size_t shown = std::min(bytes.length - decoded, kShownBytes);
     for (std::size_t i = 0; i < shown; ++i) {
-        out += i == 0 ? ": " : " ";
-        append_hex(out, data[i], 2);
+        out += i != 0 ? " " : decoded != 0 ? "; then " : ": ";
+        append_hex_text(out, data[decoded + i], 2);
     }
-    out += shown < bytes.length ? " ...]" : "]";
+    out += decoded + shown < bytes.length ? " ...]" : "]";
 }
 
 }  // namespace
@@ -101,10 +143,10 @@ void append_call(std::string& out, const CallView& call) {
             out += ')';
         }
         out += '=';
-        append_hex(out, input.value, input.digits);
+        append_hex_text(out, input.value, input.digits);
     }
     if (call.read.data != nullptr || !call.read.label.empty()) {
-        append_bytes(out, call.read);
+        append_bytes(out, call, call.read);
     }
 }
 
@@ -174,10 +216,10 @@ void CallTrace::write_line(const CallView& call, const CallResults* results) {
             line_ += ' ';
             line_ += results->words[i].label;
             line_ += '=';
-            append_hex(line_, results->words[i].value, results->words[i].digits);
+            append_hex_text(line_, results->words[i].value, results->words[i].digits);
         }
         if (call.written.data != nullptr || !call.written.label.empty()) {
-            append_bytes(line_, call.written);
+            append_bytes(line_, call, call.written);
         }
     }
     line_ += '\n';

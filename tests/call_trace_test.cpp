@@ -4,6 +4,7 @@
 
 #include <biosrt/biosrt.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -66,43 +67,78 @@ struct LineCase {
 const LineCase kLineCases[] = {
     {"InputsOnly",
      [](TracedRuntime& t) { t.call(t.runtime.display_group, t.regs(0x0C, 0x0003, 0x1809)); },
-     "0 DISP_SET_SPRITE_TILE sprite(BX)=0003 tile_word(CX)=1809\n"},
+     "0 DISP_SET_SPRITE_TILE sprite(BX)=0003h tile_word(CX)=1809h\n"},
     {"ByteRegisters",
      [](TracedRuntime& t) {
          Registers r = t.regs(0x13, 0x3F20);
          r.set_al(1);
          t.call(t.runtime.display_group, r);
      },
-     "0 DISP_SET_SCROLL layer(AL)=01 x(BL)=20 y(BH)=3F\n"},
+     "0 DISP_SET_SCROLL layer(AL)=01h x(BL)=20h y(BH)=3Fh\n"},
     {"AResultInAx",
      [](TracedRuntime& t) {
          t.runtime.display.sprites[2].tile = 0x0A05;
          t.call(t.runtime.display_group, t.regs(0x0D, 2));
      },
-     "0 DISP_GET_SPRITE_TILE sprite(BX)=0002 -> AX=0A05\n"},
+     "0 DISP_GET_SPRITE_TILE sprite(BX)=0002h -> AX=0A05h\n"},
     {"TwoResultWords",
      [](TracedRuntime& t) {
          t.runtime.tick_count = 0x00123456;
          t.call(t.runtime.system_group, t.regs(0x03));
      },
-     "0 SYS_READ_TICKS -> AX=3456 DX=0012\n"},
+     "0 SYS_READ_TICKS -> AX=3456h DX=0012h\n"},
     {"ABufferReadShowsItsLengthAndFirstBytes",
      [](TracedRuntime& t) {
-         const uint8_t cells[12] = {1, 0x18, 2, 0x18, 3, 0x18, 4, 0x18, 5, 0x18, 6, 0x18};
-         t.call(t.runtime.display_group, t.regs(0x07, 0x0000, 0x0203),
+         const uint8_t tile[16] = {0x81, 0x42, 0x24, 0x18};
+         t.call(t.runtime.display_group, t.regs(0x03, 0x0007, 0x0001),
+                CallerBuffers{const_cast<uint8_t*>(tile)});
+     },
+     "0 DISP_SET_TILES_2BPP first(BX)=0007h count(CX)=0001h "
+     "DS:DX=[16 bytes: 81h 42h 24h 18h 00h 00h 00h 00h ...]\n"},
+    {"AMapBlockShowsItsFirstCellsWhereTheyGo",
+     [](TracedRuntime& t) {
+         const uint8_t cells[12] = {1, 0x18, 2, 0x18, 3, 0x18, 4, 0x18, 5, 0x18, 6, 0x98};
+         t.call(t.runtime.display_group, t.regs(0x07, 0x051E, 0x0203),
                 CallerBuffers{const_cast<uint8_t*>(cells)});
      },
-     "0 DISP_SET_MAP_BLOCK layer(AL)=00 x(BL)=00 y(BH)=00 width(CL)=03 height(CH)=02 "
-     "DS:DX=[12 bytes: 01 18 02 18 03 18 04 18 ...]\n"},
+     "0 DISP_SET_MAP_BLOCK layer(AL)=00h x(BL)=1Eh y(BH)=05h width(CL)=03h height(CH)=02h "
+     "DS:DX=[12 bytes: cell (30,5)=1801h; cell (31,5)=1802h; cell (0,6)=1803h; "
+     "cell (30,6)=1804h; then 05h 18h 06h 98h]\n"},
+    {"AMapBlockReadShowsTheCellsItGave",
+     [](TracedRuntime& t) {
+         t.runtime.display.maps[1][2 * 32 + 3] = 0x4A02;
+         t.runtime.display.maps[1][2 * 32 + 4] = 0x0E05;
+         uint8_t cells[4] = {};
+         Registers r = t.regs(0x08, 0x0203, 0x0102);
+         r.set_al(1);
+         t.call(t.runtime.display_group, r, CallerBuffers{cells});
+     },
+     "0 DISP_GET_MAP_BLOCK layer(AL)=01h x(BL)=03h y(BH)=02h width(CL)=02h height(CH)=01h "
+     "-> DS:DX=[4 bytes: cell (3,2)=4A02h; cell (4,2)=0E05h]\n"},
+    {"ASpriteBlockShowsItsFirstRecordsByField",
+     [](TracedRuntime& t) {
+         // Records of the tile word, then y, then x; the fifth goes on as bytes.
+         uint8_t records[20] = {};
+         for (uint8_t i = 0; i < 5; ++i) {
+             const uint8_t record[4] = {static_cast<uint8_t>(6 + i), 0x18, 149,
+                                        static_cast<uint8_t>(98 + 8 * i)};
+             std::copy(record, record + 4, records + 4 * i);
+         }
+         t.call(t.runtime.display_group, t.regs(0x12, 0x0002, 0x0005), CallerBuffers{records});
+     },
+     "0 DISP_SET_SPRITE_BLOCK first(BX)=0002h count(CX)=0005h DS:DX=[20 bytes: "
+     "sprite 2: tile_word=1806h y=149 x=98; sprite 3: tile_word=1807h y=149 x=106; "
+     "sprite 4: tile_word=1808h y=149 x=114; sprite 5: tile_word=1809h y=149 x=122; "
+     "then 0Ah 18h 95h 82h]\n"},
     {"ABufferFilledShowsWhatCameBack",
      [](TracedRuntime& t) {
          uint8_t record[22] = {};
          t.call(t.runtime.system_group, t.regs(0x0A, 0, 5), CallerBuffers{record});
      },
-     "0 SYS_COPY_OWNER_RECORD length(CX)=0005 -> AX=0000 DS:DX=[5 bytes: 4B 45 56 52 41]\n"},
+     "0 SYS_COPY_OWNER_RECORD length(CX)=0005h -> AX=0000h DS:DX=[5 bytes: 4Bh 45h 56h 52h 41h]\n"},
     {"NoBufferIsNull",
      [](TracedRuntime& t) { t.call(t.runtime.display_group, t.regs(0x03, 0, 1)); },
-     "0 DISP_SET_TILES_2BPP first(BX)=0000 count(CX)=0001 DS:DX=null\n"},
+     "0 DISP_SET_TILES_2BPP first(BX)=0000h count(CX)=0001h DS:DX=null\n"},
     {"ASingleCellReadAnswersInAx",
      [](TracedRuntime& t) {
          t.runtime.display.maps[1][33] = 0x1234;
@@ -110,8 +146,8 @@ const LineCase kLineCases[] = {
          r.set_al(1);
          t.call(t.runtime.display_group, r);
      },
-     "0 DISP_GET_MAP_BLOCK layer(AL)=01 x(BL)=01 y(BH)=01 width(CL)=00 height(CH)=00 "
-     "-> AX=1234\n"},
+     "0 DISP_GET_MAP_BLOCK layer(AL)=01h x(BL)=01h y(BH)=01h width(CL)=00h height(CH)=00h "
+     "-> AX=1234h\n"},
     {"DirectRoutines",
      [](TracedRuntime&) {
          set_colour_mode(2);
@@ -120,21 +156,22 @@ const LineCase kLineCases[] = {
          get_colour_mode();
          debug_print(1, 2, "hi \"there\"", 15, 0);
      },
-     "0 set_colour_mode mode=0002\n"
-     "0 set_tiles_4bpp first=0005 count=0001 data=[32 bytes: 0F 00 00 00 00 00 00 00 ...]\n"
-     "0 get_colour_mode -> result=0002\n"
-     "0 debug_print column=0001 row=0002 foreground=0F background=00 "
+     "0 set_colour_mode mode=0002h\n"
+     "0 set_tiles_4bpp first=0005h count=0001h data=[32 bytes: 0Fh 00h 00h 00h 00h 00h 00h 00h "
+     "...]\n"
+     "0 get_colour_mode -> result=0002h\n"
+     "0 debug_print column=0001h row=0002h foreground=0Fh background=00h "
      "text=\"hi \\x22there\\x22\"\n"},
     {"ACEntryThroughItsGroup", [](TracedRuntime&) { disp_set_sprite_position(4, 0x1FF, 0x120); },
-     "0 DISP_SET_SPRITE_POSITION sprite(BX)=0004 x(DL)=FF y(DH)=20\n"},
+     "0 DISP_SET_SPRITE_POSITION sprite(BX)=0004h x(DL)=0FFh y(DH)=20h\n"},
     {"TickLinesBeforeTheFirstCallOfATick",
      [](TracedRuntime& t) {
          t.call(t.runtime.system_group, t.regs(0x02, 0, 2));
          t.call(t.runtime.key_group, t.regs(0x00));
      },
-     "0 SYS_WAIT_FRAMES frames(CX)=0002\n"
+     "0 SYS_WAIT_FRAMES frames(CX)=0002h\n"
      "--- tick 2\n"
-     "2 KEY_READ -> AX=0000\n"},
+     "2 KEY_READ -> AX=0000h\n"},
 };
 
 class TraceLineTest : public ::testing::TestWithParam<LineCase> {};
@@ -156,9 +193,9 @@ TEST(TraceFilter, KeepsTheGroupsAndNamesAskedForInAnyCase) {
     t.call(t.runtime.system_group, t.regs(0x12));
     set_runtime_flags(3);
     EXPECT_EQ(t.text(),
-              "0 DISP_GET_CONTROL -> AX=0007\n"
-              "0 SYS_READ_FIXED_WORD -> AX=AAAA\n"
-              "0 set_runtime_flags flags=03\n");
+              "0 DISP_GET_CONTROL -> AX=0007h\n"
+              "0 SYS_READ_FIXED_WORD -> AX=0AAAAh\n"
+              "0 set_runtime_flags flags=03h\n");
 }
 
 TEST(TraceFilter, TakesGroupWordsAndCallNamesOnly) {

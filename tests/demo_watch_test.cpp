@@ -72,12 +72,12 @@ TEST_F(DemoWatchTest, TheTraceHasTheDemosCallsAndTicks) {
         run_biosrt({"--headless", "--frames", "3", "--trace", dir_.file("t.txt")}, demo_start);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string trace = read_file(dir_.file("t.txt"));
-    EXPECT_EQ(trace.substr(0, 40), "0 start_runtime first_word=0000 second_w");
-    EXPECT_NE(trace.find("\n0 set_colour_mode mode=0003\n"), std::string::npos);
-    EXPECT_NE(trace.find("\n0 SYS_WAIT_FRAMES frames(CX)=0001\n--- tick 1\n1 DISP_SET_SPRITE_TILE "
-                         "sprite(BX)=0000 tile_word(CX)="),
+    EXPECT_EQ(trace.substr(0, 41), "0 start_runtime first_word=0000h second_w");
+    EXPECT_NE(trace.find("\n0 set_colour_mode mode=0003h\n"), std::string::npos);
+    EXPECT_NE(trace.find("\n0 SYS_WAIT_FRAMES frames(CX)=0001h\n--- tick 1\n1 DISP_SET_SPRITE_TILE "
+                         "sprite(BX)=0000h tile_word(CX)="),
               std::string::npos);
-    EXPECT_NE(trace.find("\n2 KEY_READ -> AX=0000\n2 SYS_WAIT_FRAMES frames(CX)=0001\n"),
+    EXPECT_NE(trace.find("\n2 KEY_READ -> AX=0000h\n2 SYS_WAIT_FRAMES frames(CX)=0001h\n"),
               std::string::npos);
 }
 
@@ -116,7 +116,7 @@ void warns_then_draws(void) {
 
 TEST_F(DemoWatchTest, WarnErrorEndsTheRunAtTheFirstWarningWithStatus1) {
     const std::string line =
-        "biosrt-demo: warning: tick 0: DISP_SET_SPRITE_TILE sprite(BX)=0080 tile_word(CX)=0001: "
+        "biosrt-demo: warning: tick 0: DISP_SET_SPRITE_TILE sprite(BX)=0080h tile_word(CX)=0001h: "
         "sprite 128 is past sprite 127; biosrt changed no sprite\n";
     const RunResult warned = run_biosrt({"--headless", "--warn"}, warns_then_draws);
     EXPECT_EQ(warned.status, 0);
@@ -127,8 +127,8 @@ TEST_F(DemoWatchTest, WarnErrorEndsTheRunAtTheFirstWarningWithStatus1) {
     EXPECT_EQ(failed.err, line);
     // The run ended before the warned call and the tick after it.
     EXPECT_EQ(read_file(dir_.file("t.txt")),
-              "0 start_runtime first_word=0000 second_word=0000\n"
-              "0 DISP_SET_SPRITE_TILE sprite(BX)=0080 tile_word(CX)=0001\n");
+              "0 start_runtime first_word=0000h second_word=0000h\n"
+              "0 DISP_SET_SPRITE_TILE sprite(BX)=0080h tile_word(CX)=0001h\n");
 }
 
 TEST_F(DemoWatchTest, ExplainPrintsOnTheStandardOutputOrBesideADumpThereOnStderr) {

@@ -245,10 +245,79 @@ TEST(PixelExplainText, NamesTheSpriteOfASpritePixel) {
     EXPECT_EQ(e.sprite, 5);
     EXPECT_EQ(e.colour_byte, 0xA6);
     const std::string text = describe(e);
-    EXPECT_NE(text.find("sprite 5: tile word 0409h (tile 9, palette 2, no flips) at 40,8; "
-                        "tile pixel (3,2) = colour 6: drawn"),
+    EXPECT_NE(text.find("sprite 5: tile word 0409h (tile 9, palette 10 (field 2), no flips) at "
+                        "40,8; tile pixel (3,2) = colour 6: drawn, 0A6h"),
               std::string::npos)
         << text;
+}
+
+// The scroll each layer was set to, and the running scroll of the line where that differs:
+// the layer pass counts y on a line at a time, and line overrides replace x or y from their
+// line on.
+TEST(PixelExplainText, NamesTheScrollSetAndTheRunningScrollOfTheLine) {
+    auto d = std::make_unique<DisplayState>();
+    d->control = kControlLayer1 | kControlLayer2;
+    d->scroll[0] = {13, 250};
+    const struct {
+        const char* what;
+        void (*change)(DisplayState& d);
+        int x;
+        int y;
+        const char* says;
+    } cases[] = {
+        {"the top line shows the scroll as set", [](DisplayState&) {}, 10, 0,
+         "layer 2: scroll 0,0; map cell (1,0)"},
+        {"further down, y runs on with the lines", [](DisplayState&) {}, 50, 92,
+         "layer 2: scroll 0,0, running 0,92 on line 92; map cell (6,11)"},
+        {"and wraps at 256", [](DisplayState&) {}, 0, 10,
+         "layer 1: scroll 13,250, running 13,4 on line 10; map cell (1,0)"},
+        {"an override sets x, another y, which runs on from its line",
+         [](DisplayState& d) {
+             d.scroll[1] = {5, 7};
+             d.line_overrides[30] = {1, kOverrideUnchanged, kOverrideUnchanged, 77,
+                                     kOverrideUnchanged};
+             d.line_overrides[90] = {1, kOverrideUnchanged, kOverrideUnchanged, kOverrideUnchanged,
+                                     3};
+         },
+         3, 92,
+         "layer 2: scroll 5,7, running 77,5 on line 92 (line overrides set x at line 30, y at "
+         "line 90); map cell (10,0)"},
+        {"an override that keeps the values still names its line",
+         [](DisplayState& d) {
+             d.line_overrides[0] = {1, 13, 250, 0, 0};
+         },
+         0, 0,
+         "layer 1: scroll 13,250, running 13,250 on line 0 (line overrides set x at line 0, y at "
+         "line 0)"},
+        {"an inactive entry changes nothing",
+         [](DisplayState& d) {
+             d.line_overrides[40] = {0, 100, 100, 100, 100};
+         },
+         50, 92, "layer 2: scroll 0,0, running 0,92 on line 92; map cell (6,11)"},
+    };
+    for (const auto& c : cases) {
+        auto scene = std::make_unique<DisplayState>(*d);
+        c.change(*scene);
+        const std::string text =
+            describe(explain_pixel(*scene, uploaded_colours(*scene), c.x, c.y));
+        EXPECT_NE(text.find(c.says), std::string::npos) << c.what << "\n" << text;
+    }
+}
+
+// The host colour as the client gave it: a palette's 12-bit word with its 6-bit components and
+// the 8-bit colour of the screen; a shade level's components.
+TEST(PixelExplainText, GivesTheColourAsTheClientWroteIt) {
+    auto d = small_scene();
+    d->rgb_4bpp[3 * 16 + 1] = {52, 8, 8, 0};  // as set_palette_colour stores 0D22h
+    EXPECT_NE(describe(explain_pixel(*d, uploaded_colours(*d), 17, 9))
+                  .find("made by layer 1: colour number 31h, host entry 31h, palette 3 colour 1: "
+                        "0D22h = 52,8,8 = #D32020\n"),
+              std::string::npos);
+    auto mono = std::make_unique<DisplayState>();
+    mono->control = 0x0300;  // the background, ShadeMap entry 3
+    EXPECT_EQ(summary(explain_pixel(*mono, uploaded_colours(*mono), 0, 0)),
+              "pixel 0,0: background: value 50h (ControlWord 0300h, ColourMode 0); colour number "
+              "50h, host entry 50h, shade level 6: 16,21,15 = #41553C");
 }
 
 TEST(PixelExplainText, SaysWhichWindowOrOverrideDecided) {

@@ -279,6 +279,7 @@ TEST_F(StateDumpTest, StateJsonNamesTheFieldsThatWereSet) {
     const nlohmann::json& sprite1 = state["sprites"][1];
     EXPECT_EQ(sprite1["tile"], 3);
     EXPECT_EQ(sprite1["palette"], 9);
+    EXPECT_EQ(sprite1["palette_field"], 1);
     EXPECT_EQ(sprite1["x"], 30);
     EXPECT_EQ(sprite1["y"], 40);
     EXPECT_EQ(sprite1["hflip"], true);
@@ -315,6 +316,12 @@ TEST_F(StateDumpTest, StateJsonHoldsTheMapsColourTablesAndTilesInHex) {
     EXPECT_EQ(tables["rgb_2bpp"][5][1], "0F00");
     EXPECT_EQ(tables["rgb_2bpp"][9][3], "0777");
     EXPECT_EQ(tables["rgb_4bpp"].size(), 16u);
+    // Each colour also as its 6-bit components and the 8-bit colour the screen shows.
+    EXPECT_EQ(tables["rgb_2bpp_colours"][5][1],
+              (nlohmann::json{{"word", "0F00"}, {"rgb", {60, 0, 0}}, {"rgb8", "#F30000"}}));
+    EXPECT_EQ(tables["rgb_2bpp_colours"][9][3]["rgb8"], "#717171");
+    EXPECT_EQ(tables["rgb_4bpp_colours"].size(), 16u);
+    EXPECT_EQ(tables["rgb_4bpp_colours"][15].size(), 16u);
     EXPECT_EQ(tables["shade_palettes"][0]["word"], "6420");
     EXPECT_EQ(tables["shade_palettes"][0]["shades"], (nlohmann::json{0, 2, 4, 6}));
     EXPECT_EQ(tables["shade_map"]["low"], "6420");

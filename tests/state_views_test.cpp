@@ -185,7 +185,9 @@ TEST(StateViews, APointNamesTheTileCellSpriteOrSwatchUnderIt) {
                             static_cast<uint16_t>(12 | 3 << 9 | 0x2000 | 0x8000)};
     display->sprite_first = 16;
     display->sprite_count = 4;
-    const HostColourTable host{};
+    display->rgb_2bpp[43] = {52, 8, 8, 0};  // as set_palette_colour stores 0D22h
+    HostColourTable host{};
+    host[0xA7] = {12, 34, 56};
     const StateViewInput input{*display, host, 0};
     const struct {
         StateView view;
@@ -194,16 +196,21 @@ TEST(StateViews, APointNamesTheTileCellSpriteOrSwatchUnderIt) {
         std::string line;
     } cases[] = {
         {StateView::tiles, kSheetLeft + 2 * (1 + 9) + 1, kSheetTop + 2 * (1 + 9) + 1,
-         "tile 33 (0x021): pixel 0,0 colour 1"},
+         "tile 33 (021h): pixel 0,0 colour 1"},
         {StateView::tiles, kSheetLeft + 2 * 9, kSheetTop + 10, ""},
         {StateView::tiles, 5, 30, ""},
         {StateView::layer1, 5 * 8 + 2, 3 * 8 + 1,
-         "layer 1 cell 5,3 = 0x572C: tile 300, palette 11, H flip; pixel 42,25 colour 2"},
+         "layer 1 cell 5,3 = 572Ch: tile 300, palette 11, H flip; pixel 42,25 colour 2"},
         {StateView::sprites, 22 * 1 + 5, 28 * 1 + 5,
-         "sprite 17: tile 12, palette 11, x 40, y 90, in front of layer 2, inside the window, "
-         "V flip; in the range"},
+         "sprite 17: tile word 0A60Ch: tile 12, palette 11 (field 3), x 40, y 90, in front of "
+         "layer 2, inside the window, V flip; in the range"},
         {StateView::palettes, 65 + 1 + 11 * 3 + 4, 14 + 11 * 10 + 4,
-         "2bpp palette 10 colour 3: red 20 green 43 blue 20"},
+         "2bpp palette 10 colour 3: 0D22h = 52,8,8 = #D32020"},
+        {StateView::palettes, 118 + 1 + 11 * 13 + 4, 14 + 11 * 9 + 4,
+         "4bpp palette 9 colour 13: 798h = 29,39,34 = #759E8A"},
+        {StateView::palettes, 328 + 1 + 4, 14 + 11 * 14 + 4, "shade level 14: 56,10,14 = #E32838"},
+        {StateView::palettes, 353 + 1 + 11 * 7 + 4, 14 + 11 * 10 + 4,
+         "host colour 0A7h: 12,34,56 = #308AE3"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(describe_state_view(input, c.view, c.x, c.y), c.line);

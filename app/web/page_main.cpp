@@ -5,9 +5,11 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/key_script.hpp"
 #include "app/web/page_arguments.hpp"
+#include "app/web/page_script_options.hpp"
 #include "backends/web/page_key_script.hpp"
 
 namespace {
@@ -29,14 +31,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* biosrt_page_arguments(const char* query) {
     if (!parsed.error.empty()) {
         return copy_out("!" + parsed.error);
     }
-    std::string lines;
     for (const std::string& argument : parsed.arguments) {
         if (argument.find('\n') != std::string::npos) {
             return copy_out("!a line break in the option " +
                             argument.substr(0, argument.find('=')));
         }
-        lines += argument + '\n';
     }
+    std::vector<std::string> arguments = parsed.arguments;
     if (parsed.has_key_script) {
         biosrt::KeyScriptParser parser;
         parser.add(parsed.key_script);
@@ -44,7 +45,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* biosrt_page_arguments(const char* query) {
         if (!script.error.empty()) {
             return copy_out("!?keys: line " + script.error);
         }
+        // Its keys play on the page; its clock and end become options.
+        biosrt::PageScriptOptions options = biosrt::page_script_options(script, arguments);
+        if (!options.error.empty()) {
+            return copy_out("!" + options.error);
+        }
+        arguments = std::move(options.arguments);
         std::ofstream(biosrt::kPageKeyScript, std::ios::binary) << parsed.key_script;
+    }
+    std::string lines;
+    for (const std::string& argument : arguments) {
+        lines += argument + '\n';
     }
     return copy_out(lines);
 }

@@ -25,7 +25,8 @@ WebBackend::WebBackend(const WindowOptions& options, KeyScript script)
       // A page tells of no focus: a hidden tab holds the program in its wait instead.
       play_(false, options.fast_forward),
       period_ms_(1000 / options.refresh_hz),
-      script_(std::move(script)) {
+      script_(std::move(script)),
+      recorder_(recording_, options.record_clock) {
     biosrt_page_open(options.square_pixels ? 1 : 0, options.integer_scale ? 1 : 0);
     due_ms_ = last_frame_ms_ = biosrt_page_now();
 }

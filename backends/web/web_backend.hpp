@@ -91,7 +91,7 @@ class WebBackend final : public WindowBackend {
     std::size_t next_event_ = 0;
     std::vector<uint8_t> pending_;  // typed on the page, not yet taken
     std::ostringstream recording_;
-    KeyRecorder recorder_{recording_};
+    KeyRecorder recorder_;
 };
 
 }  // namespace biosrt

@@ -140,11 +140,12 @@ enum {
 };
 
 /* SpriteTileWord: the tile and attributes of a sprite. Sprites use palettes 8-15: the palette
- * drawn is 8 + the field, so in ColourModes 0 and 1 colour 0 is drawn in sprite palettes 0-3
- * and transparent in 4-7. Where sprites overlap, the lower-numbered one is in front. */
+ * drawn is 8 + the field, so in ColourModes 0 and 1 colour 0 is drawn in palettes 8-11 (fields
+ * 0-3) and transparent in 12-15 (fields 4-7). Where sprites overlap, the lower-numbered one is
+ * in front. */
 enum {
     SPRITE_TILE_NUMBER_MASK = 0x01FF, /* bits 0-8, tile 0-511 */
-    SPRITE_TILE_PALETTE_SHIFT = 9,    /* bits 9-11, sprite palette 0-7 */
+    SPRITE_TILE_PALETTE_SHIFT = 9,    /* bits 9-11, the palette field 0-7: palette 8-15 */
     SPRITE_TILE_PALETTE_MASK = 0x0E00,
     /* With CONTROL_SPRITE_WINDOW: set, drawn only outside the sprite window; clear, only
      * inside it. */

@@ -2,9 +2,9 @@
 at the end of a run holds the same 64,000 pixels as --screen-raw of the native run of the same
 keys, whether they come from the address's key script, as key events typed on the page, from
 a gamepad or from touches on a phone's screen (recorded by the page at the ticks they reached
-the program). The window's keys work on a page, a saved file survives reloads and a second
-tab of the program, a page once opened plays offline and a new build replaces it, and a page
-refuses what it cannot do."""
+the program). The window's keys work on a page, a key script's end and clock act as in a
+headless run, a saved file survives reloads and a second tab of the program, a page once
+opened plays offline and a new build replaces it, and a page refuses what it cannot do."""
 
 import argparse
 import os
@@ -99,6 +99,28 @@ class PageRuns(unittest.TestCase):
                 page = self.open(name, query)
                 self.assertEqual(self.finish(page), 0, page.console_messages())
                 self.assert_same_picture(page, program, frames, script.replace(";", "\n"))
+
+    def test_a_page_plays_the_script_s_end_and_clock(self):
+        # An end ends the run as a headless one does, at the first of it and frames=; the
+        # page's recording names the run's last tick and starts with the clock it ran with.
+        cases = [
+            ("1 press d;40 end", "", 40, None),
+            ("1 press d;200 end", "&frames=30", 30, None),
+            ('1 clock "2024-06-01 12:00";1 press x;25 end', "", 25, "2024-06-01 12:00:00.00"),
+            ('1 clock "2024-06-01 12:00";1 press x;25 end', "&clock=2030-01-02+03:04:05.06", 25,
+             "2030-01-02 03:04:05.06"),
+        ]
+        for script, more, ticks, clock in cases:
+            with self.subTest(script=script, more=more):
+                page = self.open("biosrt-demo", "keys=" + urllib.parse.quote(script) + more)
+                self.assertEqual(self.finish(page), 0, page.console_messages())
+                recording = page.evaluate("Module.recording || ''").splitlines()
+                self.assertTrue(recording[-1].startswith(f"{ticks + 1} end"), recording)
+                if clock is None:
+                    self.assertFalse(recording[0].startswith("1 clock"), recording)
+                else:
+                    self.assertEqual(recording[0], f'1 clock "{clock}"')
+                self.assert_same_picture(page, ARGS.demo, ticks, script.replace(";", "\n"))
 
     def test_typed_keys_replayed_natively_give_the_same_picture(self):
         frames = 280
@@ -334,6 +356,11 @@ class PageRuns(unittest.TestCase):
             ("frames=10&screen-raw%3Dhello.bmp", "biosrt-demo: ?screen-raw: a page has no files"),
             ("frames=10&trace%3Dt.txt", "biosrt-demo: ?trace: a page has no files to write"),
             ("keys=1+press+nokey", "biosrt-demo: ?keys: line 1:"),
+            ("keys=1+press+d;5+snap+a.png;9+end",
+             "biosrt-demo: ?keys: 5 snap a.png: a page writes no files"),
+            ("keys=101+expect+walked.png+picture;102+end",
+             "biosrt-demo: ?keys: 101 expect walked.png: a page has no pictures to compare"),
+            ("keys=10+gif+a.gif;20+end", "biosrt-demo: ?keys: 10 gif a.gif: a page records no"),
             ("frames=0", "biosrt-demo: "),
             ("no-such-option", "biosrt-demo: "),
         ]
@@ -343,6 +370,8 @@ class PageRuns(unittest.TestCase):
                 self.assertEqual(self.finish(page), 2)
                 text = page.evaluate("document.getElementById('console').textContent")
                 self.assertIn(said, text)
+                # One line, and the end's: the program never started.
+                self.assertEqual(len(text.splitlines()), 2, text)
 
 
 class OfflinePage(unittest.TestCase):
