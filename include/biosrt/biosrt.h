@@ -524,7 +524,7 @@ void start_runtime(void);
 /* Takes the keyboard hook away: the buttons no longer change until the next start. */
 void stop_runtime(void);
 /* Ends the program showing text on the text screen, after one key press. text ends with '$',
- * which is not shown; at most 2000 characters are shown, and a NUL ends it too. */
+ * which is not shown, and a NUL ends it too; all of it up to there is shown, however long. */
 BIOSRT_NORETURN void fatal_stop(const char* text);
 
 /* ==== Developer extras ==== */
