@@ -28,7 +28,8 @@ void stop_runtime(Runtime& runtime);
 // Shows "UNSUPPORTED BIOS:" and the "$"-ended name straight behind it.
 [[noreturn]] void unsupported_service_stop(Runtime& runtime, const char* name);
 
-// --warn=error: the first warning ends the program as the exit path does, with status 1.
+// --warn=error's first warning, or a trace that could not be written: ends the program as
+// the exit path does, with status 1.
 [[noreturn]] void warning_stop(Runtime& runtime);
 
 // The shown part of a "$"-ended text: all of it up to the "$" or a NUL, whichever comes first

@@ -200,6 +200,43 @@ TEST(DemoSignalsTest, ADumpIntoAClosedPipeFailsAsAWriteAndTheOtherDumpIsStillWri
     EXPECT_EQ(read_file(dir.file("s.raw")).size(), kRawDumpBytes);
 }
 
+// The exit status of a run that must end by itself; one still going after 20 s is killed and
+// counts as a failure.
+int wait_status_within_20s(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            ADD_FAILURE() << "the run did not end";
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return status;
+}
+
+TEST(DemoSignalsTest, ATraceIntoAPipeWhoseReaderLeftEndsTheRunWithStatus1) {
+    // As `biosrt-demo --headless --trace - 2>&1 | head -1` does: the run has no end of its own.
+    const TempDir dir;
+    const Files files(dir);
+    int pipe_ends[2];
+    // Close-on-exec, so that the run holds no reader of its own.
+    ASSERT_EQ(::pipe2(pipe_ends, O_CLOEXEC), 0);
+    const pid_t pid = start_demo({"--headless", "--trace", "-", "--screen-raw", dir.file("s.raw")},
+                                 {files.in, files.out, pipe_ends[1]});
+    ::close(pipe_ends[1]);
+    char first = 0;
+    ASSERT_EQ(::read(pipe_ends[0], &first, 1), 1);
+    ::close(pipe_ends[0]);
+    const int status = wait_status_within_20s(pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    // Through the exit path: the dump is written.
+    EXPECT_EQ(read_file(dir.file("s.raw")).size(), kRawDumpBytes);
+}
+
 TEST(DemoSignalsTest, HelpOrVersionThatCannotBeWrittenIsStatus1WithTheReason) {
     for (const char* option : {"--help", "--version"}) {
         SCOPED_TRACE(option);
