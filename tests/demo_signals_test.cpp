@@ -96,6 +96,23 @@ int wait_status(pid_t pid) {
     return status;
 }
 
+// The exit status of a run that must end by itself; one still going after 20 s is killed and
+// counts as a failure.
+int wait_status_within_20s(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            ADD_FAILURE() << "the run did not end";
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return status;
+}
+
 struct Files {
     explicit Files(const TempDir& dir)
         : in(::open("/dev/null", O_RDONLY)),
@@ -182,6 +199,47 @@ TEST(DemoSignalsTest, ClosedStandardStreamsAreTakenByDevNull) {
     EXPECT_EQ(read_file(dir.file("stdout")), "");
 }
 
+TEST(DemoSignalsTest, AnOutputOnAStreamClosedAtTheStartIsRefusedBeforeTheRun) {
+    const TempDir dir;
+    const Files files(dir);
+    const struct {
+        std::vector<std::string> args;
+        int closed;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"--headless", "--frames", "2", "--screen-png", "-"},
+         1,
+         2,
+         "biosrt-demo: cannot write the standard output (--screen-png): it was closed when the "
+         "program started\n"},
+        {{"--headless", "--frames", "2", "--explain", "1,1"},
+         1,
+         2,
+         "biosrt-demo: cannot write the standard output (--explain): it was closed when the "
+         "program started\n"},
+        {{"--headless", "--frames", "2", "--gif", "/dev/stdout"},
+         1,
+         2,
+         "biosrt-demo: cannot write the standard output (--gif): it was closed when the program "
+         "started\n"},
+        {{"--help"}, 1, 1, "biosrt-demo: cannot write the standard output: Bad file descriptor\n"},
+        // Nothing can say so: the status does.
+        {{"--headless", "--frames", "2", "--trace", "-"}, 2, 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        ASSERT_EQ(::ftruncate(files.err, 0), 0);
+        ASSERT_EQ(::lseek(files.err, 0, SEEK_SET), 0);
+        const pid_t pid = start_demo(
+            c.args, {files.in, c.closed == 1 ? -1 : files.out, c.closed == 2 ? -1 : files.err});
+        const int status = wait_status_within_20s(pid);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        EXPECT_EQ(read_file(dir.file("stderr")), c.err);
+    }
+}
+
 TEST(DemoSignalsTest, ADumpIntoAClosedPipeFailsAsAWriteAndTheOtherDumpIsStillWritten) {
     const TempDir dir;
     const Files files(dir);
@@ -198,23 +256,6 @@ TEST(DemoSignalsTest, ADumpIntoAClosedPipeFailsAsAWriteAndTheOtherDumpIsStillWri
     EXPECT_EQ(read_file(dir.file("stderr")),
               "biosrt-demo: cannot write the standard output: Broken pipe\n");
     EXPECT_EQ(read_file(dir.file("s.raw")).size(), kRawDumpBytes);
-}
-
-// The exit status of a run that must end by itself; one still going after 20 s is killed and
-// counts as a failure.
-int wait_status_within_20s(pid_t pid) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-            ADD_FAILURE() << "the run did not end";
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return status;
 }
 
 TEST(DemoSignalsTest, ATraceIntoAPipeWhoseReaderLeftEndsTheRunWithStatus1) {

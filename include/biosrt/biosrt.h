@@ -300,13 +300,14 @@ enum {
  * BIOSRT_RUN_INFO_PRINTED to 0 and skips what it does after a run (a save, a report). */
 enum {
     BIOSRT_RUN_ENDED = 0,         /* the program ended by a way out (an end signal included) */
-    BIOSRT_RUN_FAILED = 1,        /* a screen or state dump or the key recording it was
-                                   * asked for could not be written, no window could be
+    BIOSRT_RUN_FAILED = 1,        /* a screen or state dump, the trace or the key recording it
+                                   * was asked for could not be written, no window could be
                                    * opened where one was wanted, or the standard output
-                                   * refused --help or --version */
-    BIOSRT_RUN_USAGE_ERROR = 2,   /* a bad option, value, key script, key file or pad map, or an
-                                   * output that cannot be written: one line on stderr, before
-                                   * anything starts */
+                                   * (closed, full) refused --help or --version */
+    BIOSRT_RUN_USAGE_ERROR = 2,   /* a bad option, value, key script, key file or pad map, an
+                                   * output that cannot be written or lies on a standard stream
+                                   * closed at the start, or two uses of one file: one line on
+                                   * stderr, before anything starts */
     BIOSRT_RUN_CLIENT_ERROR = 3,  /* the client called an entry before start_runtime: one line
                                    * on stderr naming it; no dump is written */
     BIOSRT_RUN_EXPECT_FAILED = 4, /* all else went well, but an expect of the key script did
