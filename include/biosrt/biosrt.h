@@ -543,8 +543,10 @@ void debug_print(uint16_t column, uint16_t row, const char* text, uint16_t foreg
  * symbolic link is followed. Where the file cannot be replaced and is written in place instead
  * (a device or FIFO, a file with other hard links, one in a folder the program may not write,
  * one whose owner or extended attributes the program cannot give a new file), a failure
- * part-way leaves it short, as any plain write would. Returns FILE_DONE, FILE_NOT_OPENED (the
- * file cannot be created or replaced: nothing changed) or FILE_TRANSFER_FAILED. */
+ * part-way leaves it short, as any plain write would. A replace keeps the attributes the
+ * program can list: run without root's rights it cannot see trusted.* ones, and drops them.
+ * Returns FILE_DONE, FILE_NOT_OPENED (the file cannot be created or replaced: nothing
+ * changed) or FILE_TRANSFER_FAILED. */
 uint16_t save_memory(const char* file_name, const void* block, uint16_t length);
 /* Reads the first length bytes of the file into block. A shorter file fills block as far as
  * it goes and returns FILE_TRANSFER_FAILED; a missing one returns FILE_NOT_OPENED. */
