@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "os/end_signals.hpp"
+#include "os/waiting_io.hpp"
+
 namespace biosrt {
 namespace {
 
@@ -124,22 +127,9 @@ int stream_problem(int fd) {
     return access == O_WRONLY || access == O_RDWR ? 0 : EBADF;
 }
 
+// A FIFO or pipe that takes no more waits until it does, or until an end signal ends the wait.
 bool write_all(int fd, const uint8_t* bytes, std::size_t length) {
-    while (length > 0) {
-        const ssize_t moved = ::write(fd, bytes, length);
-        if (moved < 0 && errno == EINTR) {
-            continue;
-        }
-        if (moved <= 0) {
-            if (moved == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        bytes += moved;
-        length -= static_cast<std::size_t>(moved);
-    }
-    return true;
+    return write_all_waiting(fd, bytes, length, end_signal_received);
 }
 
 // The bytes, or a failure when there are none to give.
@@ -432,8 +422,8 @@ uint16_t save_file(const char* path, const uint8_t* bytes, std::size_t length) {
     if (const int number = stream_number(path); number >= 0) {
         return write_stream(number, bytes, length);
     }
-    // A FIFO waits here for its reader, as a plain open would.
-    Descriptor target(::open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    // A FIFO waits here for its reader, as a plain open would, until an end signal.
+    Descriptor target(open_waiting(path, O_WRONLY | O_NOCTTY | O_CLOEXEC, 0, end_signal_received));
     if (!target.valid()) {
         // A dangling link is not followed to create its target: the save would change what
         // the user did not name.

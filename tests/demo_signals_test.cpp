@@ -5,11 +5,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -276,6 +278,66 @@ TEST(DemoSignalsTest, ATraceIntoAPipeWhoseReaderLeftEndsTheRunWithStatus1) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     // Through the exit path: the dump is written.
     EXPECT_EQ(read_file(dir.file("s.raw")).size(), kRawDumpBytes);
+}
+
+TEST(DemoSignalsTest, AnEndSignalEndsARunWaitingOnAFifo) {
+    // A FIFO with no other end waits in its open, and one whose reader does not read waits in
+    // the write; the first end signal ends either wait, and the status says what was lost.
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        bool reader;  // a reader that reads nothing, in a pipe of 4 KiB
+        int status;
+        std::string err;
+    } cases[] = {
+        {"an expect reading a FIFO with no writer",
+         {"--keys", "keys.txt"},
+         false,
+         4,
+         "biosrt-demo: tick 5: cannot read \"fifo\": Interrupted system call\n"},
+        {"a screen dump into a FIFO with no reader",
+         {"--headless", "--screen-png", "fifo"},
+         false,
+         1,
+         "biosrt-demo: cannot write \"fifo\": Interrupted system call\n"},
+        {"a GIF into a FIFO with no reader",
+         {"--headless", "--gif", "fifo"},
+         false,
+         1,
+         "biosrt-demo: cannot write \"fifo\": Interrupted system call\n"},
+        {"a screen dump into a FIFO whose reader reads nothing",
+         {"--headless", "--screen-raw", "fifo"},
+         true,
+         1,
+         "biosrt-demo: cannot write \"fifo\": Interrupted system call\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir dir;
+        const Files files(dir);
+        ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+        dir.write("keys.txt", "5 expect fifo\n9 end\n");
+        int reader = -1;
+        if (c.reader) {
+            reader = ::open(dir.file("fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(reader, 0);
+            ::fcntl(reader, F_SETPIPE_SZ, 4096);
+        }
+        const std::filesystem::path before = std::filesystem::current_path();
+        std::filesystem::current_path(dir.file(""));
+        const pid_t pid = start_demo(c.args, {files.in, files.out, files.err});
+        std::filesystem::current_path(before);
+        ASSERT_TRUE(wait_for_handlers(pid));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::kill(pid, SIGTERM);
+        const int status = wait_status_within_20s(pid);
+        if (reader >= 0) {
+            ::close(reader);
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        EXPECT_EQ(read_file(dir.file("stderr")), c.err);
+    }
 }
 
 TEST(DemoSignalsTest, HelpOrVersionThatCannotBeWrittenIsStatus1WithTheReason) {

@@ -545,6 +545,7 @@ void debug_print(uint16_t column, uint16_t row, const char* text, uint16_t foreg
  * one whose owner or extended attributes the program cannot give a new file), a failure
  * part-way leaves it short, as any plain write would. A replace keeps the attributes the
  * program can list: run without root's rights it cannot see trusted.* ones, and drops them.
+ * A FIFO waits for its reader, and a load for its writer, until an end signal ends the run.
  * Returns FILE_DONE, FILE_NOT_OPENED (the file cannot be created or replaced: nothing
  * changed) or FILE_TRANSFER_FAILED. */
 uint16_t save_memory(const char* file_name, const void* block, uint16_t length);
