@@ -56,9 +56,10 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
     name = c_name_of(name);
 
-    const Assets assets = *mode == AssetMode::kFont ? convert_font(line.options)
-                                                    : convert_picture(read_png_picture(line.input),
-                                                                      line.input, line.options);
+    const Assets assets =
+        *mode == AssetMode::kFont
+            ? convert_font(line.options)
+            : convert_picture(read_png_picture(line.input, line.options), line.input, line.options);
 
     std::vector<OutputFile> files;
     if (to_folder) {

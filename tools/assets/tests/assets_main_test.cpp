@@ -158,6 +158,58 @@ TEST(AssetsProgram, EachHelpListsItsCommandsOptions) {
     }
 }
 
+// A PNG file of a signature and an IHDR of `width` x `height` 8-bit RGBA pixels, and no
+// pixels: what a reader can know from the header alone.
+std::string png_header_only(uint32_t width, uint32_t height) {
+    std::string ihdr = "IHDR";
+    for (const uint32_t value : {width, height}) {
+        for (const int shift : {24, 16, 8, 0}) {
+            ihdr += static_cast<char>(value >> shift & 0xFF);
+        }
+    }
+    ihdr += std::string("\x08\x06\x00\x00\x00", 5);
+    uint32_t crc = 0xFFFFFFFF;
+    for (const char byte : ihdr) {
+        crc ^= static_cast<uint8_t>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = crc & 1 ? 0xEDB88320 ^ (crc >> 1) : crc >> 1;
+        }
+    }
+    crc = ~crc;
+    std::string bytes = "\x89PNG\r\n\x1a\n";
+    bytes += std::string("\0\0\0\x0d", 4) + ihdr;
+    for (const int shift : {24, 16, 8, 0}) {
+        bytes += static_cast<char>(crc >> shift & 0xFF);
+    }
+    return bytes;
+}
+
+TEST(AssetsProgram, APictureWhoseTilesCannotFitIsRefusedFromItsHeader) {
+    TempDir dir;
+    const std::string huge = dir.write("huge.png", png_header_only(4096, 4096));
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"tiles", huge}, ": needs 262144 tiles, but tiles 0 to 511 are only 512"},
+        {{"sprites", "--frame", "16x16", huge},
+         ": needs 262144 tiles, but tiles 0 to 511 are only 512"},
+        {{"map", huge}, ": 4096 x 4096 pixels, larger than a map's 256 x 256 (32 x 32 cells)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", dir.file("out.h")});
+        const ProgramRun run = run_assets(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "biosrt-assets: " + huge + c.message + "\n");
+    }
+    // Where repeated tiles may make it fit, the pixels are read: here there are none.
+    const ProgramRun deduped = run_assets({"tiles", "--dedupe", huge, "-o", dir.file("out.h")});
+    EXPECT_EQ(deduped.status, 2);
+    EXPECT_NE(deduped.err.find("a damaged PNG picture"), std::string::npos) << deduped.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.h")));
+}
+
 struct ErrorCase {
     const char* name;
     std::vector<std::string> args;  // "@/" starts a path in the case's folder
