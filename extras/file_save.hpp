@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <biosrt/biosrt.h>
@@ -35,6 +36,31 @@ inline constexpr uint16_t kFileTransferFailed = FILE_TRANSFER_FAILED;
 // written where they stand (not emptied, as "-" is written). A temporary file of this name that a
 // killed process left behind (a minute old or more) is removed. On a failure errno tells why.
 uint16_t save_file(const char* path, const uint8_t* bytes, std::size_t length);
+
+// A save in its two steps, so that a set of files changes together: every one prepared (its
+// bytes in a temporary file beside it, or, for a file save_file writes in place, the file
+// open), then every one committed. A stage not committed leaves its file as it was; commit
+// the stages that write in place first, since only those can fail part-way.
+class FileStage {
+  public:
+    FileStage();
+    ~FileStage();
+    FileStage(FileStage&&) noexcept;
+    FileStage& operator=(FileStage&&) noexcept;
+
+    // The first step of save_file(path, bytes, length); the bytes must stay until the commit.
+    // kFileDone, or the status save_file would give, with errno.
+    uint16_t prepare(const char* path, const uint8_t* bytes, std::size_t length);
+    // Whether the commit writes the bytes (a stream, a device, a FIFO, a file with other
+    // names...) rather than renames a complete file.
+    bool in_place() const;
+    // The second step: the status save_file would give, with errno.
+    uint16_t commit();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // save_file for bytes an encoder made: true when saved; false with errno telling why, ENOMEM
 // when the encoder gave no bytes (which is how it fails).
