@@ -2,6 +2,8 @@
 // and read with their alpha.
 #include "tools/assets/png_picture.hpp"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +23,10 @@ RgbaImage read_picture(const std::string& path, const ConvertOptions* options) {
                                                          std::fclose);
     if (!file) {
         throw AssetError(path + ": cannot be read (" + std::strerror(errno) + ")");
+    }
+    struct stat info {};
+    if (::fstat(::fileno(file.get()), &info) == 0 && S_ISDIR(info.st_mode)) {
+        throw AssetError(path + ": a folder, not a PNG picture");
     }
     PngReader png(file.get());
     if (!png.opened()) {
