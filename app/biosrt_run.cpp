@@ -18,6 +18,7 @@
 #include "app/output_paths.hpp"
 #include "app/screen_checks.hpp"
 #include "app/screen_dump.hpp"
+#include "app/script_files.hpp"
 #include "app/standard_streams.hpp"
 #include "app/state_dump.hpp"
 #include "app/window_capture.hpp"
@@ -62,8 +63,11 @@ ProgramSegmentPrefix make_prefix(const std::vector<std::string>& arguments) {
     return prefix;
 }
 
-// Read in pieces, so a script from a pipe works and no input is ever held whole.
+// Read in pieces, so a script from a pipe works and no input is ever held whole. The files its
+// events name must lie inside its folder (their failure pictures inside `output_folder`
+// when one is given).
 std::optional<KeyScriptResult> load_key_script(const std::string& path,
+                                               const std::string& output_folder,
                                                const std::string& program) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     KeyScriptParser parser;
@@ -85,6 +89,9 @@ std::optional<KeyScriptResult> load_key_script(const std::string& path,
         return std::nullopt;
     }
     KeyScriptResult parsed = parser.finish();
+    if (parsed.error.empty()) {
+        parsed.error = event_file_problem(parsed.tick_events, script_folder(path), output_folder);
+    }
     if (!parsed.error.empty()) {
         std::cerr << program << ": " << echo_quote(path) << ':' << parsed.error << '\n';
         return std::nullopt;
@@ -92,15 +99,38 @@ std::optional<KeyScriptResult> load_key_script(const std::string& path,
     return parsed;
 }
 
-// Two options on one file, or an output the final write could not make: one line, before the
-// program starts.
-bool files_usable(const HostOptions& options, const std::string& program) {
-    const std::vector<NamedFile> files = files_of_the_run(options);
+// An output on a stream that was closed at the start would vanish unseen: one line.
+bool stream_open(int fd, std::string_view option, const std::string& program) {
+    if (!standard_stream_closed(fd)) {
+        return true;
+    }
+    std::cerr << program << ": cannot write " << stream_words(fd) << " (" << option
+              << "): it was closed when the program started\n";
+    return false;
+}
+
+// Two options or events on one file, or an output the final write could not make: one line,
+// before the program starts.
+bool files_usable(const HostOptions& options, const std::vector<NamedFile>& event_files,
+                  const std::string& program) {
+    std::vector<NamedFile> files = files_of_the_run(options);
+    files.insert(files.end(), event_files.begin(), event_files.end());
     if (const std::string problem = shared_file_problem(files); !problem.empty()) {
         std::cerr << program << ": " << problem << '\n';
         return false;
     }
+    if (!options.explain.empty() &&
+        !stream_open(std::any_of(files.begin(), files.end(), writes_standard_output) ? 2 : 1,
+                     "--explain", program)) {
+        return false;
+    }
     for (const NamedFile& file : files) {
+        if (!stream_open(written_stream(file), file.option, program)) {
+            return false;
+        }
+    }
+    // The events' files are written as their ticks come, each failure said then.
+    for (const NamedFile& file : files_of_the_run(options)) {
         if (file.use == FileUse::read || writes_standard_output(file)) {
             continue;
         }
@@ -146,7 +176,9 @@ bool write_dump(const std::string& path, const std::vector<uint8_t>& bytes,
 // Help and version go to the standard output, which may refuse them (a full disk, a closed
 // pipe): then that is the program's failure, status 1.
 int print(const std::string& text, const std::string& program) {
-    if (write_standard_output(text.data(), text.size())) {
+    if (standard_stream_closed(1)) {
+        errno = EBADF;
+    } else if (write_standard_output(text.data(), text.size())) {
         return BIOSRT_RUN_INFO_PRINTED;
     }
     std::cerr << program << ": cannot write the standard output: " << std::strerror(errno) << '\n';
@@ -372,16 +404,19 @@ bool write_end_dumps(const HostOptions& options, const VirtualPc& pc, const Runt
 }
 
 int run(const HostOptions& options, const std::string& program, void (*client_start)()) {
-    if (!files_usable(options, program)) {
-        return kUsageError;
-    }
     KeyScriptResult script;
     if (!options.keys_path.empty()) {
-        auto loaded = load_key_script(options.keys_path, program);
+        auto loaded = load_key_script(options.keys_path, options.expect_output_path, program);
         if (!loaded) {
             return kUsageError;
         }
         script = std::move(*loaded);
+    }
+    if (!files_usable(options,
+                      event_files(script.tick_events, script_folder(options.keys_path),
+                                  options.expect_output_path, options.update_expected),
+                      program)) {
+        return kUsageError;
     }
     // A script without an end, where no --frames limits the run, leaves its end to the
     // program. A screen test refuses it, as it would hold CTest until its time ran out.

@@ -590,15 +590,17 @@ NAME.actual.png and NAME.diff.png beside it (or into --expect-output's DIR);
 "TICK end" ends as --frames does (without either, the run ends only when the
 program does); "TICK gif FILE" records a GIF as --gif does, until "TICK
 gif-stop", the next gif or the end. 1 clock "YYYY-MM-DD HH:MM[:SS[.CC]]" starts
-the clock (--clock goes over it). FILEs are relative to the script's folder.
+the clock (--clock goes over it). FILEs are names inside the script's folder
+(the current one for a script from a pipe): no absolute name, no "..".
 KEY, in any case:
   a-z 0-9 f1-f12 esc space enter tab backspace lshift rshift lctrl rctrl lalt
   ralt up down left right minus equals comma period slash semicolon quote
   lbracket rbracket backslash backquote, or 0xNN for a raw make code
 
 Exit status: 0 for every way out of the program; 2 for a bad option or value,
-an unreadable or malformed key script, key file or pad map, or an output that
-cannot be written, found before the program starts; 1 when no window can be
+an unreadable or malformed key script, key file or pad map, an output that
+cannot be written or is on a stream closed at the start, or two uses of one
+file, found before the program starts; 1 when no window can be
 opened, when an output could not be written at the end or by a snap, or at
 --warn=error's first warning; 3 when the program called a service before
 starting the runtime; else 4 when a key script's expect did not pass. A

@@ -132,6 +132,10 @@ bool KeyScriptParser::add(std::string_view text) {
         if (line_.size() + piece.size() > kMaxScriptLine) {
             return fail("line longer than " + std::to_string(kMaxScriptLine) + " bytes");
         }
+        // A text line holds none; a file name would end at it, short of what the line says.
+        if (piece.find('\0') != std::string_view::npos) {
+            return fail("a NUL byte in the line");
+        }
         if (end == std::string_view::npos) {
             line_.append(piece);
             break;
@@ -225,7 +229,7 @@ bool KeyScriptParser::add_event(uint32_t tick, std::string_view event, std::stri
         result_.clock = clock;
         return true;
     }
-    TickEvent tick_event{tick, TickAction::end, {}, {}};
+    TickEvent tick_event{tick, TickAction::end, {}, {}, line_number_};
     if (event == words::snap) {
         if (arguments.size() != 1) {
             return fail("expected \"TICK snap FILE\"");

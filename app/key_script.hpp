@@ -31,6 +31,7 @@ struct TickEvent {
     TickAction action = TickAction::end;
     std::string file;                 // as the script names it; empty for end and gif-stop
     std::vector<PictureRect> ignore;  // what an expect leaves out of its comparison
+    std::size_t line = 0;             // the script's line, for what is said of the file
 };
 
 // A script holds at most this many events (at eight bytes an event, 128 MiB), and a line at

@@ -50,14 +50,36 @@ std::string who(const NamedFile& file) {
 
 }  // namespace
 
+int written_stream(const NamedFile& file) {
+    if (file.use == FileUse::write_or_stdout && file.path == "-") {
+        return 1;
+    }
+    const bool written = file.use == FileUse::write_or_stdout || file.use == FileUse::write;
+    return written ? save_stream_number(file.path.c_str()) : -1;
+}
+
 bool writes_standard_output(const NamedFile& file) {
-    return (file.use == FileUse::write_or_stdout && file.path == "-") ||
-           ((file.use == FileUse::write_or_stdout || file.use == FileUse::write) &&
-            save_stream_number(file.path.c_str()) == 1);
+    return written_stream(file) == 1;
+}
+
+std::string stream_words(int fd) {
+    switch (fd) {
+        case 0:
+            return "the standard input";
+        case 1:
+            return "the standard output";
+        case 2:
+            return "the standard error";
+        default:
+            return "descriptor " + std::to_string(fd);
+    }
 }
 
 std::vector<NamedFile> files_of_the_run(const HostOptions& options) {
     std::vector<NamedFile> files = options.files;
+    if (options.trace_path == "-") {
+        files.push_back({"--trace", "/dev/stderr", FileUse::write});
+    }
     for (const NamedFile& file : options.files) {
         struct stat folder {};
         if (file.option == "--dump-state" && ::stat(file.path.c_str(), &folder) == 0 &&
@@ -125,11 +147,12 @@ std::string shared_file_problem(const std::vector<NamedFile>& files) {
             if (a.use == FileUse::read && b.use == FileUse::read) {
                 continue;  // two readers of one file harm neither
             }
-            const bool both_stdout = writes_standard_output(a) && writes_standard_output(b);
-            if (both_stdout || (!writes_standard_output(a) && !writes_standard_output(b) &&
+            const int stream = written_stream(a);
+            const bool same_stream = stream >= 0 && stream == written_stream(b);
+            if (same_stream || (!writes_standard_output(a) && !writes_standard_output(b) &&
                                 same_file(a.path, b.path))) {
                 const std::string what =
-                    both_stdout ? "the standard output" : "one file, " + echo_quote(b.path);
+                    same_stream ? stream_words(stream) : "one file, " + echo_quote(b.path);
                 const bool both_options =
                     a.option.substr(0, 2) == "--" && b.option.substr(0, 2) == "--";
                 return (both_options

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/screen_dump.hpp"
+#include "app/script_files.hpp"
 #include "app/text_file.hpp"
 #include "extras/file_save.hpp"
 #include "extras/png_file.hpp"
@@ -22,30 +23,6 @@ std::string hex_colour(const Rgb& colour) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02X%02X%02X", colour.red, colour.green, colour.blue);
     return text;
-}
-
-// "shots/walk.png" gives "shots/walk.actual.png"; a name without ".png" keeps its whole self.
-std::string beside(const std::string& path, const char* what) {
-    const std::string_view png = ".png";
-    const bool ends_in_png =
-        path.size() > png.size() && path.compare(path.size() - png.size(), png.size(), png) == 0;
-    return (ends_in_png ? path.substr(0, path.size() - png.size()) : path) + '.' + what + ".png";
-}
-
-// The script's name for a picture as a path inside another folder: relative as the script
-// has it, without the ".." that would leave the folder; an absolute name by its file name.
-std::filesystem::path inside_name(const std::string& file) {
-    const std::filesystem::path name = std::filesystem::path(file).lexically_normal();
-    if (name.is_absolute()) {
-        return name.filename();
-    }
-    std::filesystem::path kept;
-    for (const std::filesystem::path& part : name) {
-        if (!(kept.empty() && part == "..")) {
-            kept /= part;
-        }
-    }
-    return kept;
 }
 
 ExpectOutcome outcome_of(const TickEvent& event) {
@@ -103,7 +80,7 @@ ScreenChecks::ScreenChecks(std::vector<TickEvent> events, const std::string& scr
                            GifCapture& gif)
     : events_(std::move(events)),
       script_(script),
-      folder_(std::filesystem::path(script).parent_path().string()),
+      folder_(script_folder(script)),
       settings_(std::move(settings)),
       program_(std::move(program)),
       messages_(messages),
@@ -186,16 +163,11 @@ int ScreenChecks::finish(uint64_t ticks_run) {
 }
 
 std::string ScreenChecks::path_of(const TickEvent& event) const {
-    const std::filesystem::path file(event.file);
-    return file.is_absolute() ? event.file : (std::filesystem::path(folder_) / file).string();
+    return event_path(folder_, event);
 }
 
 std::string ScreenChecks::output_of(const TickEvent& event, const char* what) const {
-    if (settings_.output_folder.empty()) {
-        return beside(path_of(event), what);
-    }
-    return beside(
-        (std::filesystem::path(settings_.output_folder) / inside_name(event.file)).string(), what);
+    return event_output(folder_, settings_.output_folder, event, what);
 }
 
 void ScreenChecks::snap(const TickEvent& event, const RgbImage& image) {

@@ -59,8 +59,8 @@ struct ExpectSettings {
 class ScreenChecks {
   public:
     // `script` is the key script's path: the files its events name are relative to its
-    // folder. `gif` records the GIFs of the gif events, and is fed every tick's picture while it
-    // records, whoever started it.
+    // folder (script_folder's). `gif` records the GIFs of the gif events, and is fed every tick's
+    // picture while it records, whoever started it.
     ScreenChecks(std::vector<TickEvent> events, const std::string& script, ExpectSettings settings,
                  std::string program, std::ostream& messages, GifCapture& gif);
 

@@ -8,4 +8,8 @@ namespace biosrt {
 // receives what is meant for the terminal.
 void open_closed_standard_streams();
 
+// Whether descriptor `fd` (0, 1 or 2) was closed when the program started, and so holds
+// /dev/null in its place: an output asked for there would vanish unseen.
+bool standard_stream_closed(int fd);
+
 }  // namespace biosrt

@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "os/end_signals.hpp"
+#include "os/waiting_io.hpp"
+
 namespace biosrt {
 namespace {
 
@@ -124,22 +127,9 @@ int stream_problem(int fd) {
     return access == O_WRONLY || access == O_RDWR ? 0 : EBADF;
 }
 
+// A FIFO or pipe that takes no more waits until it does, or until an end signal ends the wait.
 bool write_all(int fd, const uint8_t* bytes, std::size_t length) {
-    while (length > 0) {
-        const ssize_t moved = ::write(fd, bytes, length);
-        if (moved < 0 && errno == EINTR) {
-            continue;
-        }
-        if (moved <= 0) {
-            if (moved == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        bytes += moved;
-        length -= static_cast<std::size_t>(moved);
-    }
-    return true;
+    return write_all_waiting(fd, bytes, length, end_signal_received);
 }
 
 // The bytes, or a failure when there are none to give.
@@ -323,37 +313,16 @@ uint16_t write_stream(int number, const uint8_t* bytes, std::size_t length) {
     return write_bytes(number, bytes, length) ? kFileDone : kFileTransferFailed;
 }
 
-// The temporary file, filled and on disk, takes the name.
-uint16_t write_beside(const Place& place, Descriptor& temporary_file, const std::string& temporary,
-                      const uint8_t* bytes, std::size_t length) {
+// The temporary file filled and on disk, not yet under the name; removed when that fails.
+bool fill_temporary(const Place& place, Descriptor& temporary_file, const std::string& temporary,
+                    const uint8_t* bytes, std::size_t length) {
     bool written =
         write_bytes(temporary_file.get(), bytes, length) && ::fsync(temporary_file.get()) == 0;
     written = temporary_file.close() && written;
     if (!written) {
         remove_quietly(place.folder.get(), temporary);
-        return kFileTransferFailed;
     }
-    if (::renameat(place.folder.get(), temporary.c_str(), place.folder.get(), place.name.c_str()) !=
-        0) {
-        remove_quietly(place.folder.get(), temporary);
-        return kFileNotOpened;
-    }
-    forget_unfinished();
-    return kFileDone;
-}
-
-uint16_t create(const std::string& path, const uint8_t* bytes, std::size_t length) {
-    Place place;
-    if (!open_place(path, place)) {
-        return kFileNotOpened;
-    }
-    std::string temporary;
-    // The permissions a plain create gives: 0666 less the umask.
-    Descriptor file(create_temporary(place, 0666, temporary));
-    if (!file.valid()) {
-        return kFileNotOpened;
-    }
-    return write_beside(place, file, temporary, bytes, length);
+    return written;
 }
 
 // The place of the file `target` reached through `path`: beside the link's last target when
@@ -375,48 +344,6 @@ bool place_of(const std::string& path, const struct stat& reached, Place& place)
            named.st_dev == reached.st_dev && named.st_ino == reached.st_ino;
 }
 
-uint16_t replace(const std::string& path, Descriptor& target, const struct stat& info,
-                 const uint8_t* bytes, std::size_t length) {
-    Place place;
-    if (!place_of(path, info, place)) {
-        // The name moved on or cannot be reached again: the open file is all there is.
-        return write_in_place(target.release(), bytes, length);
-    }
-    std::string temporary;
-    Descriptor file(create_temporary(place, 0600, temporary));
-    if (!file.valid()) {
-        if (errno != EACCES && errno != EPERM) {
-            return kFileNotOpened;
-        }
-        // The folder takes no new name, but the file itself may be written. Such a save
-        // cannot be atomic: a failure part-way leaves the file short, as a plain
-        // create-and-write would.
-        return write_in_place(target.release(), bytes, length);
-    }
-    if (!take_what_the_file_is(file.get(), target.get(), info)) {
-        // Replacing would hand the file to this process's user or group, or drop what only
-        // the file can keep: write it in place.
-        static_cast<void>(file.close());
-        remove_quietly(place.folder.get(), temporary);
-        return write_in_place(target.release(), bytes, length);
-    }
-    // The rename goes over the file the open reached, nothing put there since.
-    struct stat named {};
-    if (::fstatat(place.folder.get(), place.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-        named.st_dev != info.st_dev || named.st_ino != info.st_ino) {
-        static_cast<void>(file.close());
-        remove_quietly(place.folder.get(), temporary);
-        return write_in_place(target.release(), bytes, length);
-    }
-    const uint16_t status = write_beside(place, file, temporary, bytes, length);
-    if (status == kFileNotOpened && errno == EBUSY) {
-        // The name is a mount point (a file bound into a container, say): only a write
-        // through the name itself reaches the file.
-        return write_in_place(target.release(), bytes, length);
-    }
-    return status;
-}
-
 bool is_link(const char* path) {
     struct stat link {};
     return ::lstat(path, &link) == 0 && S_ISLNK(link.st_mode);
@@ -424,34 +351,165 @@ bool is_link(const char* path) {
 
 }  // namespace
 
-uint16_t save_file(const char* path, const uint8_t* bytes, std::size_t length) {
+// A save between its two steps: a stream or a file to write in place (the descriptor open),
+// or a temporary file filled beside the file it is to replace.
+struct FileStage::State {
+    enum class Kind { stream, in_place, beside } kind = Kind::in_place;
+    int stream = -1;
+    Descriptor target{-1};  // the file reached; beside, for a name that is a mount point
+    Place place;
+    std::string temporary;  // beside: filled and closed, not yet renamed
+    const uint8_t* bytes = nullptr;
+    std::size_t length = 0;
+
+    // A new file: its temporary file beside the name.
+    uint16_t stage_new(const std::string& path) {
+        if (!open_place(path, place)) {
+            return kFileNotOpened;
+        }
+        // The permissions a plain create gives: 0666 less the umask.
+        Descriptor file(create_temporary(place, 0666, temporary));
+        if (!file.valid()) {
+            return kFileNotOpened;
+        }
+        if (!fill_temporary(place, file, temporary, bytes, length)) {
+            temporary.clear();
+            return kFileTransferFailed;
+        }
+        kind = Kind::beside;
+        return kFileDone;
+    }
+
+    // The file `target` reached: replaced by a temporary file that takes what it is, or
+    // written in place where it cannot be.
+    uint16_t stage_replacement(const std::string& path, const struct stat& info) {
+        kind = Kind::in_place;
+        if (!place_of(path, info, place)) {
+            // The name moved on or cannot be reached again: the open file is all there is.
+            return kFileDone;
+        }
+        std::string made;
+        Descriptor file(create_temporary(place, 0600, made));
+        if (!file.valid()) {
+            // The folder takes no new name, but the file itself may be written. Such a save
+            // cannot be atomic: a failure part-way leaves the file short, as a plain
+            // create-and-write would.
+            return errno == EACCES || errno == EPERM ? kFileDone : kFileNotOpened;
+        }
+        // Replacing would hand the file to this process's user or group, or drop what only
+        // the file can keep: written in place then. The rename goes over the file the open
+        // reached, nothing put there since.
+        struct stat named {};
+        if (!take_what_the_file_is(file.get(), target.get(), info) ||
+            ::fstatat(place.folder.get(), place.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+            named.st_dev != info.st_dev || named.st_ino != info.st_ino) {
+            static_cast<void>(file.close());
+            remove_quietly(place.folder.get(), made);
+            return kFileDone;
+        }
+        if (!fill_temporary(place, file, made, bytes, length)) {
+            return kFileTransferFailed;
+        }
+        temporary = made;
+        kind = Kind::beside;
+        return kFileDone;
+    }
+
+    uint16_t commit() {
+        switch (kind) {
+            case Kind::stream:
+                return write_stream(stream, bytes, length);
+            case Kind::in_place:
+                return write_in_place(target.release(), bytes, length);
+            case Kind::beside:
+                break;
+        }
+        const std::string made = std::move(temporary);
+        temporary.clear();
+        if (::renameat(place.folder.get(), made.c_str(), place.folder.get(), place.name.c_str()) !=
+            0) {
+            remove_quietly(place.folder.get(), made);
+            // The name is a mount point (a file bound into a container, say): only a write
+            // through the name itself reaches the file.
+            if (errno == EBUSY && target.valid()) {
+                return write_in_place(target.release(), bytes, length);
+            }
+            return kFileNotOpened;
+        }
+        forget_unfinished();
+        return kFileDone;
+    }
+};
+
+FileStage::FileStage() = default;
+FileStage::FileStage(FileStage&&) noexcept = default;
+FileStage& FileStage::operator=(FileStage&&) noexcept = default;
+
+FileStage::~FileStage() {
+    if (state_ && state_->kind == State::Kind::beside && !state_->temporary.empty()) {
+        remove_quietly(state_->place.folder.get(), state_->temporary);
+    }
+}
+
+uint16_t FileStage::prepare(const char* path, const uint8_t* bytes, std::size_t length) {
+    state_ = std::make_unique<State>();
+    State& state = *state_;
+    state.bytes = bytes;
+    state.length = length;
     if (path == nullptr || *path == '\0') {
         errno = ENOENT;
         return kFileNotOpened;
     }
     if (const int number = stream_number(path); number >= 0) {
-        return write_stream(number, bytes, length);
+        if (const int problem = stream_problem(number); problem != 0) {
+            errno = problem;
+            return kFileNotOpened;
+        }
+        state.kind = State::Kind::stream;
+        state.stream = number;
+        return kFileDone;
     }
-    // A FIFO waits here for its reader, as a plain open would.
-    Descriptor target(::open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC));
-    if (!target.valid()) {
+    // A FIFO waits here for its reader, as a plain open would, until an end signal.
+    state.target.reset(open_waiting(path, O_WRONLY | O_NOCTTY | O_CLOEXEC, 0, end_signal_received));
+    if (!state.target.valid()) {
         // A dangling link is not followed to create its target: the save would change what
         // the user did not name.
         if (errno != ENOENT || is_link(path)) {
             return kFileNotOpened;
         }
-        return create(path, bytes, length);
+        return state.stage_new(path);
     }
     struct stat info {};
-    if (::fstat(target.get(), &info) != 0) {
+    if (::fstat(state.target.get(), &info) != 0) {
         return kFileNotOpened;
     }
     // A device or FIFO is never replaced; the other names of a hard-linked file must see the
     // new bytes.
     if (!S_ISREG(info.st_mode) || info.st_nlink > 1) {
-        return write_in_place(target.release(), bytes, length);
+        state.kind = State::Kind::in_place;
+        return kFileDone;
     }
-    return replace(path, target, info, bytes, length);
+    return state.stage_replacement(path, info);
+}
+
+bool FileStage::in_place() const {
+    return state_ && state_->kind != State::Kind::beside;
+}
+
+uint16_t FileStage::commit() {
+    if (!state_) {
+        errno = EINVAL;
+        return kFileNotOpened;
+    }
+    const uint16_t status = state_->commit();
+    state_.reset();
+    return status;
+}
+
+uint16_t save_file(const char* path, const uint8_t* bytes, std::size_t length) {
+    FileStage stage;
+    const uint16_t prepared = stage.prepare(path, bytes, length);
+    return prepared == kFileDone ? stage.commit() : prepared;
 }
 
 int save_check(const char* path) {

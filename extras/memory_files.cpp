@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "os/end_signals.hpp"
+#include "os/waiting_io.hpp"
+
 namespace biosrt {
 namespace {
 
@@ -15,10 +18,7 @@ namespace {
 // file ends first. Bytes already read stay in the block.
 bool read_all(int fd, uint8_t* bytes, std::size_t length) {
     while (length > 0) {
-        const ssize_t moved = ::read(fd, bytes, length);
-        if (moved < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t moved = read_waiting(fd, bytes, length, end_signal_received);
         if (moved <= 0) {
             return false;
         }
@@ -38,7 +38,8 @@ uint16_t load_memory(const char* path, void* block, uint16_t length) {
     if (path == nullptr) {
         return kFileNotOpened;
     }
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    // A FIFO's writer is waited for as a plain read would, until an end signal.
+    const int fd = open_waiting(path, O_RDONLY | O_CLOEXEC, 0, end_signal_received);
     if (fd < 0) {
         return kFileNotOpened;
     }

@@ -1,5 +1,7 @@
 // The PNG reader: libpng's simplified reader, which turns every colour type, depth, palette and
-// tRNS chunk into 8-bit pixels, for the screen checks' expected pictures and the asset converter.
+// tRNS chunk into 8-bit pixels, for the screen checks' expected pictures and the asset converter;
+// it is handed only the chunks a picture needs, so that no file makes it take more memory than
+// a few times its picture's pixels.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +21,8 @@ class PngReader {
   public:
     // From the file's bytes, which must outlive the reader.
     explicit PngReader(std::string_view bytes);
-    // From an open file, which must stay open until the pixels are read.
+    // From an open file, which must stay open until the pixels are read; only its header is
+    // read until then.
     explicit PngReader(std::FILE* file);
     ~PngReader();
     PngReader(const PngReader&) = delete;

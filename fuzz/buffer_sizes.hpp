@@ -9,7 +9,6 @@
 #include "display/display_state.hpp"
 #include "extras/debug_text.hpp"
 #include "runtime/registers.hpp"
-#include "runtime/runtime_control.hpp"
 
 namespace biosrt::fuzz {
 
@@ -17,7 +16,6 @@ inline constexpr std::size_t kOwnerRecordBytes = 22;
 inline constexpr std::size_t kClockRecordBytes = 7;
 inline constexpr std::size_t kShadeRgbTableBytes = 64;
 inline constexpr std::size_t kKeyMapCodes = 11;
-inline constexpr std::size_t kStopTextLimit = kMaxStopText;
 
 // The tile loop stops at the last tile, so only the tiles up to 511 take data.
 inline std::size_t tile_bytes(uint16_t first, uint16_t count, std::size_t bytes_per_tile) {

@@ -50,6 +50,19 @@ class CallMemory {
         return reinterpret_cast<const char*>(bytes);
     }
 
+    // A stop text: the content and a "$"; `nul_ended`, the content with no "$" and a NUL, the
+    // end a C string's reader stops at when the "$" is missing.
+    const char* stop_text(bool nul_ended) {
+        if (null_ || !nul_ended) {
+            return text(false, 0, '$');
+        }
+        uint8_t* bytes = allocate(content_.size() + 1);
+        for (std::size_t i = 0; i < content_.size(); ++i) {
+            bytes[i] = content_[i] == '$' ? 'A' : content_[i];
+        }
+        return reinterpret_cast<const char*>(bytes);
+    }
+
   private:
     uint8_t* allocate(std::size_t size) {
         blocks_.emplace_back(new uint8_t[size]());

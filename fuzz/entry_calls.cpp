@@ -209,7 +209,7 @@ constexpr auto kEntries = std::to_array<EntryCall>({
     wait_for_a_button,
     // The two ways out come last: unbound, they end the process itself.
     [](Entry&) { ::exit_program(); },
-    [](Entry& e) { ::fatal_stop(e.memory.text(e.call.unterminated_text(), kStopTextLimit, '$')); },
+    [](Entry& e) { ::fatal_stop(e.memory.stop_text(e.call.unterminated_text())); },
 });
 constexpr std::size_t kWaysOut = 2;
 

@@ -236,10 +236,9 @@ void run_routine(FuzzRun& run, const FuzzCall& call) {
         case 17:
             exit_path(runtime);
         case 18:
-            fatal_stop(runtime, memory.text(call.unterminated_text(), kStopTextLimit, '$'));
+            fatal_stop(runtime, memory.stop_text(call.unterminated_text()));
         case 19:
-            unsupported_service_stop(runtime,
-                                     memory.text(call.unterminated_text(), kStopTextLimit, '$'));
+            unsupported_service_stop(runtime, memory.stop_text(call.unterminated_text()));
         case 20:
             // The host's --frames option, counted from now.
             runtime.frame_limit = runtime.ticks_completed + low(call.bx);

@@ -74,7 +74,8 @@ class CallWatch {
   public:
     virtual ~CallWatch() = default;
 
-    // Before the call runs; false when it must not run and the run ends (--warn=error).
+    // Before the call runs; false when it must not run and the run ends with status 1
+    // (--warn=error, a trace that could not be written).
     virtual bool called(const CallView& call) = 0;
     // After it, with what it gave back.
     virtual void returned(const CallView& call, const CallResults& results) = 0;

@@ -67,7 +67,7 @@ std::string_view stop_text(const char* text) {
         return {};
     }
     std::size_t length = 0;
-    while (length < kMaxStopText && text[length] != '$' && text[length] != '\0') {
+    while (text[length] != '$' && text[length] != '\0') {
         ++length;
     }
     return {text, length};

@@ -28,14 +28,12 @@ void stop_runtime(Runtime& runtime);
 // Shows "UNSUPPORTED BIOS:" and the "$"-ended name straight behind it.
 [[noreturn]] void unsupported_service_stop(Runtime& runtime, const char* name);
 
-// --warn=error: the first warning ends the program as the exit path does, with status 1.
+// --warn=error's first warning, or a trace that could not be written: ends the program as
+// the exit path does, with status 1.
 [[noreturn]] void warning_stop(Runtime& runtime);
 
-// A stop text is read at most this far: a whole 80 x 25 text screen.
-inline constexpr std::size_t kMaxStopText = 80 * 25;
-
-// The shown part of a "$"-ended text: up to the "$", a NUL, or kMaxStopText characters,
-// whichever comes first; a null text shows nothing.
+// The shown part of a "$"-ended text: all of it up to the "$" or a NUL, whichever comes first
+// (a text screen scrolls what does not fit); a null text shows nothing.
 std::string_view stop_text(const char* text);
 
 }  // namespace biosrt

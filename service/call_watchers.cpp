@@ -14,6 +14,11 @@ CallWatchers::~CallWatchers() = default;
 bool CallWatchers::called(const CallView& call) {
     if (trace_) {
         trace_->called(call);
+        // A trace that can no longer be written ends the run, which would otherwise go on
+        // unseen (a reader of a pipe gone, a full disk).
+        if (trace_->write_error() != 0) {
+            return false;
+        }
     }
     return !warnings_ || warnings_->check(call);
 }

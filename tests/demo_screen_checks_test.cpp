@@ -6,6 +6,7 @@
 // screen test.
 #include <biosrt/biosrt.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -229,14 +230,13 @@ TEST_F(ScreenChecksRunTest, AnExpectPassesWhereOnlyItsRectanglesChangedAndFailsO
 
 TEST_F(ScreenChecksRunTest, AFailuresPicturesGoToTheOutputFolderByTheScriptsNames) {
     std::filesystem::create_directories(in_t("shots"));
-    const std::string made = "1 press d\n40 expect shots/walk.png\n40 expect ../up.png picture\n";
+    const std::string made = "1 press d\n40 expect shots/walk.png\n40 expect up.png picture\n";
     ASSERT_EQ(run(made + "80 end\n", {"--update-expected"}).status, 0);
     const std::string out = dir.file("out");
     const std::string later =
-        "11 press d\n40 expect shots/walk.png\n40 expect ../up.png picture\n80 end\n";
+        "11 press d\n40 expect shots/walk.png\n40 expect up.png picture\n80 end\n";
     const RunResult failed = run(later, {"--expect-output", out});
     EXPECT_EQ(failed.status, kExpectFailed);
-    // A name that climbs out of the script's folder stays inside the output folder.
     for (const char* name : {"out/shots/walk.actual.png", "out/shots/walk.diff.png",
                              "out/up.actual.png", "out/up.diff.png"}) {
         EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
@@ -244,7 +244,9 @@ TEST_F(ScreenChecksRunTest, AFailuresPicturesGoToTheOutputFolderByTheScriptsName
     EXPECT_NE(failed.err.find("; see \"" + out + "/shots/walk.diff.png\"\n"), std::string::npos)
         << failed.err;
     EXPECT_FALSE(std::filesystem::exists(in_t("shots/walk.actual.png")));
-    EXPECT_FALSE(std::filesystem::exists(dir.file("up.diff.png")));
+    EXPECT_FALSE(std::filesystem::exists(in_t("up.diff.png")));
+    // A name that would climb out of the script's folder is refused, output folder or not.
+    EXPECT_EQ(run("40 expect ../up.png\n80 end\n", {"--expect-output", out}).status, 2);
 
     // A missing picture's actual one goes there too; passes clear what failures left.
     const RunResult missing = run("5 expect gone/new.png\n5 end\n", {"--expect-output", out});
@@ -253,6 +255,99 @@ TEST_F(ScreenChecksRunTest, AFailuresPicturesGoToTheOutputFolderByTheScriptsName
     EXPECT_EQ(run(made + "80 end\n", {"--expect-output", out}).status, 0);
     EXPECT_FALSE(std::filesystem::exists(dir.file("out/shots/walk.diff.png")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("out/up.actual.png")));
+}
+
+TEST_F(ScreenChecksRunTest, AScriptsFilesAreNamesInsideItsFolderOrTheRunIsRefused) {
+    std::filesystem::create_directory(dir.file("t/sub"));
+    std::filesystem::create_directory_symlink(dir.file(""), in_t("out"));
+    std::filesystem::create_directory_symlink(in_t("sub"), in_t("in"));
+    std::filesystem::create_symlink(dir.file("elsewhere.png"), in_t("w.actual.png"));
+    const std::string keys = '"' + in_t("keys.txt") + '"';
+    const std::string inside =
+        " is not a name inside the script's folder (no absolute name, no "
+        "\"..\")\n";
+    const struct {
+        std::string script;
+        std::string err;
+    } refused[] = {
+        {"5 snap ../escaped.png\n", ":1: \"../escaped.png\"" + inside},
+        {"5 snap sub/../../escaped.png\n", ":1: \"sub/../../escaped.png\"" + inside},
+        {"1 press d\n5 gif " + dir.file("abs.gif") + "\n",
+         ":2: \"" + dir.file("abs.gif") + '"' + inside},
+        {"5 snap out/escaped.png\n",
+         ":1: \"" + in_t("out/escaped.png") +
+             "\" leads out of the script's folder through a symbolic link\n"},
+        {"5 expect w.png\n", ":1: \"" + in_t("w.actual.png") +
+                                 "\" leads out of the script's folder through a symbolic link\n"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.script);
+        const RunResult run_result = run(c.script + "9 end\n");
+        EXPECT_EQ(run_result.status, 2);
+        EXPECT_EQ(run_result.err, "biosrt-demo: " + keys + c.err);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("escaped.png")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("abs.gif")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("elsewhere.png")));
+    // A link that stays inside is a name inside.
+    EXPECT_EQ(run("5 snap in/a.png\n5 end\n").status, 0);
+    EXPECT_TRUE(std::filesystem::exists(in_t("sub/a.png")));
+}
+
+TEST_F(ScreenChecksRunTest, AScriptFromAPipeNamesItsFilesInTheCurrentFolder) {
+    // As --keys <(...) and --keys /dev/stdin read one: no folder of its own, so not /dev/fd.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string script = "5 snap piped.png\n5 end\n";
+    ASSERT_EQ(::write(ends[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
+    ::close(ends[1]);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.file("t"));
+    const RunResult piped =
+        run_biosrt({"--keys", "/dev/fd/" + std::to_string(ends[0])}, demo_start);
+    std::filesystem::current_path(before);
+    ::close(ends[0]);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_TRUE(std::filesystem::exists(in_t("piped.png")));
+}
+
+TEST_F(ScreenChecksRunTest, AFileAnEventNamesMeetsNoOtherUseOfIt) {
+    const std::string keys = in_t("keys.txt");
+    const struct {
+        std::string script;
+        std::vector<std::string> options;
+        std::string err;
+    } refused[] = {
+        {"5 snap t.txt\n",
+         {"--trace", in_t("t.txt")},
+         "option --trace and a snap event name one file, \"" + in_t("t.txt") + '"'},
+        {"5 snap keys.txt\n", {}, "option --keys and a snap event name one file, \"" + keys + '"'},
+        {"5 snap end.png\n",
+         {"--screen-png", in_t("end.png")},
+         "option --screen-png and a snap event name one file, \"" + in_t("end.png") + '"'},
+        {"2 gif g.gif\n5 snap g.gif\n",
+         {},
+         "a gif event and a snap event name one file, \"" + in_t("g.gif") + '"'},
+        {"5 expect e.png\n6 snap e.actual.png\n",
+         {},
+         "an expect event and a snap event name one file, \"" + in_t("e.actual.png") + '"'},
+        {"",
+         {"--trace", "-", "--screen-png", "/dev/stderr"},
+         "options --screen-png and --trace name the standard error"},
+        {"",
+         {"--trace", "-", "--gif", "/dev/fd/2"},
+         "options --gif and --trace name the standard error"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.script + c.err);
+        const RunResult run_result = run(c.script + "9 end\n", c.options);
+        EXPECT_EQ(run_result.status, 2);
+        EXPECT_EQ(run_result.err, "biosrt-demo: " + c.err + "\n");
+    }
+    // A picture snapped anew and one compared again are one use each.
+    const RunResult again =
+        run("1 press d\n5 snap a.png\n9 snap a.png\n9 expect b.png\n12 expect b.png\n12 end\n");
+    EXPECT_EQ(again.status, kExpectFailed) << again.err;
 }
 
 TEST_F(ScreenChecksRunTest, TheReportTellsOfEveryExpectAndShowsWhatFailed) {

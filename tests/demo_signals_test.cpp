@@ -5,11 +5,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -93,6 +95,23 @@ bool wait_for_handlers(pid_t pid) {
 int wait_status(pid_t pid) {
     int status = 0;
     ::waitpid(pid, &status, 0);
+    return status;
+}
+
+// The exit status of a run that must end by itself; one still going after 20 s is killed and
+// counts as a failure.
+int wait_status_within_20s(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            ADD_FAILURE() << "the run did not end";
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     return status;
 }
 
@@ -182,6 +201,47 @@ TEST(DemoSignalsTest, ClosedStandardStreamsAreTakenByDevNull) {
     EXPECT_EQ(read_file(dir.file("stdout")), "");
 }
 
+TEST(DemoSignalsTest, AnOutputOnAStreamClosedAtTheStartIsRefusedBeforeTheRun) {
+    const TempDir dir;
+    const Files files(dir);
+    const struct {
+        std::vector<std::string> args;
+        int closed;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"--headless", "--frames", "2", "--screen-png", "-"},
+         1,
+         2,
+         "biosrt-demo: cannot write the standard output (--screen-png): it was closed when the "
+         "program started\n"},
+        {{"--headless", "--frames", "2", "--explain", "1,1"},
+         1,
+         2,
+         "biosrt-demo: cannot write the standard output (--explain): it was closed when the "
+         "program started\n"},
+        {{"--headless", "--frames", "2", "--gif", "/dev/stdout"},
+         1,
+         2,
+         "biosrt-demo: cannot write the standard output (--gif): it was closed when the program "
+         "started\n"},
+        {{"--help"}, 1, 1, "biosrt-demo: cannot write the standard output: Bad file descriptor\n"},
+        // Nothing can say so: the status does.
+        {{"--headless", "--frames", "2", "--trace", "-"}, 2, 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        ASSERT_EQ(::ftruncate(files.err, 0), 0);
+        ASSERT_EQ(::lseek(files.err, 0, SEEK_SET), 0);
+        const pid_t pid = start_demo(
+            c.args, {files.in, c.closed == 1 ? -1 : files.out, c.closed == 2 ? -1 : files.err});
+        const int status = wait_status_within_20s(pid);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        EXPECT_EQ(read_file(dir.file("stderr")), c.err);
+    }
+}
+
 TEST(DemoSignalsTest, ADumpIntoAClosedPipeFailsAsAWriteAndTheOtherDumpIsStillWritten) {
     const TempDir dir;
     const Files files(dir);
@@ -198,6 +258,86 @@ TEST(DemoSignalsTest, ADumpIntoAClosedPipeFailsAsAWriteAndTheOtherDumpIsStillWri
     EXPECT_EQ(read_file(dir.file("stderr")),
               "biosrt-demo: cannot write the standard output: Broken pipe\n");
     EXPECT_EQ(read_file(dir.file("s.raw")).size(), kRawDumpBytes);
+}
+
+TEST(DemoSignalsTest, ATraceIntoAPipeWhoseReaderLeftEndsTheRunWithStatus1) {
+    // As `biosrt-demo --headless --trace - 2>&1 | head -1` does: the run has no end of its own.
+    const TempDir dir;
+    const Files files(dir);
+    int pipe_ends[2];
+    // Close-on-exec, so that the run holds no reader of its own.
+    ASSERT_EQ(::pipe2(pipe_ends, O_CLOEXEC), 0);
+    const pid_t pid = start_demo({"--headless", "--trace", "-", "--screen-raw", dir.file("s.raw")},
+                                 {files.in, files.out, pipe_ends[1]});
+    ::close(pipe_ends[1]);
+    char first = 0;
+    ASSERT_EQ(::read(pipe_ends[0], &first, 1), 1);
+    ::close(pipe_ends[0]);
+    const int status = wait_status_within_20s(pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    // Through the exit path: the dump is written.
+    EXPECT_EQ(read_file(dir.file("s.raw")).size(), kRawDumpBytes);
+}
+
+TEST(DemoSignalsTest, AnEndSignalEndsARunWaitingOnAFifo) {
+    // A FIFO with no other end waits in its open, and one whose reader does not read waits in
+    // the write; the first end signal ends either wait, and the status says what was lost.
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        bool reader;  // a reader that reads nothing, in a pipe of 4 KiB
+        int status;
+        std::string err;
+    } cases[] = {
+        {"an expect reading a FIFO with no writer",
+         {"--keys", "keys.txt"},
+         false,
+         4,
+         "biosrt-demo: tick 5: cannot read \"fifo\": Interrupted system call\n"},
+        {"a screen dump into a FIFO with no reader",
+         {"--headless", "--screen-png", "fifo"},
+         false,
+         1,
+         "biosrt-demo: cannot write \"fifo\": Interrupted system call\n"},
+        {"a GIF into a FIFO with no reader",
+         {"--headless", "--gif", "fifo"},
+         false,
+         1,
+         "biosrt-demo: cannot write \"fifo\": Interrupted system call\n"},
+        {"a screen dump into a FIFO whose reader reads nothing",
+         {"--headless", "--screen-raw", "fifo"},
+         true,
+         1,
+         "biosrt-demo: cannot write \"fifo\": Interrupted system call\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir dir;
+        const Files files(dir);
+        ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+        dir.write("keys.txt", "5 expect fifo\n9 end\n");
+        int reader = -1;
+        if (c.reader) {
+            reader = ::open(dir.file("fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(reader, 0);
+            ::fcntl(reader, F_SETPIPE_SZ, 4096);
+        }
+        const std::filesystem::path before = std::filesystem::current_path();
+        std::filesystem::current_path(dir.file(""));
+        const pid_t pid = start_demo(c.args, {files.in, files.out, files.err});
+        std::filesystem::current_path(before);
+        ASSERT_TRUE(wait_for_handlers(pid));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::kill(pid, SIGTERM);
+        const int status = wait_status_within_20s(pid);
+        if (reader >= 0) {
+            ::close(reader);
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        EXPECT_EQ(read_file(dir.file("stderr")), c.err);
+    }
 }
 
 TEST(DemoSignalsTest, HelpOrVersionThatCannotBeWrittenIsStatus1WithTheReason) {

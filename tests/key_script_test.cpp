@@ -150,11 +150,11 @@ TEST(KeyScriptTest, LinesAndEventsAreBounded) {
               "2: line longer than 1024 bytes");
 
     // A stream with no line end at all stops at its first 1,025 bytes, however long it is.
-    KeyScriptParser zeros;
-    EXPECT_TRUE(zeros.add(std::string(1000, '\0')));
-    EXPECT_FALSE(zeros.add(std::string(1000, '\0')));
-    EXPECT_FALSE(zeros.add(std::string(1000, '\0')));
-    EXPECT_EQ(zeros.finish().error, "1: line longer than 1024 bytes");
+    KeyScriptParser blanks;
+    EXPECT_TRUE(blanks.add(std::string(1000, ' ')));
+    EXPECT_FALSE(blanks.add(std::string(1000, ' ')));
+    EXPECT_FALSE(blanks.add(std::string(1000, ' ')));
+    EXPECT_EQ(blanks.finish().error, "1: line longer than 1024 bytes");
 
     EXPECT_EQ(parse_key_script("1 press d\n1 release d\n", 2).error, "");
     const KeyScriptResult over = parse_key_script("1 press d\n# c\n1 release d\n2 press d\n", 2);
@@ -300,7 +300,10 @@ TEST(KeyScriptTest, ErrorsNameTheLineAndTheProblem) {
         // Echoed words come quoted, with control characters escaped and cut short.
         {std::string("1 press a\x1b[31m\x7f", 15),
          "1: unknown key \"a\\x1B[31m\\x7F\" (--help lists the key names)"},
-        {std::string("1 press \0", 9), "1: unknown key \"\\x00\" (--help lists the key names)"},
+        // A file name would end at a NUL, short of what the line says: no line holds one.
+        {std::string("1 press \0", 9), "1: a NUL byte in the line"},
+        {std::string("1 snap a.png\0../../b.png", 25), "1: a NUL byte in the line"},
+        {std::string("1 press d\n# \0", 14), "2: a NUL byte in the line"},
         {"1 press " + std::string(500, 'k'),
          "1: unknown key \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk\"... "
          "(--help lists the key names)"},

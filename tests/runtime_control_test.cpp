@@ -231,13 +231,23 @@ TEST(WayOutTest, UnsupportedServiceStopNamesTheServiceAndDoesNotWait) {
     EXPECT_EQ(f.backend.queued.size(), 2u) << "no key taken";
 }
 
-TEST(StopTextTest, EndsAtDollarNulOrTheLimit) {
+TEST(StopTextTest, EndsAtDollarOrNulHoweverLong) {
     EXPECT_EQ(stop_text("SYS_SWAP$"), "SYS_SWAP");
     EXPECT_EQ(stop_text("$"), "");
     EXPECT_EQ(stop_text("no dollar"), "no dollar");
     EXPECT_EQ(stop_text(nullptr), "");
-    const std::string endless(3 * kMaxStopText, 'x');
-    EXPECT_EQ(stop_text(endless.c_str()).size(), kMaxStopText);
+    // Longer than a whole 80 x 25 text screen, which scrolls.
+    const std::string long_text(3 * 80 * 25, 'x');
+    EXPECT_EQ(stop_text(long_text.c_str()), long_text);
+}
+
+TEST(WayOutTest, FatalStopShowsATextLongerThanTheScreenWhole) {
+    Fixture f;
+    start_runtime(f.runtime);
+    f.backend.queued = {0x1C, 0x9C};
+    const std::string text = std::string(2001, 'A') + "$";
+    f.end_by([&] { fatal_stop(f.runtime, text.c_str()); });
+    EXPECT_EQ(f.backend.text_written, std::string(2001, 'A'));
 }
 
 }  // namespace

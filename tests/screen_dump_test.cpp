@@ -2,6 +2,7 @@
 // pixel for pixel through the colour table.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <vector>
@@ -141,6 +142,50 @@ TEST(ScreenDumpTest, APngReadsBackAtTheSizeAskedForOnlyWhateverItsKind) {
         EXPECT_EQ(bad.error, c.error);
         EXPECT_TRUE(bad.image.pixels.empty());
     }
+}
+
+// A chunk as a PNG file holds it; its CRC is left 0, which only a chunk kept would be checked by.
+std::string png_chunk(const char* type, uint32_t declared, const std::string& data) {
+    std::string chunk;
+    for (const int shift : {24, 16, 8, 0}) {
+        chunk += static_cast<char>(declared >> shift & 0xFF);
+    }
+    return chunk + type + data + std::string(4, '\0');
+}
+
+long peak_kilobytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(ScreenDumpTest, APngsChunksTakeNoMoreMemoryThanItsPicture) {
+    const RgbImage picture(8, 8, Rgb{10, 20, 30});
+    const std::vector<uint8_t> made = png_bytes(picture);
+    const std::string bytes(made.begin(), made.end());
+    const std::size_t after_header = 8 + 25;  // the signature and IHDR
+    const auto with = [&](const std::string& chunk) {
+        return bytes.substr(0, after_header) + chunk + bytes.substr(after_header);
+    };
+    // Text, palettes and profiles are passed over however long they are.
+    const PngRead texted =
+        read_png(with(png_chunk("tEXt", 1 << 20, std::string(1 << 20, 't'))), 8, 8);
+    ASSERT_EQ(texted.error, "");
+    EXPECT_TRUE(texted.image.pixels == picture.pixels);
+    // 44 bytes that say a chunk of 2 GiB follows cost no more than any picture of 8 x 8.
+    const long before = peak_kilobytes();
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT", "iCCP", "prVt"}) {
+        SCOPED_TRACE(type);
+        const PngRead bomb = read_png(
+            bytes.substr(0, after_header) + png_chunk(type, 0x7FFFFFFF, "AAAA").substr(0, 11), 8,
+            8);
+        EXPECT_NE(bomb.error, "");
+        EXPECT_TRUE(bomb.image.pixels.empty());
+    }
+    EXPECT_LT(peak_kilobytes() - before, 64 * 1024) << "kilobytes taken at the peak";
+    // Image data beyond any picture of its size is refused before libpng sees it.
+    EXPECT_EQ(read_png(with(png_chunk("IDAT", 1 << 20, std::string(1 << 20, 'x'))), 8, 8).error,
+              "unreadable as PNG (more image data than a 8 x 8 picture holds)");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "backends/sdl/sdl_backend.hpp"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +21,7 @@
 #include "backends/sdl/sdl_scancodes.hpp"
 #include "backends/sdl/sdl_video.hpp"
 #include "os/terminal_keys.hpp"
+#include "os/waiting_io.hpp"
 
 namespace biosrt {
 namespace {
@@ -47,9 +50,20 @@ WindowBackendResult create_sdl_backend(const WindowOptions& options) {
     }
     result.failure = WindowBackendResult::Failure::none;
     if (!options.record_path.empty()) {
-        errno = 0;
-        backend->record_file_.open(options.record_path, std::ios::out | std::ios::trunc);
-        if (!backend->record_file_) {
+        // A FIFO's reader is waited for here, until an end signal: the stream's own open
+        // would wait past it. Held open, the reader stays for the stream's open.
+        const int waited = open_waiting(options.record_path.c_str(), O_WRONLY | O_CLOEXEC, 0,
+                                        options.end_signal_received);
+        errno = waited < 0 && errno == EINTR ? EINTR : 0;
+        if (errno == 0) {
+            backend->record_file_.open(options.record_path, std::ios::out | std::ios::trunc);
+        }
+        if (waited >= 0) {
+            const int opened_error = errno;
+            ::close(waited);
+            errno = opened_error;
+        }
+        if (!backend->record_file_.is_open()) {
             result.failure = WindowBackendResult::Failure::record_file;
             result.message = std::strerror(errno != 0 ? errno : EIO);
             return result;

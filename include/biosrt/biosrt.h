@@ -301,13 +301,14 @@ enum {
  * BIOSRT_RUN_INFO_PRINTED to 0 and skips what it does after a run (a save, a report). */
 enum {
     BIOSRT_RUN_ENDED = 0,         /* the program ended by a way out (an end signal included) */
-    BIOSRT_RUN_FAILED = 1,        /* a screen or state dump or the key recording it was
-                                   * asked for could not be written, no window could be
+    BIOSRT_RUN_FAILED = 1,        /* a screen or state dump, the trace or the key recording it
+                                   * was asked for could not be written, no window could be
                                    * opened where one was wanted, or the standard output
-                                   * refused --help or --version */
-    BIOSRT_RUN_USAGE_ERROR = 2,   /* a bad option, value, key script, key file or pad map, or an
-                                   * output that cannot be written: one line on stderr, before
-                                   * anything starts */
+                                   * (closed, full) refused --help or --version */
+    BIOSRT_RUN_USAGE_ERROR = 2,   /* a bad option, value, key script, key file or pad map, an
+                                   * output that cannot be written or lies on a standard stream
+                                   * closed at the start, or two uses of one file: one line on
+                                   * stderr, before anything starts */
     BIOSRT_RUN_CLIENT_ERROR = 3,  /* the client called an entry before start_runtime: one line
                                    * on stderr naming it; no dump is written */
     BIOSRT_RUN_EXPECT_FAILED = 4, /* all else went well, but an expect of the key script did
@@ -528,7 +529,7 @@ void start_runtime(void);
 /* Takes the keyboard hook away: the buttons no longer change until the next start. */
 void stop_runtime(void);
 /* Ends the program showing text on the text screen, after one key press. text ends with '$',
- * which is not shown; at most 2000 characters are shown, and a NUL ends it too. */
+ * which is not shown, and a NUL ends it too; all of it up to there is shown, however long. */
 BIOSRT_NORETURN void fatal_stop(const char* text);
 
 /* ==== Developer extras ==== */
@@ -546,8 +547,11 @@ void debug_print(uint16_t column, uint16_t row, const char* text, uint16_t foreg
  * symbolic link is followed. Where the file cannot be replaced and is written in place instead
  * (a device or FIFO, a file with other hard links, one in a folder the program may not write,
  * one whose owner or extended attributes the program cannot give a new file), a failure
- * part-way leaves it short, as any plain write would. Returns FILE_DONE, FILE_NOT_OPENED (the
- * file cannot be created or replaced: nothing changed) or FILE_TRANSFER_FAILED. */
+ * part-way leaves it short, as any plain write would. A replace keeps the attributes the
+ * program can list: run without root's rights it cannot see trusted.* ones, and drops them.
+ * A FIFO waits for its reader, and a load for its writer, until an end signal ends the run.
+ * Returns FILE_DONE, FILE_NOT_OPENED (the file cannot be created or replaced: nothing
+ * changed) or FILE_TRANSFER_FAILED. */
 uint16_t save_memory(const char* file_name, const void* block, uint16_t length);
 /* Reads the first length bytes of the file into block. A shorter file fills block as far as
  * it goes and returns FILE_TRANSFER_FAILED; a missing one returns FILE_NOT_OPENED. */

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/output_paths.hpp"
 #include "display/caller_bytes.hpp"
 #include "extras/file_save.hpp"
 #include "tools/assets/asset_error.hpp"
@@ -136,25 +137,42 @@ std::string header_text(const Assets& assets, const std::string& name, const std
     return text + "\n#endif\n";
 }
 
+std::vector<std::string> binary_file_names(const std::string& folder, const std::string& name,
+                                           AssetMode mode, bool shades) {
+    const std::string base = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + name;
+    std::vector<std::string> names = {base + "_tiles.bin", base + "_palettes.bin"};
+    if (shades) {
+        names.push_back(base + "_shade_map.bin");
+        names.push_back(base + "_shade_rgb.bin");
+    }
+    names.push_back(base + (mode == AssetMode::kMap       ? "_map.bin"
+                            : mode == AssetMode::kSprites ? "_sprite_tiles.bin"
+                                                          : "_tile_palettes.bin"));
+    return names;
+}
+
 std::vector<OutputFile> binary_files(const Assets& assets, const std::string& folder,
                                      const std::string& name) {
-    const std::string base = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + name;
-    std::vector<OutputFile> files = {
-        {base + "_tiles.bin", encoded_tiles(assets)},
-        {base + "_palettes.bin", little_endian_bytes(palette_words(assets))}};
+    std::vector<std::vector<uint8_t>> arrays = {encoded_tiles(assets),
+                                                little_endian_bytes(palette_words(assets))};
     if (assets.shades) {
         const auto map = shade_map_words(assets);
         const auto rgb = shade_rgb_bytes(assets);
-        files.push_back({base + "_shade_map.bin",
-                         little_endian_bytes(std::vector<uint16_t>(map.begin(), map.end()))});
-        files.push_back({base + "_shade_rgb.bin", std::vector<uint8_t>(rgb.begin(), rgb.end())});
+        arrays.push_back(little_endian_bytes(std::vector<uint16_t>(map.begin(), map.end())));
+        arrays.emplace_back(rgb.begin(), rgb.end());
     }
     if (assets.mode == AssetMode::kMap) {
-        files.push_back({base + "_map.bin", little_endian_bytes(assets.map)});
+        arrays.push_back(little_endian_bytes(assets.map));
     } else if (assets.mode == AssetMode::kSprites) {
-        files.push_back({base + "_sprite_tiles.bin", little_endian_bytes(assets.sprite_tiles)});
+        arrays.push_back(little_endian_bytes(assets.sprite_tiles));
     } else {
-        files.push_back({base + "_tile_palettes.bin", assets.tile_palettes});
+        arrays.push_back(assets.tile_palettes);
+    }
+    const std::vector<std::string> names =
+        binary_file_names(folder, name, assets.mode, assets.shades);
+    std::vector<OutputFile> files;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        files.push_back({names[i], std::move(arrays[i])});
     }
     return files;
 }
@@ -167,11 +185,41 @@ void check_outputs(const std::vector<OutputFile>& files) {
     }
 }
 
-void write_outputs(const std::vector<OutputFile>& files) {
-    check_outputs(files);
+void check_names(const std::vector<std::string>& inputs, const std::vector<OutputFile>& files) {
+    std::vector<NamedFile> named;
+    for (const std::string& input : inputs) {
+        named.push_back({"the picture", input, FileUse::read});
+    }
     for (const OutputFile& file : files) {
-        if (save_file(file.path.c_str(), file.bytes.data(), file.bytes.size()) != kFileDone) {
-            throw AssetError(file.path + ": cannot be written (" + std::strerror(errno) + ")");
+        named.push_back({file.option, file.path, FileUse::write});
+    }
+    if (const std::string problem = shared_file_problem(named); !problem.empty()) {
+        throw AssetError(problem);
+    }
+}
+
+void write_outputs(const std::vector<OutputFile>& files) {
+    check_names({}, files);
+    check_outputs(files);
+    const auto failed = [](const OutputFile& file) {
+        return AssetError(file.path + ": cannot be written (" + std::strerror(errno) + ")");
+    };
+    // Every file complete beside its name before any takes it; a stage left uncommitted when
+    // one fails leaves its file as it was.
+    std::vector<FileStage> stages(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const OutputFile& file = files[i];
+        if (stages[i].prepare(file.path.c_str(), file.bytes.data(), file.bytes.size()) !=
+            kFileDone) {
+            throw failed(file);
+        }
+    }
+    // Those written in place first (a device, a FIFO): only they can fail part-way.
+    for (const bool in_place : {true, false}) {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (stages[i].in_place() == in_place && stages[i].commit() != kFileDone) {
+                throw failed(files[i]);
+            }
         }
     }
 }

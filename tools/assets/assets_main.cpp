@@ -1,6 +1,7 @@
 // Options in, one conversion, every output written only once all of it is known.
 #include "tools/assets/assets_main.hpp"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -18,14 +19,26 @@
 namespace biosrt::assets {
 namespace {
 
+// Help goes to the standard output, which may refuse it (a full disk, a closed pipe): then
+// that is the program's failure, status 1.
+int print(const std::string& text, std::ostream& out, std::ostream& err) {
+    errno = 0;
+    out << text << std::flush;
+    if (out) {
+        return 0;
+    }
+    err << "biosrt-assets: cannot write the standard output: "
+        << std::strerror(errno != 0 ? errno : EIO) << '\n';
+    return 1;
+}
+
 int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
     if (args.empty()) {
         throw AssetError("no command (biosrt-assets --help)");
     }
     if (args.front() == "-h" || args.front() == "--help") {
-        out << overview_help();
-        return 0;
+        return print(overview_help(), out, err);
     }
     const std::string_view command = args.front();
     const auto mode = find_command(command);
@@ -36,8 +49,7 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     args.erase(args.begin());
     const CommandLine line = parse_command_line(*mode, args);
     if (line.help) {
-        out << command_help(*mode);
-        return 0;
+        return print(command_help(*mode), out, err);
     }
     if (*mode != AssetMode::kFont && line.input.empty()) {
         throw AssetError(std::string(command) + " needs a picture, INPUT.png");
@@ -48,6 +60,13 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     namespace fs = std::filesystem;
     std::error_code ignored;
     const bool to_folder = line.output.back() == '/' || fs::is_directory(line.output, ignored);
+    std::string folder = line.output;
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    if (to_folder && fs::exists(folder, ignored) && !fs::is_directory(folder, ignored)) {
+        throw AssetError(line.output + ": a file, not a folder");
+    }
     std::string name = line.name;
     if (name.empty()) {
         name = to_folder ? (line.input.empty() ? std::string("font")
@@ -56,9 +75,25 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
     name = c_name_of(name);
 
-    const Assets assets = *mode == AssetMode::kFont ? convert_font(line.options)
-                                                    : convert_picture(read_png_picture(line.input),
-                                                                      line.input, line.options);
+    // Two names for one file, or an output over the picture, before anything is read.
+    std::vector<OutputFile> named;
+    if (to_folder) {
+        for (const std::string& path :
+             binary_file_names(line.output, name, *mode, line.options.shades)) {
+            named.push_back({path, {}});
+        }
+    } else {
+        named.push_back({line.output, {}});
+    }
+    if (!line.preview.empty()) {
+        named.push_back({line.preview, {}, "--preview"});
+    }
+    check_names(line.input.empty() ? std::vector<std::string>() : std::vector{line.input}, named);
+
+    const Assets assets =
+        *mode == AssetMode::kFont
+            ? convert_font(line.options)
+            : convert_picture(read_png_picture(line.input, line.options), line.input, line.options);
 
     std::vector<OutputFile> files;
     if (to_folder) {
@@ -75,17 +110,15 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
         files.back().bytes.assign(text.begin(), text.end());
     }
     if (!line.preview.empty()) {
-        files.push_back({line.preview, preview_png_bytes(assets)});
+        files.push_back({line.preview, preview_png_bytes(assets), "--preview"});
         if (files.back().bytes.empty()) {
             throw AssetError(line.preview + ": the PNG could not be made");
         }
     }
-    // A folder to be made is made only once every file outside it is known to be writable.
-    if (to_folder && !fs::is_directory(line.output, ignored)) {
-        std::string folder = line.output;
-        while (folder.size() > 1 && folder.back() == '/') {
-            folder.pop_back();
-        }
+    // A folder to be made is made only once every file outside it is known to be writable,
+    // and goes again when its files cannot all be written.
+    const bool make_folder = to_folder && !fs::is_directory(line.output, ignored);
+    if (make_folder) {
         if (const int error = save_check(folder.c_str()); error != 0) {
             throw AssetError(line.output + ": the folder cannot be made (" + std::strerror(error) +
                              ")");
@@ -98,7 +131,14 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
                              ")");
         }
     }
-    write_outputs(files);
+    try {
+        write_outputs(files);
+    } catch (const AssetError&) {
+        if (make_folder) {
+            fs::remove(folder, ignored);  // only when empty, as it was made
+        }
+        throw;
+    }
     if (assets.rounded_colours > 0) {
         err << "biosrt-assets: " << (line.input.empty() ? "the font" : line.input) << ": "
             << assets.rounded_colours << (assets.shades ? " grey" : " colour")

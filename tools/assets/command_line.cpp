@@ -201,10 +201,12 @@ const AssetOption* find_option(std::string_view word) {
     return nullptr;
 }
 
-// A word that is no option: the picture, where the command takes one.
-void take_picture(CommandLine& line, AssetMode mode, std::string_view word) {
+// A word that is no option: the picture, where the command takes one; `after_options`, one
+// after "--", which may start with "-".
+void take_picture(CommandLine& line, AssetMode mode, std::string_view word,
+                  bool after_options = false) {
     const std::string command(command_of(mode).name);
-    if (word.size() > 1 && word.front() == '-') {
+    if (!after_options && word.size() > 1 && word.front() == '-') {
         throw AssetError(std::string(word) + ": no such option of " + command + " (biosrt-assets " +
                          command + " --help)");
     }
@@ -254,6 +256,13 @@ CommandLine parse_command_line(AssetMode mode, const std::vector<std::string_vie
     reading.line.options.mode = mode;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view word = args[i];
+        // After "--" every word is the picture's name, one that starts with "-" too.
+        if (word == "--") {
+            for (++i; i < args.size(); ++i) {
+                take_picture(reading.line, mode, args[i], true);
+            }
+            break;
+        }
         std::optional<std::string_view> attached;
         if (word.starts_with("--") && word.find('=') != std::string_view::npos) {
             attached = word.substr(word.find('=') + 1);

@@ -75,21 +75,23 @@ void check_options(const ConvertOptions& options, int first_palette) {
     }
 }
 
-TileGrid tile_grid(const RgbaImage& picture, const std::string& source,
-                   const ConvertOptions& options) {
-    const std::string size =
-        std::to_string(picture.width) + " x " + std::to_string(picture.height) + " pixels";
-    if (picture.width == 0 || picture.height == 0 || picture.width % 8 != 0 ||
-        picture.height % 8 != 0) {
+int default_palette_base(const ConvertOptions& options) {
+    return options.palette_base.value_or(options.mode == AssetMode::kSprites ? kSpritePalettes : 0);
+}
+
+// Whole tiles, whole frames, and a map's size.
+TileGrid grid_of_size(int width, int height, const std::string& source,
+                      const ConvertOptions& options) {
+    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    if (width == 0 || height == 0 || width % 8 != 0 || height % 8 != 0) {
         throw AssetError(source + ": " + size + ", not a whole number of 8 x 8 tiles");
     }
-    TileGrid grid{picture.width / 8, picture.height / 8};
+    TileGrid grid{width / 8, height / 8};
     if (options.mode == AssetMode::kMap && (grid.columns > kMapSide || grid.rows > kMapSide)) {
         throw AssetError(source + ": " + size + ", larger than a map's 256 x 256 (32 x 32 cells)");
     }
     if (options.mode == AssetMode::kSprites) {
-        if (picture.width % options.frame_width != 0 ||
-            picture.height % options.frame_height != 0) {
+        if (width % options.frame_width != 0 || height % options.frame_height != 0) {
             throw AssetError(source + ": " + size + ", not a whole number of " +
                              std::to_string(options.frame_width) + " x " +
                              std::to_string(options.frame_height) + " frames");
@@ -98,6 +100,19 @@ TileGrid tile_grid(const RgbaImage& picture, const std::string& source,
         grid.unit_rows = options.frame_height / 8;
     }
     return grid;
+}
+
+void check_tile_room(int needed, int first_tile, const std::string& source) {
+    if (first_tile + needed > kMaxTiles) {
+        throw AssetError(source + ": needs " + std::to_string(needed) + " tiles, but tiles " +
+                         std::to_string(first_tile) + " to 511 are only " +
+                         std::to_string(kMaxTiles - first_tile));
+    }
+}
+
+TileGrid tile_grid(const RgbaImage& picture, const std::string& source,
+                   const ConvertOptions& options) {
+    return grid_of_size(picture.width, picture.height, source, options);
 }
 
 // The tiles that share one palette: a tile, or a sprite frame's tiles.
@@ -359,7 +374,7 @@ Assets convert_picture(const RgbaImage& picture, const std::string& source,
     assets.colour_mode = colour_mode_of(options);
     assets.first_tile = options.first_tile;
     const bool sprites = options.mode == AssetMode::kSprites;
-    check_options(options, options.palette_base.value_or(sprites ? kSpritePalettes : 0));
+    check_options(options, default_palette_base(options));
     const TileGrid grid = tile_grid(picture, source, options);
 
     const ColourKeys keys = colour_keys(picture, source, options, assets);
@@ -383,13 +398,19 @@ Assets convert_picture(const RgbaImage& picture, const std::string& source,
             lay_out_tiles(tiles, options.dedupe, assets);
             break;
     }
-    const int needed = static_cast<int>(assets.tiles.size());
-    if (assets.first_tile + needed > kMaxTiles) {
-        throw AssetError(source + ": needs " + std::to_string(needed) + " tiles, but tiles " +
-                         std::to_string(assets.first_tile) + " to 511 are only " +
-                         std::to_string(kMaxTiles - assets.first_tile));
-    }
+    check_tile_room(static_cast<int>(assets.tiles.size()), assets.first_tile, source);
     return assets;
+}
+
+void check_picture_size(int width, int height, const std::string& source,
+                        const ConvertOptions& options) {
+    check_options(options, default_palette_base(options));
+    const TileGrid grid = grid_of_size(width, height, source, options);
+    // Where every tile is kept, the header tells how many there are.
+    if (!options.dedupe &&
+        (options.mode == AssetMode::kTiles || options.mode == AssetMode::kSprites)) {
+        check_tile_room(grid.columns * grid.rows, options.first_tile, source);
+    }
 }
 
 Assets convert_font(const ConvertOptions& options) {

@@ -72,6 +72,11 @@ inline constexpr int kFontChars = 95;  // codes 32-126
 // options ask that the console cannot hold.
 Assets convert_picture(const RgbaImage& picture, const std::string& source,
                        const ConvertOptions& options);
+// What a picture's size alone tells, before its pixels are read: the options' errors, whole
+// tiles and frames, a map's size, and, where every tile is kept (tiles and sprites without
+// dedupe), room for them all. Throws as convert_picture would.
+void check_picture_size(int width, int height, const std::string& source,
+                        const ConvertOptions& options);
 // The debug text's glyphs of codes 32-126 as tiles, in the options' format and colours.
 Assets convert_font(const ConvertOptions& options);
 

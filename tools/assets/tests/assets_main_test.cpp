@@ -1,6 +1,10 @@
 // The program: what it writes for a header, a folder and a preview, and the errors a user can
 // cause, each one line naming the file, status 2, and no output left behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -9,6 +13,7 @@
 
 #include "display/caller_bytes.hpp"
 #include "extras/png_file.hpp"
+#include "full_disk.hpp"
 #include "temp_dir.hpp"
 #include "tools/assets/assets_main.hpp"
 #include "tools/assets/conversion.hpp"
@@ -158,6 +163,154 @@ TEST(AssetsProgram, EachHelpListsItsCommandsOptions) {
     }
 }
 
+// A PNG file of a signature and an IHDR of `width` x `height` 8-bit RGBA pixels, and no
+// pixels: what a reader can know from the header alone.
+std::string png_header_only(uint32_t width, uint32_t height) {
+    std::string ihdr = "IHDR";
+    for (const uint32_t value : {width, height}) {
+        for (const int shift : {24, 16, 8, 0}) {
+            ihdr += static_cast<char>(value >> shift & 0xFF);
+        }
+    }
+    ihdr += std::string("\x08\x06\x00\x00\x00", 5);
+    uint32_t crc = 0xFFFFFFFF;
+    for (const char byte : ihdr) {
+        crc ^= static_cast<uint8_t>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = crc & 1 ? 0xEDB88320 ^ (crc >> 1) : crc >> 1;
+        }
+    }
+    crc = ~crc;
+    std::string bytes = "\x89PNG\r\n\x1a\n";
+    bytes += std::string("\0\0\0\x0d", 4) + ihdr;
+    for (const int shift : {24, 16, 8, 0}) {
+        bytes += static_cast<char>(crc >> shift & 0xFF);
+    }
+    return bytes;
+}
+
+TEST(AssetsProgram, APictureWhoseTilesCannotFitIsRefusedFromItsHeader) {
+    TempDir dir;
+    const std::string huge = dir.write("huge.png", png_header_only(4096, 4096));
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"tiles", huge}, ": needs 262144 tiles, but tiles 0 to 511 are only 512"},
+        {{"sprites", "--frame", "16x16", huge},
+         ": needs 262144 tiles, but tiles 0 to 511 are only 512"},
+        {{"map", huge}, ": 4096 x 4096 pixels, larger than a map's 256 x 256 (32 x 32 cells)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", dir.file("out.h")});
+        const ProgramRun run = run_assets(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "biosrt-assets: " + huge + c.message + "\n");
+    }
+    // Where repeated tiles may make it fit, the pixels are read: here there are none.
+    const ProgramRun deduped = run_assets({"tiles", "--dedupe", huge, "-o", dir.file("out.h")});
+    EXPECT_EQ(deduped.status, 2);
+    EXPECT_NE(deduped.err.find("a damaged PNG picture"), std::string::npos) << deduped.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.h")));
+}
+
+TEST(AssetsProgram, AFullDiskPartWayThroughAFolderLeavesNoneOfItsFiles) {
+    TempDir dir;
+    // 8 x 8 in two greys: files of 8, 2, 4, 64 and 1 bytes, so the disk that takes 10 bytes a
+    // file fills at the fourth.
+    RgbImage image(8, 8, Rgb{0, 0, 0});
+    image.plot(0, 0, Rgb{0xFF, 0xFF, 0xFF});
+    const std::string picture = dir.file("bw.png");
+    ASSERT_TRUE(write_png(picture.c_str(), image));
+    std::filesystem::create_directory(dir.file("out"));
+    for (const std::string& folder : {dir.file("out") + "/", dir.file("new") + "/"}) {
+        SCOPED_TRACE(folder);
+        const std::optional<int> status = biosrt::testing::on_a_full_disk([&] {
+            return run_assets({"tiles", "--format", "1bpp", "--shades", picture, "-o", folder})
+                .status;
+        });
+        ASSERT_TRUE(status.has_value());
+        EXPECT_EQ(*status, 2);
+    }
+    EXPECT_EQ(folder_listing(dir), (std::vector<std::string>{"bw.png", "out"}))
+        << "neither a file nor the folder made for them";
+    ASSERT_EQ(
+        run_assets({"tiles", "--format", "1bpp", "--shades", picture, "-o", dir.file("out") + "/"})
+            .status,
+        0);
+    EXPECT_EQ(read_file(dir.file("out/bw_shade_rgb.bin")).size(), 64u);
+}
+
+TEST(AssetsProgram, APictureNamedAfterDashDashMayStartWithADash) {
+    TempDir dir;
+    write_picture(dir, "-ball.png");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.file(""));
+    const ProgramRun named = run_assets({"map", "-o", "ball.h", "--", "-ball.png"});
+    const ProgramRun unnamed = run_assets({"map", "-o", "ball2.h", "-ball.png"});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("ball.h")));
+    EXPECT_EQ(unnamed.err,
+              "biosrt-assets: -ball.png: no such option of map (biosrt-assets map --help)\n");
+}
+
+// An output stream whose every write fails, as a full disk's or a closed pipe's does.
+class RefusingBuffer : public std::streambuf {
+  protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(AssetsProgram, HelpThatCannotBeWrittenIsStatus1WithTheReason) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"tiles", "--help"}}) {
+        std::vector<std::string> words = {"biosrt-assets"};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        RefusingBuffer refusing;
+        std::ostream out(&refusing);
+        std::ostringstream err;
+        EXPECT_EQ(assets_main(static_cast<int>(argv.size()), argv.data(), out, err), 1);
+        EXPECT_EQ(err.str().rfind("biosrt-assets: cannot write the standard output: ", 0), 0u)
+            << err.str();
+    }
+}
+
+TEST(AssetsProgram, HelpIntoAClosedPipeOrAFullDiskIsStatus1) {
+    // The program itself, with SIGPIPE at its default as a shell leaves it.
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    ::close(ends[0]);
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    for (const int out : {ends[1], full}) {
+        if (out < 0) {
+            continue;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::signal(SIGPIPE, SIG_DFL);
+            ::dup2(out, 1);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 2);
+            ::execl(BIOSRT_ASSETS_PROGRAM, "biosrt-assets", "--help", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+    }
+    ::close(ends[1]);
+    if (full >= 0) {
+        ::close(full);
+    }
+}
+
 struct ErrorCase {
     const char* name;
     std::vector<std::string> args;  // "@/" starts a path in the case's folder
@@ -169,9 +322,11 @@ class AssetsErrors : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(AssetsErrors, OneLineStatus2AndNothingWritten) {
     const ErrorCase& c = GetParam();
     TempDir dir;
-    write_picture(dir, "ok.png");
+    const std::string ok = write_picture(dir, "ok.png");
     write_picture(dir, "odd.png", 12, 8);
     dir.write("text.png", "not a picture\n");
+    std::filesystem::create_symlink("ok.png", dir.file("link.png"));
+    std::filesystem::create_hard_link(ok, dir.file("hard.png"));
     const std::vector<std::string> before = folder_listing(dir);
     auto in_dir = [&](std::string text) {
         for (std::size_t at = text.find("@/"); at != std::string::npos; at = text.find("@/", at)) {
@@ -256,7 +411,31 @@ INSTANTIATE_TEST_SUITE_P(
         // A folder to be made is not made when the preview cannot be written.
         ErrorCase{"FolderAndPreviewNotWritable",
                   {"map", "@/ok.png", "-o", "@/new/", "--preview", "@/none/out.png"},
-                  "@/none/out.png: cannot be written (No such file or directory)"}),
+                  "@/none/out.png: cannot be written (No such file or directory)"},
+        // Two names for one file, also through links, before the picture is read.
+        ErrorCase{"OutputOverThePicture",
+                  {"tiles", "@/ok.png", "-o", "@/ok.png"},
+                  "the picture and -o name one file, \"@/ok.png\""},
+        ErrorCase{"OutputOverThePictureThroughALink",
+                  {"tiles", "@/ok.png", "-o", "@/link.png"},
+                  "the picture and -o name one file, \"@/link.png\""},
+        ErrorCase{"OutputOverThePictureThroughAHardLink",
+                  {"tiles", "@/ok.png", "-o", "@/hard.png"},
+                  "the picture and -o name one file, \"@/hard.png\""},
+        ErrorCase{"PreviewOverThePicture",
+                  plus({"map", "@/ok.png"}, {"-o", "@/out.h", "--preview", "@/ok.png"}),
+                  "the picture and option --preview name one file, \"@/ok.png\""},
+        ErrorCase{"PreviewOverTheHeader",
+                  plus({"map", "@/ok.png"}, {"-o", "@/z.h", "--preview", "@/z.h"}),
+                  "-o and option --preview name one file, \"@/z.h\""},
+        ErrorCase{"FolderOutputThatIsAFile",
+                  {"map", "@/ok.png", "-o", "@/text.png/"},
+                  "@/text.png/: a file, not a folder"},
+        ErrorCase{"PictureThatIsAFolder", plus({"tiles", "@/"}), "@/: a folder, not a PNG picture"},
+        // The preview fails in place; the header, complete beside its name, is not written.
+        ErrorCase{"PreviewIntoAFullDevice",
+                  plus({"map", "@/ok.png"}, {"-o", "@/out.h", "--preview", "/dev/full"}),
+                  "/dev/full: cannot be written (No space left on device)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
