@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include "app/key_script.hpp"
+
 namespace biosrt {
 namespace {
 
@@ -114,6 +116,31 @@ PageArguments page_arguments(std::string_view query) {
         result.arguments.push_back(value ? "--" + *name + "=" + *value : "--" + *name);
     }
     return result;
+}
+
+PageStart page_start(std::string_view query) {
+    const PageArguments parsed = page_arguments(query);
+    if (!parsed.error.empty()) {
+        return {"!" + parsed.error, std::nullopt};
+    }
+    std::string lines;
+    for (const std::string& argument : parsed.arguments) {
+        if (argument.find('\n') != std::string::npos) {
+            return {"!a line break in the option " + argument.substr(0, argument.find('=')),
+                    std::nullopt};
+        }
+        lines += argument + '\n';
+    }
+    if (!parsed.has_key_script) {
+        return {lines, std::nullopt};
+    }
+    KeyScriptParser parser;
+    parser.add(parsed.key_script);
+    const KeyScriptResult script = parser.finish();
+    if (!script.error.empty()) {
+        return {"!?keys: line " + script.error, std::nullopt};
+    }
+    return {lines, parsed.key_script};
 }
 
 }  // namespace biosrt
