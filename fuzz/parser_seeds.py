@@ -58,6 +58,8 @@ PAGE_ADDRESSES = {
     "bad_keys": b"?keys=1+press+nokey",
     "empty_parts": b"?&&frames=&keys",
     "tail": b"?no-such&x=%41%42",
+    # An escaped '=' in a name, which once reached the options' parser as --keys=FILE.
+    "escaped_equals_in_name": b"?keys%3Deintege+F++++++\x01\0\0=\0\0\0T+\xff\xff",
 }
 
 KEY_FILES = {

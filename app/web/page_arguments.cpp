@@ -90,7 +90,10 @@ PageArguments page_arguments(std::string_view query) {
         const auto name = decode(part.substr(0, equals));
         const auto value = equals == std::string_view::npos ? std::optional<std::string>()
                                                             : decode(part.substr(equals + 1));
-        if (!name || (equals != std::string_view::npos && !value)) {
+        // An '=' escaped into a name would part it where the options' parser looks, past the
+        // refusals: "screen-png%3Dx" would reach it as --screen-png=x.
+        if (!name || (equals != std::string_view::npos && !value) ||
+            name->find('=') != std::string::npos) {
             result.error = "a bad %-escape in the page's address: " + std::string(part);
             return result;
         }

@@ -66,6 +66,9 @@ TEST(PageArguments, WhatAPageCannotDoIsRefusedWithItsReason) {
          "page)"},
         {"?frames=%4", "a bad %-escape in the page's address: frames=%4"},
         {"?frames=%zz", "a bad %-escape in the page's address: frames=%zz"},
+        // An escaped '=' in a name would reach the options' parser as an option's value.
+        {"?keys%3Deintege+F", "a bad %-escape in the page's address: keys%3Deintege+F"},
+        {"?screen-png%3Dx.png", "a bad %-escape in the page's address: screen-png%3Dx.png"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(page_arguments(c.query).error, c.error) << c.query;
