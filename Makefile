@@ -10,6 +10,10 @@ WEB_BUILD ?= build-web
 WEB_PAGES ?= $(WEB_BUILD)/pages
 WEB_PORT ?= 8000
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := service key_script assets key_files page_address
+FUZZ_TARGET ?= $(FUZZ_TARGETS)
+SOAK_TICKS ?= 100000 1000000
+STARTUP_RUNS ?= 100
 
 # What building and running the demo needs; what the tests and benchmarks add, with the
 # sources' layout check; what the fuzzer adds. x11-utils tells `make run` whether a display
@@ -153,34 +157,51 @@ run: build-demo
 	fi
 
 # All benchmarks, then the figures' own ones again on the renderer's baseline copies.
+# BENCH_ARGS go to both (--benchmark_min_time=0.01 for a quick run).
 bench: build
-	$(BUILD)/bench/biosrt-bench
-	BIOSRT_PORTABLE=1 $(BUILD)/bench/biosrt-bench --benchmark_filter='heaviest|memset|walking_layout0'
+	$(BUILD)/bench/biosrt-bench $(BENCH_ARGS)
+	BIOSRT_PORTABLE=1 $(BUILD)/bench/biosrt-bench --benchmark_filter='heaviest|memset|walking_layout0' \
+	  $(BENCH_ARGS)
 
-# The service fuzzer (clang, libFuzzer, ASan, UBSan) for FUZZ_SECONDS in one process. New
-# inputs go to $(FUZZ_BUILD)/corpus, findings to $(FUZZ_BUILD)/findings; fuzz/corpus seeds it.
+# The fuzz targets of FUZZ_TARGET (clang, libFuzzer, ASan, UBSan), each for FUZZ_SECONDS in
+# one process, in turn. New inputs go to $(FUZZ_BUILD)/corpus/NAME, findings to
+# $(FUZZ_BUILD)/findings/NAME-*; fuzz/corpus/NAME seeds it.
 fuzz: deps-fuzz
+	@for target in $(FUZZ_TARGET); do \
+	  case " $(FUZZ_TARGETS) " in *" $$target "*) ;; \
+	    *) echo "no fuzz target $$target; FUZZ_TARGET is one of: $(FUZZ_TARGETS)" >&2; exit 2 ;; \
+	  esac; \
+	done
 	@$(CONFIGURE) $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DBIOSRT_FUZZ=ON -DBIOSRT_TESTS=OFF -DBIOSRT_BENCH=OFF
-	$(call ninja_build,$(FUZZ_BUILD),--target service_fuzzer)
-	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
-	$(FUZZ_BUILD)/fuzz/service_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	  -artifact_prefix=$(FUZZ_BUILD)/findings/ $(FUZZ_ARGS) $(FUZZ_BUILD)/corpus fuzz/corpus
+	$(call ninja_build,$(FUZZ_BUILD),--target $(FUZZ_TARGET:%=%_fuzzer))
+	@mkdir -p $(FUZZ_BUILD)/findings
+	@for target in $(FUZZ_TARGET); do \
+	  echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$target; \
+	  $(FUZZ_BUILD)/fuzz/$${target}_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/findings/$$target- $(FUZZ_ARGS) \
+	    $(FUZZ_BUILD)/corpus/$$target fuzz/corpus/$$target || exit 1; \
+	done
 
-# The demo headless for 100,000 and 1,000,000 ticks on one random key script: ticks per second
-# against the refresh rate, and peak memory, which must not grow with the number of ticks.
+# The demo headless for each of SOAK_TICKS (100,000 and 1,000,000) ticks on one random key
+# script: ticks per second against the refresh rate, and peak memory, which must not grow with
+# the number of ticks.
 soak: build-demo
 	$(call install_missing,python3)
-	python3 tools/soak.py --demo $(BUILD)/biosrt-demo --out $(BUILD)/soak
+	python3 tools/soak.py --demo $(BUILD)/biosrt-demo --out $(BUILD)/soak --ticks $(SOAK_TICKS)
 
-# The start-up of a headless run against a trivial C++ program linked with libstdc++ and libpng.
+# The start-up of a headless run against a trivial C++ program linked with libstdc++ and libpng,
+# the median of STARTUP_RUNS paired runs.
 measure-startup: build-demo
 	$(call install_missing,python3)
-	python3 tools/measure_startup.py --demo $(BUILD)/biosrt-demo --out $(BUILD)/startup
+	python3 tools/measure_startup.py --demo $(BUILD)/biosrt-demo --out $(BUILD)/startup \
+	  --runs $(STARTUP_RUNS)
 
 # The demo in a window under Xvfb, idle and then with D held, alone and with the state viewer
 # open: its CPU use of one core and the ticks per second it reaches; then the ticks per second
-# of fast-forward (Tab held). Figures only, no part of `make test`.
+# of fast-forward (Tab held). Figures only, no part of `make test`. MEASURE_SECONDS (20) and
+# MEASURE_TICKS (fast-forward's 1,000,000) shorten it.
 MEASURE_WINDOW := tests/e2e/measure_window.sh $(BUILD)/biosrt-demo
 measure-window: build-demo
 	$(call install_missing,xvfb xauth xdotool x11-apps)

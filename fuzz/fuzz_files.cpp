@@ -1,15 +1,13 @@
-// The private folder: under /dev/shm where there is one, so the saves' fsync costs nothing;
-// removed with everything in it when the process ends.
+// The names laid out in the process's private folder.
 #include "fuzz_files.hpp"
 
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+
+#include "private_folder.hpp"
 
 namespace biosrt::fuzz {
 namespace {
@@ -44,32 +42,6 @@ const std::array<Name, kNames>& names() {
     return list;
 }
 
-fs::path make_folder() {
-    const fs::path base =
-        ::access("/dev/shm", W_OK | X_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "biosrt-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("service fuzzer: no private folder");
-        std::abort();
-    }
-    return pattern;
-}
-
-void remove_folder();
-
-const fs::path& folder() {
-    static const fs::path path = make_folder();
-    // Registered once the path exists, so the removal runs before the path is destroyed.
-    static const bool removed_at_exit = (std::atexit(remove_folder), true);
-    static_cast<void>(removed_at_exit);
-    return path;
-}
-
-void remove_folder() {
-    std::error_code ignored;
-    fs::remove_all(folder(), ignored);
-}
-
 void write_bytes(const fs::path& path, std::span<const uint8_t> bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -79,11 +51,9 @@ void write_bytes(const fs::path& path, std::span<const uint8_t> bytes) {
 }  // namespace
 
 void FuzzFiles::lay_out() {
-    const fs::path& root = folder();
+    const fs::path& root = private_folder();
+    empty_private_folder();
     std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(root, ignored)) {
-        fs::remove_all(entry.path(), ignored);
-    }
     const std::array<uint8_t, 16> earlier = {'e', 'a', 'r', 'l', 'i', 'e', 'r'};
     write_bytes(root / "block", earlier);
     write_bytes(root / "read-only", earlier);
@@ -105,7 +75,7 @@ const std::string& FuzzFiles::path(uint16_t choice) {
     static const std::array<std::string, kNames> paths = [] {
         std::array<std::string, kNames> full;
         for (std::size_t i = 0; i < kNames; ++i) {
-            full[i] = (folder() / names()[i].name).string();
+            full[i] = (private_folder() / names()[i].name).string();
         }
         return full;
     }();

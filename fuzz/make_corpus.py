@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of the service fuzzer: a few call sequences per service family.
+"""Writes the seed corpus of each fuzz target into fuzz/corpus/TARGET/: for the service fuzzer
+a few call sequences per service family, and the parser targets' seeds of parser_seeds.py.
 
-Run from anywhere: python3 fuzz/make_corpus.py. The input format is the one of
-fuzz/call_input.hpp; the routine and entry numbers follow the tables of service_fuzzer.cpp and
-entry_calls.cpp, in their order.
+Run from anywhere: python3 fuzz/make_corpus.py. The service fuzzer's input format is the one
+of fuzz/call_input.hpp; the routine and entry numbers follow the tables of service_fuzzer.cpp
+and entry_calls.cpp, in their order.
 """
 
 import pathlib
 import struct
+
+import parser_seeds
 
 DISPLAY, KEY, SYSTEM, CLOCK, ROUTINE, ENTRY, SCAN_CODES, HOST_INPUT = range(8)
 UNTERMINATED = 0x40
@@ -446,9 +449,12 @@ SEEDS = {
 
 def main():
     corpus = pathlib.Path(__file__).resolve().parent / "corpus"
-    corpus.mkdir(exist_ok=True)
-    for name, calls in SEEDS.items():
-        (corpus / name).write_bytes(b"".join(calls))
+    targets = {"service": {name: b"".join(calls) for name, calls in SEEDS.items()}}
+    targets.update(parser_seeds.SEEDS)
+    for target, seeds in targets.items():
+        (corpus / target).mkdir(parents=True, exist_ok=True)
+        for name, seed in seeds.items():
+            (corpus / target / name).write_bytes(seed)
 
 
 if __name__ == "__main__":

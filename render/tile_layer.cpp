@@ -124,7 +124,7 @@ template <PixelForm Form, bool Layer2, bool Marked>
         }
     } else {
         // Each pixel as one 16-bit number, colour byte | flag byte << 8.
-        const auto blend_pixels = [&](int begin, int end) [[gnu::always_inline]] {
+        const auto blend_pixels = [&](int begin, int end) {
             for (int i = begin; i < end; ++i) {
                 uint16_t p;
                 std::memcpy(&p, line_start + 2 * i, sizeof p);

@@ -5,6 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "app/key_script.hpp"
+#include "app/web/page_script_options.hpp"
+
 namespace biosrt {
 namespace {
 
@@ -146,6 +149,41 @@ PageArguments page_arguments(std::string_view query) {
         result.arguments.push_back("--" + option.text);
     }
     return result;
+}
+
+PageStart page_start(std::string_view query) {
+    const PageArguments parsed = page_arguments(query);
+    if (!parsed.error.empty()) {
+        return {"!" + parsed.error, std::nullopt};
+    }
+    for (const std::string& argument : parsed.arguments) {
+        if (argument.find('\n') != std::string::npos) {
+            return {"!a line break in the option " + argument.substr(0, argument.find('=')),
+                    std::nullopt};
+        }
+    }
+    std::vector<std::string> arguments = parsed.arguments;
+    std::optional<std::string> key_script;
+    if (parsed.has_key_script) {
+        KeyScriptParser parser;
+        parser.add(parsed.key_script);
+        const KeyScriptResult script = parser.finish();
+        if (!script.error.empty()) {
+            return {"!?keys: line " + script.error, std::nullopt};
+        }
+        // Its keys play on the page; its clock and end become options.
+        PageScriptOptions options = page_script_options(script, arguments);
+        if (!options.error.empty()) {
+            return {"!" + options.error, std::nullopt};
+        }
+        arguments = std::move(options.arguments);
+        key_script = parsed.key_script;
+    }
+    std::string lines;
+    for (const std::string& argument : arguments) {
+        lines += argument + '\n';
+    }
+    return {lines, key_script};
 }
 
 }  // namespace biosrt

@@ -2,6 +2,7 @@
 // command line a headless run would take, refusing what a page cannot do.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,5 +21,15 @@ struct PageArguments {
 
 // `query` is the address's search part, with or without its '?'.
 PageArguments page_arguments(std::string_view query);
+
+// What the page hands the program for its address: the program's arguments, one a line, or
+// "!" and the line that says why the page cannot start the program; and the key script,
+// checked, when the address carries one and the program can start.
+struct PageStart {
+    std::string reply;
+    std::optional<std::string> key_script;
+};
+
+PageStart page_start(std::string_view query);
 
 }  // namespace biosrt

@@ -27,11 +27,6 @@ file(CREATE_LINK ${BIOSRT_JSON_INCLUDE}/nlohmann ${CMAKE_BINARY_DIR}/json-includ
   SYMBOLIC)
 target_include_directories(biosrt SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/json-include)
 
-# clang takes no attribute after a lambda's parameters, which gcc inlines by; unforced, the
-# renderer's lambdas are inlined all the same.
-set_property(SOURCE ${PROJECT_SOURCE_DIR}/render/tile_layer.cpp APPEND PROPERTY COMPILE_OPTIONS
-  -Wno-ignored-attributes)
-
 # The ways out throw through the client's own frames, C ones too, so everything is built and
 # linked with exceptions (emscripten's default ignores them). SIMD makes the ticks several
 # times faster.

@@ -142,5 +142,33 @@ TEST(PageArguments, TheKeyScriptRidesInTheAddress) {
     EXPECT_EQ(parsed.arguments, Arguments{"--frames=9"});
 }
 
+TEST(PageArguments, ThePageStartsTheProgramWithCheckedLines) {
+    struct Case {
+        const char* query;
+        const char* reply;
+        const char* key_script;  // nullptr: none written
+    };
+    const Case cases[] = {
+        {"?frames=9&warn", "--frames=9\n--warn\n", nullptr},
+        // The script's end, earlier than frames=, ends the run as a headless run's would.
+        {"?keys=1+press+d;2+end&frames=9", "--frames=9\n--frames=2\n", "1 press d\n2 end"},
+        {"?keys=1+press+d;5+gif+a.gif;9+end", "!?keys: 5 gif a.gif: a page records no GIFs",
+         nullptr},
+        {"?keys=", "", ""},
+        {"?title=x", "!?title: the page's title is the program's name", nullptr},
+        {"?clock=1%0A2", "!a line break in the option --clock", nullptr},
+        {"?keys=1+press+nokey",
+         "!?keys: line 1: unknown key \"nokey\" (--help lists the key names)", nullptr},
+    };
+    for (const Case& c : cases) {
+        const PageStart start = page_start(c.query);
+        EXPECT_EQ(start.reply, c.reply) << c.query;
+        EXPECT_EQ(start.key_script.has_value(), c.key_script != nullptr) << c.query;
+        if (start.key_script && c.key_script != nullptr) {
+            EXPECT_EQ(*start.key_script, c.key_script) << c.query;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace biosrt
