@@ -129,12 +129,14 @@ bool KeyScriptParser::add(std::string_view text) {
     while (result_.error.empty() && !text.empty()) {
         const std::size_t end = text.find('\n');
         const std::string_view piece = text.substr(0, end);
+        // A text line holds none; a file name would end at it, short of what the line says.
+        // The first fault of the line decides, so a pipe's reads say what the whole file says.
+        const std::size_t nul = piece.find('\0');
+        if (nul != std::string_view::npos && line_.size() + nul < kMaxScriptLine) {
+            return fail("a NUL byte in the line");
+        }
         if (line_.size() + piece.size() > kMaxScriptLine) {
             return fail("line longer than " + std::to_string(kMaxScriptLine) + " bytes");
-        }
-        // A text line holds none; a file name would end at it, short of what the line says.
-        if (piece.find('\0') != std::string_view::npos) {
-            return fail("a NUL byte in the line");
         }
         if (end == std::string_view::npos) {
             line_.append(piece);

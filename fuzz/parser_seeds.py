@@ -39,6 +39,8 @@ KEY_SCRIPTS = {
     "unknown_event": script(b"1 hold e\n"),
     "expect_option": script(b"1 expect a.png pictures\n"),
     "long_line": script(b"1 snap " + b"n" * 1100 + b"\n"),
+    # A NUL inside a line's first 1,024 bytes decides before its length, in pieces or whole.
+    "nul_in_long_line": script(b"1 snap " + b"n" * 837 + b"\0" + b"n" * 263 + b"\n"),
     "bound": script(b"".join(b"%d press a\n%d snap s%d.png\n" % (t, t, t) for t in range(1, 10)),
                     bound=4, pieces=5),
     "files": script(b"1 snap /tmp/../x.png\n2 snap \"q.png\"\n3 gif \xc3\xa9.gif\n"

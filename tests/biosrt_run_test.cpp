@@ -110,7 +110,8 @@ TEST_F(BiosrtRunTest, ABadOptionValueOrKeyScriptIsOneLineAndStatus2BeforeAnythin
          "biosrt-demo: " + q(bad_script) +
              ":4: \"tap\" is not an event (press, release, snap, expect, end, clock, gif or "
              "gif-stop)"},
-        {{"--keys", "/dev/zero"}, "biosrt-demo: \"/dev/zero\":1: line longer than 1024 bytes"},
+        // Endless, and its first byte is the line's first fault.
+        {{"--keys", "/dev/zero"}, "biosrt-demo: \"/dev/zero\":1: a NUL byte in the line"},
         {{"--headless", "--screen-png", dir.file("nowhere/out.png")},
          "biosrt-demo: cannot write " + q(dir.file("nowhere/out.png")) +
              ": No such file or directory"},

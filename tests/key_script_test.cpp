@@ -156,6 +156,19 @@ TEST(KeyScriptTest, LinesAndEventsAreBounded) {
     EXPECT_FALSE(blanks.add(std::string(1000, ' ')));
     EXPECT_EQ(blanks.finish().error, "1: line longer than 1024 bytes");
 
+    // A long line's first fault decides, whether it comes whole or in a pipe's short reads.
+    const std::string nul_then_long =
+        "1 snap " + std::string(837, 'n') + '\0' + "n\n" + std::string(300, 'n');
+    for (const std::size_t piece : {nul_then_long.size(), std::size_t{1}, std::size_t{7}}) {
+        KeyScriptParser parser;
+        for (std::size_t at = 0; at < nul_then_long.size(); at += piece) {
+            parser.add(std::string_view(nul_then_long).substr(at, piece));
+        }
+        EXPECT_EQ(parser.finish().error, "1: a NUL byte in the line") << piece;
+    }
+    const std::string long_then_nul = std::string(kMaxScriptLine, ' ') + '\0';
+    EXPECT_EQ(parse_key_script(long_then_nul).error, "1: line longer than 1024 bytes");
+
     EXPECT_EQ(parse_key_script("1 press d\n1 release d\n", 2).error, "");
     const KeyScriptResult over = parse_key_script("1 press d\n# c\n1 release d\n2 press d\n", 2);
     EXPECT_EQ(over.error, "4: more than 2 events, the most a key script may hold");
