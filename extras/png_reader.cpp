@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 
+#include "os/echo_quote.hpp"
+
 namespace biosrt {
 namespace {
 
@@ -148,7 +150,8 @@ struct PngReader::Decoder {
                     return;
                 }
             } else if (critical && length > kMaxSmallChunk) {
-                problem = "a " + std::string(type) + " chunk of " + std::to_string(length) +
+                // A damaged file's chunk type may be any four bytes, a line break among them.
+                problem = "a " + echo_quote(type) + " chunk of " + std::to_string(length) +
                           " bytes, more than a picture needs";
                 return;
             }

@@ -115,6 +115,9 @@ GREY_16 = png(8, 8, 4, 16, [bytes([x * 30, 0, 255, 255] * 8) for x in range(8)])
 ODD = png(12, 8, 2, 8, rgb_tiles(12, 8))
 HUGE = png(5000, 8, 0, 8, [])  # refused before its pixels are read
 DAMAGED = RGB_16[:len(RGB_16) // 2]
+# A critical chunk of a damaged file whose type holds a line break: named within one line.
+BROKEN_CHUNK_TYPE = (RGB_16[:8 + 25] + struct.pack(">I", 0x0E15449C) + b"\n\x01rZ" +
+                     RGB_16[8 + 25:])
 
 
 def conversion(arguments, picture=b""):
@@ -136,6 +139,7 @@ ASSETS = {
     "odd_size": conversion([b"tiles"], ODD),
     "huge": conversion([b"map"], HUGE),
     "damaged": conversion([b"map"], DAMAGED),
+    "broken_chunk_type": conversion([b"map"], BROKEN_CHUNK_TYPE),
     "bad_options": conversion([b"map", b"--frame", b"8x8", b"--bogus"], RGB_16),
 }
 

@@ -186,6 +186,10 @@ TEST(ScreenDumpTest, APngsChunksTakeNoMoreMemoryThanItsPicture) {
     // Image data beyond any picture of its size is refused before libpng sees it.
     EXPECT_EQ(read_png(with(png_chunk("IDAT", 1 << 20, std::string(1 << 20, 'x'))), 8, 8).error,
               "unreadable as PNG (more image data than a 8 x 8 picture holds)");
+    // A damaged chunk's type is named within the one line, whatever its bytes are.
+    EXPECT_EQ(read_png(with(png_chunk("\n\x01rZ", 1 << 30, "")), 8, 8).error,
+              "unreadable as PNG (a \"\\n\\x01rZ\" chunk of 1073741824 bytes, more than a "
+              "picture needs)");
 }
 
 }  // namespace
