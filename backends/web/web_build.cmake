@@ -9,11 +9,12 @@
 get_target_property(_biosrt_sources biosrt SOURCES)
 list(FILTER _biosrt_sources EXCLUDE REGEX
   "/(app/window_choice|extras/png_file|extras/png_reader|extras/gif_recorder)\\.cpp$")
-# Of the window's parts in backends/, the page pauses, steps and fast-forwards as the window does.
+# Of the window's parts in backends/, the page pauses, steps and fast-forwards as the window
+# does, and its state viewer keeps the window's viewer's pace.
 file(GLOB BIOSRT_WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/backends/web/*.cpp
   ${PROJECT_SOURCE_DIR}/app/web/*.cpp ${PROJECT_SOURCE_DIR}/extras/web/*.cpp)
 list(APPEND BIOSRT_WEB_SOURCES ${PROJECT_SOURCE_DIR}/backends/play_control.cpp
-  ${PROJECT_SOURCE_DIR}/backends/retrace_clock.cpp)
+  ${PROJECT_SOURCE_DIR}/backends/retrace_clock.cpp ${PROJECT_SOURCE_DIR}/backends/viewer_pace.cpp)
 set_property(TARGET biosrt PROPERTY SOURCES ${_biosrt_sources} ${BIOSRT_WEB_SOURCES})
 unset(_biosrt_sources)
 
@@ -42,7 +43,7 @@ target_compile_options(biosrt PUBLIC -fexceptions)
 include(GNUInstallDirs)
 set(BIOSRT_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(BIOSRT_WEB_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/biosrt/web)
-set(_biosrt_page_files library_biosrt.js page_shell.html)
+set(_biosrt_page_files library_biosrt.js library_biosrt_viewer.js page_shell.html)
 foreach(file ${_biosrt_page_files})
   set(_biosrt_${file} "$<BUILD_INTERFACE:${BIOSRT_WEB_DIR}/${file}>$<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${BIOSRT_WEB_INSTALL_DIR}/${file}>")
 endforeach()
@@ -53,22 +54,28 @@ endforeach()
 set(BIOSRT_PAGE_LINK_OPTIONS
   -fexceptions -sASYNCIFY "-sASYNCIFY_IMPORTS=['biosrt_page_wait_frame','biosrt_page_yield']"
   "SHELL:--js-library ${_biosrt_library_biosrt.js}"
-  "SHELL:--shell-file ${_biosrt_page_shell.html}"
+  "SHELL:--js-library ${_biosrt_library_biosrt_viewer.js}"
+  # A page's own shell where biosrt_page gave it one, with its title and words.
+  "SHELL:--shell-file $<IF:$<BOOL:$<TARGET_PROPERTY:BIOSRT_PAGE_SHELL>>,$<TARGET_PROPERTY:BIOSRT_PAGE_SHELL>,${_biosrt_page_shell.html}>"
   $<$<NOT:$<CONFIG:Debug>>:-O3>
   -sINVOKE_RUN=0 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -lidbfs.js
   # Debian's emcc 3.1.6 fails to call htmlmin; the page is small as it is.
   -sMINIFY_HTML=0
   "-sEXPORTED_FUNCTIONS=['_main','_biosrt_page_arguments','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','stringToUTF8','lengthBytesUTF8','FS','addRunDependency','removeRunDependency']")
-# A page is linked again when its JavaScript or its shell changes.
-set(BIOSRT_PAGE_LINK_DEPENDS
-  $<BUILD_INTERFACE:${BIOSRT_WEB_DIR}/library_biosrt.js>
-  $<BUILD_INTERFACE:${BIOSRT_WEB_DIR}/page_shell.html>)
+# A page is linked again when its JavaScript or its shell changes, here or installed.
+set(BIOSRT_PAGE_LINK_DEPENDS ${_biosrt_library_biosrt.js} ${_biosrt_library_biosrt_viewer.js}
+  ${_biosrt_page_shell.html})
 unset(_biosrt_library_biosrt.js)
+unset(_biosrt_library_biosrt_viewer.js)
 unset(_biosrt_page_shell.html)
 set(CMAKE_EXECUTABLE_SUFFIX .html)
+# biosrt_page for the pages built here, as the package gives it to a client's.
+set(BIOSRT_PAGE_SHELL_TEMPLATE ${BIOSRT_WEB_DIR}/page_shell.html)
+include(${PROJECT_SOURCE_DIR}/cmake/biosrtPage.cmake)
 # With what gives a built page its manifest and offline worker (page_offline.py).
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/library_biosrt.js ${CMAKE_CURRENT_LIST_DIR}/page_shell.html
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/library_biosrt.js
+  ${CMAKE_CURRENT_LIST_DIR}/library_biosrt_viewer.js ${CMAKE_CURRENT_LIST_DIR}/page_shell.html
   ${CMAKE_CURRENT_LIST_DIR}/page_offline.py ${CMAKE_CURRENT_LIST_DIR}/page_worker.js
   DESTINATION ${BIOSRT_WEB_INSTALL_DIR})
 # The asset converter is the host's (tools/assets/ is not built here); biosrt_add_assets finds
