@@ -47,6 +47,7 @@ var LibraryBiosrtViewer = {
       var roomH = (beside ? main.height : main.height * 0.6) - line;
       var scale = Math.max(0.5, Math.min(1, roomW / w, roomH / h));
       views.style.zoom = scale;
+      views.classList.toggle('scaled', scale < 1);
       if (beside) {
         viewer.style.width = Math.min(Math.ceil(w * scale), roomW) + 'px';
       } else {
