@@ -238,7 +238,8 @@ var LibraryBiosrtPage = {
                    two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds());
       page.shotsThatSecond = second === page.shotSecond ? page.shotsThatSecond + 1 : 1;
       page.shotSecond = second;
-      return prefix + '-' + second + '-' + ('00' + page.shotsThatSecond).slice(-3) + '.' + extension;
+      var number = ('00' + page.shotsThatSecond).slice(-3);
+      return prefix + '-' + second + '-' + number + '.' + extension;
     },
 
     download: function(blob, name) {

@@ -200,7 +200,8 @@ var LibraryBiosrtViewer = {
   biosrt_page_dump_finish: function(name, text, length) {
     var files = BiosrtViewer.dumped;
     BiosrtViewer.dumped = [];
-    files.push(Promise.resolve({name: UTF8ToString(name), bytes: HEAPU8.slice(text, text + length)}));
+    var words = {name: UTF8ToString(name), bytes: HEAPU8.slice(text, text + length)};
+    files.push(Promise.resolve(words));
     var zip = BiosrtPage.fileName('biosrt-state', 'zip');
     Promise.all(files).then(function(all) {
       BiosrtPage.download(new Blob([BiosrtViewer.zip(all)], {type: 'application/zip'}), zip);

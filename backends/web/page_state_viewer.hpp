@@ -1,7 +1,5 @@
-// The state viewer on a page: the state views in canvases beside the program's, redrawn at the
-// window's viewer's pace, the line over them naming what lies under the pointer; keys 1-4
-// typed into it toggle the picture view's layers and masks. And F8's state dump, which a page
-// downloads as one zip of the files --dump-state writes.
+// The state viewer on a page, the state views in canvases beside the picture at the window's
+// viewer's pace, and F8's state dump, which a page downloads as one zip.
 #pragma once
 
 #include <array>
@@ -16,6 +14,8 @@
 
 namespace biosrt {
 
+// The line over the views names what lies under the pointer; keys 1-4 typed into the viewer
+// toggle the picture view's layers and masks.
 class PageStateViewer {
   public:
     // What the viewer shows and F8 dumps; nullptr closes the viewer and makes both do nothing.

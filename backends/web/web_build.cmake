@@ -51,12 +51,13 @@ endforeach()
 # unit tests, which link the library alone, run under node. The blocking loops of a program
 # wait for animation frames through ASYNCIFY; the page calls main itself once it has read the
 # options in its address.
+set(_biosrt_own_shell "$<TARGET_PROPERTY:BIOSRT_PAGE_SHELL>")
 set(BIOSRT_PAGE_LINK_OPTIONS
   -fexceptions -sASYNCIFY "-sASYNCIFY_IMPORTS=['biosrt_page_wait_frame','biosrt_page_yield']"
   "SHELL:--js-library ${_biosrt_library_biosrt.js}"
   "SHELL:--js-library ${_biosrt_library_biosrt_viewer.js}"
   # A page's own shell where biosrt_page gave it one, with its title and words.
-  "SHELL:--shell-file $<IF:$<BOOL:$<TARGET_PROPERTY:BIOSRT_PAGE_SHELL>>,$<TARGET_PROPERTY:BIOSRT_PAGE_SHELL>,${_biosrt_page_shell.html}>"
+  "SHELL:--shell-file $<IF:$<BOOL:${_biosrt_own_shell}>,${_biosrt_own_shell},${_biosrt_page_shell.html}>"
   $<$<NOT:$<CONFIG:Debug>>:-O3>
   -sINVOKE_RUN=0 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -lidbfs.js
   # Debian's emcc 3.1.6 fails to call htmlmin; the page is small as it is.
@@ -69,6 +70,7 @@ set(BIOSRT_PAGE_LINK_DEPENDS ${_biosrt_library_biosrt.js} ${_biosrt_library_bios
 unset(_biosrt_library_biosrt.js)
 unset(_biosrt_library_biosrt_viewer.js)
 unset(_biosrt_page_shell.html)
+unset(_biosrt_own_shell)
 set(CMAKE_EXECUTABLE_SUFFIX .html)
 # biosrt_page for the pages built here, as the package gives it to a client's.
 set(BIOSRT_PAGE_SHELL_TEMPLATE ${BIOSRT_WEB_DIR}/page_shell.html)
