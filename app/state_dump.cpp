@@ -50,6 +50,17 @@ std::vector<std::string> state_dump_file_names() {
     return names;
 }
 
+StateDumpFiles state_dump_files(const Runtime& runtime, int sheet_palette) {
+    StateDumpFiles files;
+    const StateViewInput input = view_input(runtime, sheet_palette);
+    for (const ViewFile& file : kViewFiles) {
+        files.pictures.emplace_back(file.name, draw_state_view(input, file.view));
+    }
+    files.document_name = kStateFile;
+    files.document = state_json(runtime);
+    return files;
+}
+
 std::string write_state_dump(const std::string& directory, const Runtime& runtime,
                              int sheet_palette) {
     namespace fs = std::filesystem;
@@ -60,15 +71,15 @@ std::string write_state_dump(const std::string& directory, const Runtime& runtim
         errno = made ? made.value() : ENOTDIR;
         return directory;
     }
-    const StateViewInput input = view_input(runtime, sheet_palette);
-    for (const ViewFile& file : kViewFiles) {
-        const std::string path = (fs::path(directory) / file.name).string();
-        if (!write_png(path.c_str(), draw_state_view(input, file.view))) {
+    const StateDumpFiles files = state_dump_files(runtime, sheet_palette);
+    for (const auto& [name, picture] : files.pictures) {
+        const std::string path = (fs::path(directory) / name).string();
+        if (!write_png(path.c_str(), picture)) {
             return path;
         }
     }
-    const std::string json_path = (fs::path(directory) / kStateFile).string();
-    if (!write_text_file(json_path, state_json(runtime))) {
+    const std::string json_path = (fs::path(directory) / files.document_name).string();
+    if (!write_text_file(json_path, files.document)) {
         return json_path;
     }
     return {};

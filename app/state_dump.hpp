@@ -1,5 +1,6 @@
 // The state dump: the state views as PNG files and the state in words as state.json, written
-// at the end of a run (--dump-state) or at once from the window (F8, into numbered folders).
+// at the end of a run (--dump-state) or at once from the window (F8, into numbered folders), or
+// handed to a page, which has no files, to download.
 #pragma once
 
 #include <string>
@@ -20,6 +21,9 @@ std::string write_state_dump(const std::string& directory, const Runtime& runtim
 // The names of the files write_state_dump writes into its folder.
 std::vector<std::string> state_dump_file_names();
 
+// What write_state_dump writes, not yet encoded: the pictures and the document.
+StateDumpFiles state_dump_files(const Runtime& runtime, int sheet_palette);
+
 // The window's state viewer looking at one runtime. Its dumps go into the next free numbered
 // folder (001, 002, ...) under `root`.
 class RuntimeViewSource final : public StateViewSource {
@@ -31,6 +35,7 @@ class RuntimeViewSource final : public StateViewSource {
     const StateViewImages& views() const override { return views_.images(); }
     std::string describe(StateView view, int x, int y) override;
     std::string dump_now() override;
+    StateDumpFiles dump_files() override { return state_dump_files(runtime_, sheet_palette_); }
     void set_picture_toggles(const PictureToggles& toggles) override { toggles_ = toggles; }
     std::string status() const override;
 

@@ -1,9 +1,11 @@
 // What a backend's state viewer asks of the program it shows: pictures of the console's state, a
-// line about what lies under a point of one, and a state dump written at once.
+// line about what lies under a point of one, and a state dump written at once or handed over.
 #pragma once
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pc/rgb_image.hpp"
 
@@ -26,6 +28,14 @@ struct PictureToggles {
 using StateViewImages = std::array<RgbImage, kStateViewCount>;
 using StateViewChanges = std::array<bool, kStateViewCount>;
 
+// The files of a state dump before they are written: each picture and the state document,
+// each with its file name.
+struct StateDumpFiles {
+    std::vector<std::pair<std::string, RgbImage>> pictures;
+    std::string document_name;
+    std::string document;
+};
+
 class StateViewSource {
   public:
     virtual ~StateViewSource() = default;
@@ -38,6 +48,8 @@ class StateViewSource {
     virtual std::string describe(StateView view, int x, int y) = 0;
     // Writes the whole state dump into a new numbered folder and says where, or why not.
     virtual std::string dump_now() = 0;
+    // The whole state dump as it is now, for a backend that has no files to write it into.
+    virtual StateDumpFiles dump_files() = 0;
     // The picture view's toggles from now on.
     virtual void set_picture_toggles(const PictureToggles& toggles) = 0;
     // A line on the run as it goes (the ticks' times), for the title; empty for none.

@@ -39,7 +39,7 @@ constexpr Refusal kRefusals[] = {
     {"display", kPageFills},
     {"vsync", "a page always draws once an animation frame"},
     {"fullscreen", "a browser goes fullscreen only when asked from the page itself"},
-    {"title", "the page's title is the program's name"},
+    {"title", "a page has the title it was built with (biosrt_page)"},
     {"pause-on-focus-loss", "a page pauses while its tab is hidden"},
 };
 

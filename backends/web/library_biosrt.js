@@ -1,12 +1,14 @@
 // The page side of the web backend (backends/web/web_backend.cpp): the canvas drawn once an
 // animation frame, KeyboardEvent.code queued for the program, the touch controls, the text
-// console, the waits.
+// screen, the waits, the downloads of screenshots and recordings. The state viewer's side is
+// library_biosrt_viewer.js.
 var LibraryBiosrtPage = {
+  $BiosrtPage__deps: ['$BiosrtViewer'],
   $BiosrtPage: {
     canvas: null,
     context: null,
     turned: null,
-    console: null,
+    text: null,
     keys: [],
     layout: 0,
     fingers: {},  // where each finger on the page came down: a control, or null
@@ -19,6 +21,17 @@ var LibraryBiosrtPage = {
     shotsThatSecond: 0,
     squarePixels: false,
     integerScale: false,
+    title: '',
+    paused: false,
+    recorder: null,
+    ended: false,
+    listeners: [],  // [target, type, listener, options] of each listener the page added
+    resizes: null,  // the ResizeObserver of the picture's room
+
+    listen: function(target, type, listener, options) {
+      target.addEventListener(type, listener, options);
+      BiosrtPage.listeners.push([target, type, listener, options]);
+    },
 
     // Fills the page, or what the touch controls leave of it, with the picture: 320 x 240 for
     // the old monitor's 4:3 or 320 x 200 with square pixels, stretched as far as it fits, or
@@ -28,6 +41,7 @@ var LibraryBiosrtPage = {
       var page = BiosrtPage;
       var body = document.body;
       var ratio = window.devicePixelRatio || 1;
+      BiosrtViewer.fit();
       var room = page.canvas.parentElement.getBoundingClientRect();
       var turned = page.layout !== 0 && window.innerHeight > window.innerWidth;
       var shown = turned ? page.turned : page.canvas;
@@ -38,8 +52,7 @@ var LibraryBiosrtPage = {
       body.classList.toggle('turned', turned);
       page.drawTurned();
       var outW = Math.max(1, Math.floor(room.width * ratio));
-      var roomH = body.classList.contains('touch') ? room.height : window.innerHeight - room.top;
-      var outH = Math.max(1, Math.floor(roomH * ratio));
+      var outH = Math.max(1, Math.floor(room.height * ratio));
       var inW = shown.width;
       var inH = shown.height;
       var shapeH = BiosrtPage.squarePixels ? inH : inH * 1.2;
@@ -62,6 +75,11 @@ var LibraryBiosrtPage = {
       }
       shown.style.width = (w / ratio) + 'px';
       shown.style.height = (h / ratio) + 'px';
+      // The REC mark sits in the picture's top right corner.
+      var picture = shown.getBoundingClientRect();
+      var mark = document.getElementById('rec').style;
+      mark.top = (picture.top - room.top) + 'px';
+      mark.right = (room.right - picture.right) + 'px';
     },
 
     // A turned layout's picture as the console held on its side shows it: layout 1's area,
@@ -190,13 +208,82 @@ var LibraryBiosrtPage = {
 
     // Keys the program has: every key of the PC keyboard but those the page keeps for itself.
     onKey: function(event, down) {
-      if (event.ctrlKey && (event.code === 'KeyR' || event.code === 'KeyW')) {
-        return;  // reload and close stay the browser's
+      // Reload and close stay the browser's, and every key once the program ended.
+      if (BiosrtPage.ended || (event.ctrlKey && (event.code === 'KeyR' || event.code === 'KeyW'))) {
+        return;
       }
       event.preventDefault();
       BiosrtPage.showTouch(false);
       var action = (down ? (event.repeat ? 1 : 0) : 2) | (event.altKey ? 4 : 0);
+      var viewer = document.getElementById('viewer');
+      if (viewer.contains(document.activeElement) && !event.ctrlKey && !event.altKey &&
+          !event.metaKey) {
+        action |= 8;  // typed into the state viewer
+      }
       BiosrtPage.keys.push([event.code, action]);
+    },
+
+    showTitle: function() {
+      var page = BiosrtPage;
+      document.title = page.title + (page.paused ? ' (PAUSED)' : '') +
+                       (page.recorder ? ' (RECORDING)' : '');
+    },
+
+    // PREFIX-YYYYMMDD-HHMMSS-NNN.EXTENSION, NNN counting that second's files.
+    fileName: function(prefix, extension) {
+      var page = BiosrtPage;
+      var two = function(n) { return (n < 10 ? '0' : '') + n; };
+      var now = new Date();
+      var second = now.getFullYear() + two(now.getMonth() + 1) + two(now.getDate()) + '-' +
+                   two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds());
+      page.shotsThatSecond = second === page.shotSecond ? page.shotsThatSecond + 1 : 1;
+      page.shotSecond = second;
+      var number = ('00' + page.shotsThatSecond).slice(-3);
+      return prefix + '-' + second + '-' + number + '.' + extension;
+    },
+
+    download: function(blob, name) {
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = name;
+      link.click();
+      setTimeout(function() { URL.revokeObjectURL(link.href); }, 1000);
+    },
+
+    // The mark and the title go at once; the recorder hands over its last part, then
+    // downloads the whole.
+    stopRecording: function() {
+      var page = BiosrtPage;
+      var recorder = page.recorder;
+      page.recorder = null;
+      document.body.classList.remove('recording');
+      page.showTitle();
+      recorder.stop();
+    },
+
+    // What the page says of its own doings, as the window says it on the standard error.
+    say: function(text) {
+      err(Module['thisProgram'] + ': ' + text);
+    },
+
+    // At the program's end a recording still running is downloaded, the state viewer goes,
+    // and the keys are the browser's again; the picture still fits the page.
+    close: function() {
+      var page = BiosrtPage;
+      page.ended = true;
+      if (page.recorder) {
+        page.stopRecording();
+      }
+      document.body.classList.remove('viewer');
+      page.fit();
+    },
+
+    // For a fresh instance of the program, which brings its own.
+    removeListeners: function() {
+      var page = BiosrtPage;
+      page.listeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2], l[3]); });
+      page.listeners = [];
+      page.resizes.disconnect();
     },
   },
 
@@ -204,22 +291,29 @@ var LibraryBiosrtPage = {
   biosrt_page_open: function(squarePixels, integerScale) {
     var page = BiosrtPage;
     page.canvas = document.getElementById('screen');
-    page.console = document.getElementById('console');
+    page.text = document.getElementById('text');
     page.context = page.canvas.getContext('2d', {alpha: false});
     page.turned = document.getElementById('turned');
     page.squarePixels = squarePixels !== 0;
     page.integerScale = integerScale !== 0;
+    page.title = document.title;
+    Module['removePageListeners'] = page.removeListeners;
     if (!document.documentElement.requestFullscreen) {
       document.getElementById('full').classList.add('off');
     }
     page.showTouch(window.matchMedia('(pointer: coarse)').matches);
     page.fit();
-    window.addEventListener('resize', page.fit);
-    window.addEventListener('keydown', function(e) { page.onKey(e, true); });
-    window.addEventListener('keyup', function(e) { page.onKey(e, false); });
+    // The picture's room changes with the window, and with the text, the console, and the
+    // state viewer beside it.
+    page.resizes = new ResizeObserver(function() { page.fit(); });
+    page.resizes.observe(page.canvas.parentElement);
+    page.listen(window, 'resize', page.fit);
+    page.listen(window, 'keydown', function(e) { page.onKey(e, true); });
+    page.listen(window, 'keyup', function(e) { page.onKey(e, false); });
     ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function(type) {
-      document.addEventListener(type, page.onTouch, {passive: false});
+      page.listen(document, type, page.onTouch, {passive: false});
     });
+    BiosrtViewer.open();
   },
 
   biosrt_page_draw__deps: ['$BiosrtPage'],
@@ -232,9 +326,20 @@ var LibraryBiosrtPage = {
     }
   },
 
+  // The next animation frame, or a timer where none comes: a browser gives a page under
+  // virtual time (headless Chromium's --virtual-time-budget, its screenshots) no frames, and
+  // a visible page always a frame well within the timer.
   biosrt_page_wait_frame: function() {
     return Asyncify.handleSleep(function(wakeUp) {
-      requestAnimationFrame(function() { wakeUp(); });
+      var frame = 0;
+      var timer = 0;
+      var wake = function() {
+        cancelAnimationFrame(frame);
+        clearTimeout(timer);
+        wakeUp();
+      };
+      frame = requestAnimationFrame(wake);
+      timer = setTimeout(wake, 100);
     });
   },
 
@@ -266,9 +371,11 @@ var LibraryBiosrtPage = {
     return event[1];
   },
 
+  // What the program writes in text mode has a place of its own, under the picture it ended
+  // on; the console beside it keeps what it wrote on its standard output and error.
   biosrt_page_write_text__deps: ['$BiosrtPage'],
   biosrt_page_write_text: function(text, length) {
-    BiosrtPage.console.textContent += UTF8ToString(text, length);
+    BiosrtPage.text.textContent += UTF8ToString(text, length);
   },
 
   biosrt_page_set_graphics__deps: ['$BiosrtPage'],
@@ -276,7 +383,6 @@ var LibraryBiosrtPage = {
     document.body.classList.toggle('text-mode', graphics === 0);
     if (graphics === 0) {
       BiosrtPage.showTouch(false);
-      BiosrtPage.console.textContent = '';
     }
   },
 
@@ -284,9 +390,11 @@ var LibraryBiosrtPage = {
     Module['recording'] = (Module['recording'] || '') + UTF8ToString(lines, length);
   },
 
+  biosrt_page_show_paused__deps: ['$BiosrtPage'],
   biosrt_page_show_paused: function(paused) {
     document.body.classList.toggle('paused', paused !== 0);
-    document.title = document.title.replace(/ \(PAUSED\)$/, '') + (paused ? ' (PAUSED)' : '');
+    BiosrtPage.paused = paused !== 0;
+    BiosrtPage.showTitle();
   },
 
   biosrt_page_toggle_fullscreen__deps: ['$BiosrtPage'],
@@ -297,20 +405,46 @@ var LibraryBiosrtPage = {
   biosrt_page_screenshot__deps: ['$BiosrtPage'],
   biosrt_page_screenshot: function() {
     var page = BiosrtPage;
-    var two = function(n) { return (n < 10 ? '0' : '') + n; };
-    var now = new Date();
-    var second = now.getFullYear() + two(now.getMonth() + 1) + two(now.getDate()) + '-' +
-                 two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds());
-    page.shotsThatSecond = second === page.shotSecond ? page.shotsThatSecond + 1 : 1;
-    page.shotSecond = second;
-    var name = 'biosrt-' + second + '-' + ('00' + page.shotsThatSecond).slice(-3) + '.png';
-    page.canvas.toBlob(function(blob) {
-      var link = document.createElement('a');
-      link.href = URL.createObjectURL(blob);
-      link.download = name;
-      link.click();
-      setTimeout(function() { URL.revokeObjectURL(link.href); }, 1000);
-    }, 'image/png');
+    var name = page.fileName('biosrt', 'png');
+    page.canvas.toBlob(function(blob) { page.download(blob, name); }, 'image/png');
+  },
+
+  // F6: the canvas as WebM video through the browser's MediaRecorder, downloaded when it
+  // stops; the REC mark and the title say it records.
+  biosrt_page_toggle_capture__deps: ['$BiosrtPage'],
+  biosrt_page_toggle_capture: function() {
+    var page = BiosrtPage;
+    if (page.recorder) {
+      page.stopRecording();
+      return;
+    }
+    if (!window.MediaRecorder || !page.canvas.captureStream ||
+        !MediaRecorder.isTypeSupported('video/webm')) {
+      page.say('this browser records no WebM video');
+      return;
+    }
+    var name = page.fileName('biosrt', 'webm');
+    var parts = [];
+    var recorder = new MediaRecorder(page.canvas.captureStream(), {mimeType: 'video/webm'});
+    recorder.ondataavailable = function(event) {
+      if (event.data.size > 0) {
+        parts.push(event.data);
+      }
+    };
+    recorder.onstop = function() {
+      page.download(new Blob(parts, {type: 'video/webm'}), name);
+      page.say('WebM downloaded as ' + name);
+    };
+    recorder.start();
+    page.recorder = recorder;
+    document.body.classList.add('recording');
+    page.showTitle();
+    page.say('recording ' + name);
+  },
+
+  biosrt_page_close__deps: ['$BiosrtPage'],
+  biosrt_page_close: function() {
+    BiosrtPage.close();
   },
 
   biosrt_page_gamepad__deps: ['$BiosrtPage'],

@@ -33,6 +33,7 @@ WebBackend::WebBackend(const WindowOptions& options, KeyScript script)
 
 WebBackend::~WebBackend() {
     end_recording();
+    biosrt_page_close();
 }
 
 std::string WebBackend::end_recording() {
@@ -52,9 +53,10 @@ void WebBackend::hand_recording_to_page() {
 
 void WebBackend::set_graphics_mode(bool graphics) {
     // Every way out begins with text mode: the picture the program ended on stays on the
-    // canvas, as --screen-raw keeps it.
+    // canvas, as --screen-raw keeps it; the state viewer goes with the graphics.
     if (!graphics) {
         draw();
+        viewer_.close();
     }
     biosrt_page_set_graphics(graphics ? 1 : 0);
 }
@@ -63,6 +65,7 @@ void WebBackend::present(const HostScreen& screen, const HostColourTable& colour
     screen_ = &screen;
     colours_ = &colours;
     drawn_ = false;
+    viewer_.follow(ViewerPace::Clock::now());
 }
 
 void WebBackend::draw() {
@@ -94,6 +97,7 @@ void WebBackend::wait_retrace() {
     ++retraces_;
     // Paused, no tick completes: the program waits here, and its keys wait for it.
     while (play_.paused() && !play_.take_step()) {
+        viewer_.catch_up();
         next_frame();
         read_page_keys();
         due_ms_ = biosrt_page_now();
@@ -156,11 +160,17 @@ void WebBackend::act(HostAction action) {
         case HostAction::screenshot:
             biosrt_page_screenshot();
             break;
+        case HostAction::capture:
+            biosrt_page_toggle_capture();
+            break;
+        case HostAction::state_viewer:
+            viewer_.toggle();
+            break;
+        case HostAction::state_dump:
+            viewer_.download_dump();
+            break;
         case HostAction::deliver:
         case HostAction::none:
-        case HostAction::state_viewer:
-        case HostAction::state_dump:
-        case HostAction::capture:
             break;
     }
 }
@@ -169,6 +179,9 @@ void WebBackend::read_page_keys() {
     char code[32];
     for (int event; (event = biosrt_page_next_key(code, sizeof code)) >= 0;) {
         const auto action = static_cast<KeyAction>(event & kPageKeyActionMask);
+        if ((event & kPageKeyInViewer) != 0 && viewer_.take_key(code, action)) {
+            continue;
+        }
         if (code == kPauseCode) {
             append_pause_codes(action, pending_);
             continue;
@@ -183,6 +196,7 @@ void WebBackend::read_page_keys() {
             act(host);
         }
     }
+    viewer_.read_pointer();
 }
 
 void WebBackend::read_page_gamepads() {
@@ -255,6 +269,7 @@ bool WebBackend::wait_scan_codes(std::vector<uint8_t>& codes) {
             pending_.clear();
             return true;
         }
+        viewer_.catch_up();
         next_frame();
     }
 }

@@ -1,9 +1,10 @@
 // The web backend: the program as a page. The HostScreen goes through the colour table into
 // a canvas once an animation frame, the retrace is paced at the refresh rate against the
 // page's animation frames, KeyboardEvent.code becomes the set-1 bytes the window sends, and
-// the stops' text goes to a console on the page. The window's keys work as in the window:
-// F9 pause, F10 one tick, Tab held fast-forward, F11 fullscreen, F12 a screenshot (the
-// canvas's own PNG, downloaded); a page has no state viewer, so F7 and F8 do nothing. The
+// the stops' text goes to a text screen on the page. The window's keys work as in the window:
+// F6 a recording (the canvas's own WebM video, downloaded), F7 the state viewer beside the
+// picture, F8 a state dump (downloaded as a zip), F9 pause, F10 one tick, Tab held
+// fast-forward, F11 fullscreen, F12 a screenshot (the canvas's own PNG, downloaded). The
 // browser's gamepads and the page's touch controls press keys as the window's pads do. Built
 // with emscripten and ASYNCIFY, so the program's blocking loops wait for animation frames
 // instead of holding up the page.
@@ -17,6 +18,7 @@
 
 #include "backends/play_control.hpp"
 #include "backends/web/page_gamepads.hpp"
+#include "backends/web/page_state_viewer.hpp"
 #include "backends/window_backend.hpp"
 #include "input/host_keys.hpp"
 #include "input/key_recorder.hpp"
@@ -41,9 +43,10 @@ class WebBackend final : public WindowBackend {
     bool wait_scan_codes(std::vector<uint8_t>& codes) override;
     void write_text(std::string_view text) override;
 
-    // A page has no state viewer.
-    void set_state_view_source(StateViewSource*) override {}
-    // Nor does it record GIFs.
+    void set_state_view_source(StateViewSource* view_source) override {
+        viewer_.set_source(view_source);
+    }
+    // A page records the canvas as video, not the run's GIF.
     void set_capture_control(CaptureControl*) override {}
     void follow_key_map(const KeyMap& active) override { key_map_ = &active; }
     void follow_output_layout(const uint16_t& word) override { layout_word_ = &word; }
@@ -56,7 +59,7 @@ class WebBackend final : public WindowBackend {
     void next_frame();
     void draw();
     // Moves the page's queued key events into pending_, but for the window's own keys, which
-    // act at once.
+    // act at once, and the state viewer's; and takes the pointer over the state viewer.
     void read_page_keys();
     void act(HostAction action);
     // Moves what the pads and the touch controls hold now into pending_.
@@ -72,6 +75,7 @@ class WebBackend final : public WindowBackend {
     bool pads_due_ = true;  // the page had a turn since the pads were last read
     const KeyMap* key_map_ = nullptr;
     PlayControl play_;
+    PageStateViewer viewer_;
     const uint16_t* layout_word_ = nullptr;
     int page_layout_ = -1;  // as the page was last told, with its usable touch controls
     TouchControls page_controls_ = 0;

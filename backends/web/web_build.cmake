@@ -10,11 +10,12 @@
 get_target_property(_biosrt_sources biosrt SOURCES)
 list(FILTER _biosrt_sources EXCLUDE REGEX
   "/(app/window_choice|app/module_trust|app/window_module_entry|extras/png_file|extras/png_reader|extras/gif_recorder)\\.cpp$")
-# Of the window's parts in backends/, the page pauses, steps and fast-forwards as the window does.
+# Of the window's parts in backends/, the page pauses, steps and fast-forwards as the window
+# does, and its state viewer keeps the window's viewer's pace.
 file(GLOB BIOSRT_WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/backends/web/*.cpp
   ${PROJECT_SOURCE_DIR}/app/web/*.cpp ${PROJECT_SOURCE_DIR}/extras/web/*.cpp)
 list(APPEND BIOSRT_WEB_SOURCES ${PROJECT_SOURCE_DIR}/backends/play_control.cpp
-  ${PROJECT_SOURCE_DIR}/backends/retrace_clock.cpp)
+  ${PROJECT_SOURCE_DIR}/backends/retrace_clock.cpp ${PROJECT_SOURCE_DIR}/backends/viewer_pace.cpp)
 set_property(TARGET biosrt PROPERTY SOURCES ${_biosrt_sources} ${BIOSRT_WEB_SOURCES})
 unset(_biosrt_sources)
 
@@ -38,7 +39,8 @@ target_compile_options(biosrt PUBLIC -fexceptions)
 include(GNUInstallDirs)
 set(BIOSRT_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(BIOSRT_WEB_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/biosrt/web)
-set(_biosrt_page_files library_biosrt.js page_shell.html page_storage.js)
+set(_biosrt_page_files library_biosrt.js library_biosrt_viewer.js page_shell.html
+  page_storage.js)
 foreach(file ${_biosrt_page_files})
   set(_biosrt_${file} "$<BUILD_INTERFACE:${BIOSRT_WEB_DIR}/${file}>$<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${BIOSRT_WEB_INSTALL_DIR}/${file}>")
 endforeach()
@@ -46,10 +48,13 @@ endforeach()
 # unit tests, which link the library alone, run under node. The blocking loops of a program
 # wait for animation frames through ASYNCIFY; the page calls main itself once it has read the
 # options in its address.
+set(_biosrt_own_shell "$<TARGET_PROPERTY:BIOSRT_PAGE_SHELL>")
 set(BIOSRT_PAGE_LINK_OPTIONS
   -fexceptions -sASYNCIFY "-sASYNCIFY_IMPORTS=['biosrt_page_wait_frame','biosrt_page_yield']"
   "SHELL:--js-library ${_biosrt_library_biosrt.js}"
-  "SHELL:--shell-file ${_biosrt_page_shell.html}"
+  "SHELL:--js-library ${_biosrt_library_biosrt_viewer.js}"
+  # A page's own shell where biosrt_page gave it one, with its title and words.
+  "SHELL:--shell-file $<IF:$<BOOL:${_biosrt_own_shell}>,${_biosrt_own_shell},${_biosrt_page_shell.html}>"
   "SHELL:--pre-js ${_biosrt_page_storage.js}"
   $<$<NOT:$<CONFIG:Debug>>:-O3>
   -sINVOKE_RUN=0 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -lidbfs.js
@@ -57,17 +62,21 @@ set(BIOSRT_PAGE_LINK_OPTIONS
   -sMINIFY_HTML=0
   "-sEXPORTED_FUNCTIONS=['_main','_biosrt_page_arguments','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','stringToUTF8','lengthBytesUTF8','FS','addRunDependency','removeRunDependency']")
-# A page is linked again when its JavaScript or its shell changes.
-set(BIOSRT_PAGE_LINK_DEPENDS
-  $<BUILD_INTERFACE:${BIOSRT_WEB_DIR}/library_biosrt.js>
-  $<BUILD_INTERFACE:${BIOSRT_WEB_DIR}/page_shell.html>
-  $<BUILD_INTERFACE:${BIOSRT_WEB_DIR}/page_storage.js>)
+# A page is linked again when its JavaScript or its shell changes, here or installed.
+set(BIOSRT_PAGE_LINK_DEPENDS ${_biosrt_library_biosrt.js} ${_biosrt_library_biosrt_viewer.js}
+  ${_biosrt_page_shell.html} ${_biosrt_page_storage.js})
 unset(_biosrt_library_biosrt.js)
+unset(_biosrt_library_biosrt_viewer.js)
 unset(_biosrt_page_shell.html)
 unset(_biosrt_page_storage.js)
+unset(_biosrt_own_shell)
 set(CMAKE_EXECUTABLE_SUFFIX .html)
+# biosrt_page for the pages built here, as the package gives it to a client's.
+set(BIOSRT_PAGE_SHELL_TEMPLATE ${BIOSRT_WEB_DIR}/page_shell.html)
+include(${PROJECT_SOURCE_DIR}/cmake/biosrtPage.cmake)
 # With what gives a built page its manifest and offline worker (page_offline.py).
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/library_biosrt.js ${CMAKE_CURRENT_LIST_DIR}/page_shell.html
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/library_biosrt.js
+  ${CMAKE_CURRENT_LIST_DIR}/library_biosrt_viewer.js ${CMAKE_CURRENT_LIST_DIR}/page_shell.html
   ${CMAKE_CURRENT_LIST_DIR}/page_offline.py ${CMAKE_CURRENT_LIST_DIR}/page_worker.js
   ${CMAKE_CURRENT_LIST_DIR}/page_storage.js DESTINATION ${BIOSRT_WEB_INSTALL_DIR})
 # The asset converter is the host's (tools/assets/ is not built here); biosrt_add_assets finds

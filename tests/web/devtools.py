@@ -105,6 +105,10 @@ class Browser:
                 return answer.get("result", {})
             self.events.append(answer)
 
+    def allow_downloads(self, folder):
+        """What the pages download goes into the folder, under the names they give."""
+        self.command("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
+
     def open_page(self, url, phone=None):
         """A new tab at the url; phone=(width, height) makes it a phone's screen first."""
         target = self.command("Target.createTarget", {"url": "about:blank"})["targetId"]
@@ -191,21 +195,33 @@ class Page:
             return [r.x, r.y, r.width, r.height];
         }})()""")
 
+    def mouse(self, kind, x, y):
+        """kind mouseMoved, mousePressed or mouseReleased, with the left button, at x, y in CSS
+        pixels."""
+        self.command("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y,
+                                                  "button": "left", "clickCount": 1})
+
+    def click(self, x, y):
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            self.mouse(kind, x, y)
+
     def key(self, code, down):
         self.command("Input.dispatchKeyEvent",
                      {"type": "keyDown" if down else "keyUp", "code": code})
 
-    def canvas_rgba(self):
-        """The canvas's 320 x 200 pixels, RGBA row by row."""
-        encoded = self.evaluate("""(() => {
-            const data = document.getElementById('screen').getContext('2d')
-                .getImageData(0, 0, 320, 200).data;
+    def canvas_rgba(self, selector="#screen"):
+        """The pixels of the canvas the CSS selector names (the 320 x 200 screen unless told),
+        RGBA row by row."""
+        encoded = self.evaluate(f"""(() => {{
+            const canvas = document.querySelector({json.dumps(selector)});
+            const data = canvas.getContext('2d')
+                .getImageData(0, 0, canvas.width, canvas.height).data;
             let text = '';
-            for (let i = 0; i < data.length; i += 0x8000) {
+            for (let i = 0; i < data.length; i += 0x8000) {{
                 text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-            }
+            }}
             return btoa(text);
-        })()""")
+        }})()""")
         return base64.b64decode(encoded)
 
     def screenshot_png(self):

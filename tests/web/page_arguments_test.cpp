@@ -105,7 +105,7 @@ TEST(PageArguments, EveryRefusedOptionIsRefusedWhateverWayItsEqualsSignIsWritten
         {"display", fills},
         {"vsync", "a page always draws once an animation frame"},
         {"fullscreen", "a browser goes fullscreen only when asked from the page itself"},
-        {"title", "the page's title is the program's name"},
+        {"title", "a page has the title it was built with (biosrt_page)"},
         {"pause-on-focus-loss", "a page pauses while its tab is hidden"},
     };
     // The name with its first letter escaped too.
@@ -155,7 +155,7 @@ TEST(PageArguments, ThePageStartsTheProgramWithCheckedLines) {
         {"?keys=1+press+d;5+gif+a.gif;9+end", "!?keys: 5 gif a.gif: a page records no GIFs",
          nullptr},
         {"?keys=", "", ""},
-        {"?title=x", "!?title: the page's title is the program's name", nullptr},
+        {"?title=x", "!?title: a page has the title it was built with (biosrt_page)", nullptr},
         {"?clock=1%0A2", "!a line break in the option --clock", nullptr},
         {"?keys=1+press+nokey",
          "!?keys: line 1: unknown key \"nokey\" (--help lists the key names)", nullptr},

@@ -342,6 +342,7 @@ class ToggleRecordingSource : public StateViewSource {
     const StateViewImages& views() const override { return images_; }
     std::string describe(StateView, int, int) override { return {}; }
     std::string dump_now() override { return {}; }
+    StateDumpFiles dump_files() override { return {}; }
     void set_picture_toggles(const PictureToggles& t) override { toggles = t; }
     std::string status() const override { return {}; }
 

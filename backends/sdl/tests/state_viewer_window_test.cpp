@@ -46,6 +46,7 @@ class MovingSquareSource : public StateViewSource {
     const StateViewImages& views() const override { return images_; }
     std::string describe(StateView, int, int) override { return {}; }
     std::string dump_now() override { return {}; }
+    StateDumpFiles dump_files() override { return {}; }
     void set_picture_toggles(const PictureToggles&) override {}
     std::string status() const override { return {}; }
 
