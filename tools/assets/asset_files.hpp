@@ -1,5 +1,5 @@
-// The converter's outputs: a C header of static const arrays, or raw binary files for
-// load_memory, and writing them so that a failure leaves no part behind.
+// The converter's outputs: raw binary files for load_memory (the C header is c_header's), and
+// writing every output so that a failure leaves no part behind.
 #pragma once
 
 #include <cstdint>
@@ -15,14 +15,12 @@ struct OutputFile {
     std::vector<uint8_t> bytes;
 };
 
-// `name` is a C name: it prefixes the arrays (name_tiles) and, in capitals, the constants
-// (NAME_TILE_COUNT). `made_by` says in the header's first comment how it was made.
-std::string header_text(const Assets& assets, const std::string& name, const std::string& made_by);
-
 // DIR/name_tiles.bin, DIR/name_palettes.bin, ... one file an array, 16-bit words
 // little-endian, as load_memory reads them into a client's arrays.
 std::vector<OutputFile> binary_files(const Assets& assets, const std::string& folder,
                                      const std::string& name);
+// The files of the mode's own arrays alone (base_map.bin, ...), `base` the folder and name.
+std::vector<OutputFile> kind_binary_files(const Assets& assets, const std::string& base);
 
 // 16-bit words as a client's buffers hold them: little-endian, low byte first.
 std::vector<uint8_t> little_endian_bytes(const std::vector<uint16_t>& words);

@@ -12,6 +12,7 @@
 #include "extras/file_save.hpp"
 #include "tools/assets/asset_error.hpp"
 #include "tools/assets/asset_files.hpp"
+#include "tools/assets/c_header.hpp"
 #include "tools/assets/conversion.hpp"
 #include "tools/assets/png_picture.hpp"
 #include "tools/assets/preview.hpp"
