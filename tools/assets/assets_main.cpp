@@ -2,26 +2,28 @@
 #include "tools/assets/assets_main.hpp"
 
 #include <charconv>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "extras/file_save.hpp"
 #include "tools/assets/asset_error.hpp"
 #include "tools/assets/asset_files.hpp"
+#include "tools/assets/build_command.hpp"
 #include "tools/assets/c_header.hpp"
 #include "tools/assets/conversion.hpp"
-#include "tools/assets/png_picture.hpp"
+#include "tools/assets/font_codes.hpp"
+#include "tools/assets/notices.hpp"
+#include "tools/assets/prepared_asset.hpp"
 #include "tools/assets/preview.hpp"
 
 namespace biosrt::assets {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: biosrt-assets tiles|map|sprites|font [OPTION]... INPUT.png -o OUT\n";
+    "Usage: biosrt-assets tiles|map|sprites|font [OPTION]... INPUT.png -o OUT\n"
+    "       biosrt-assets build [OPTION]... MANIFEST -o OUT\n";
 
 constexpr std::string_view kOverview =
     "Converts a PNG picture into the console's tiles, palettes and map cells or\n"
@@ -29,10 +31,13 @@ constexpr std::string_view kOverview =
     "\n"
     "Commands:\n"
     "  tiles    the picture cut into 8 x 8 tiles in reading order\n"
-    "  map      the picture as a map of up to 32 x 32 cells, repeated tiles (also\n"
-    "           flipped ones) stored once\n"
+    "  map      the picture, or a Tiled map (.tmj), as a map of up to 32 x 32\n"
+    "           cells, repeated tiles (also flipped ones) stored once\n"
     "  sprites  a sheet of frames as the tiles of each frame's sprites\n"
-    "  font     the debug text's font, codes 32-126, as tiles (no INPUT)\n"
+    "  font     the glyphs of a picture in the order of --chars, or without INPUT\n"
+    "           the debug text's font, codes 32-126, as tiles\n"
+    "  build    every picture a manifest lists, in one tile space and one set of\n"
+    "           palettes\n"
     "\n"
     "'biosrt-assets COMMAND --help' lists the options of a command.\n";
 
@@ -56,28 +61,45 @@ constexpr std::string_view kTailOptions =
     "  --name NAME           the C name of the arrays (default: OUT's or INPUT's\n"
     "                        name, without folder and suffix)\n"
     "  --preview FILE        also write FILE, a PNG of the screen the runtime shows\n"
-    "                        with the result loaded\n"
+    "                        with the result loaded (a grey checkerboard where the\n"
+    "                        picture is transparent or ends)\n"
+    "  --depfile FILE        also write FILE, a make rule: OUT depends on the files\n"
+    "                        read\n"
     "  -h, --help            print this help and exit\n";
+
+constexpr std::string_view kIndexedOption =
+    "  --indexed             a palette PNG's colour index i of each group of 16 (4 in\n"
+    "                        2bpp) is colour i of a palette, index 0 transparent\n";
+
+constexpr const char* kFontOptions =
+    "  --chars TEXT          INPUT's glyphs are TEXT's characters, in its order\n"
+    "  --codes FIRST-LAST    INPUT's glyphs are of the codes FIRST to LAST\n"
+    "  --fg RRGGBB           the debug font's colour (default FFFFFF)\n"
+    "  --bg RRGGBB           the debug font's cells' colour (default: transparent)\n";
 
 std::string command_help(std::string_view command) {
     std::string text = "Usage: biosrt-assets " + std::string(command) + " [OPTION]... " +
-                       (command == "font" ? "" : "INPUT.png ") + "-o OUT\n";
+                       (command == "font" ? "[INPUT.png] " : "INPUT.png ") + "-o OUT\n";
     if (command == "tiles") {
         text += "The picture cut into 8 x 8 tiles in reading order, each with a palette.\n";
     } else if (command == "map") {
         text +=
             "The picture, at most 256 x 256 pixels, as MapCells for disp_set_map_block;\n"
-            "a tile that repeats, also flipped, is stored once.\n";
+            "a tile that repeats, also flipped, is stored once. A Tiled map (.tmj or\n"
+            ".json) gives its one or two tile layers as layers 1 and 2, its tile set's\n"
+            "picture as the tiles.\n";
     } else if (command == "sprites") {
         text +=
             "A sheet of frames in reading order, each frame's tiles in reading order\n"
             "with the SpriteTileWords that show them in the frame's palette.\n";
     } else {
         text +=
-            "The debug text's 6 x 6 glyphs of codes 32-126 in 8 x 8 tiles: tile\n"
-            "FIRST_TILE + code - 32 shows the code.\n";
+            "The glyphs of INPUT.png, a tile each in reading order, for the characters\n"
+            "of --chars or --codes, with a table from codes to tiles; without INPUT the\n"
+            "debug text's 6 x 6 glyphs of codes 32-126: tile FIRST_TILE + code - 32\n"
+            "shows the code.\n";
     }
-    text += "\nOptions:\n" + std::string(kCommonOptions);
+    text += "\nOptions:\n" + std::string(kCommonOptions) + std::string(kIndexedOption);
     if (command == "tiles" || command == "sprites") {
         text += "  --dedupe              store a tile that repeats once\n";
     }
@@ -85,9 +107,7 @@ std::string command_help(std::string_view command) {
         text += "  --frame WxH           the size of a frame in pixels, multiples of 8\n";
     }
     if (command == "font") {
-        text +=
-            "  --fg RRGGBB           the glyphs' colour (default FFFFFF)\n"
-            "  --bg RRGGBB           the cells' colour (default: transparent)\n";
+        text += kFontOptions;
     }
     return text + std::string(kTailOptions);
 }
@@ -129,14 +149,7 @@ Rgba parse_colour(std::string_view option, std::string_view text) {
             static_cast<uint8_t>(value), 255};
 }
 
-struct CommandLine {
-    ConvertOptions options;
-    std::string input;
-    std::string output;
-    std::string name;
-    std::string preview;
-    bool help = false;
-};
+}  // namespace
 
 CommandLine parse_command_line(AssetMode mode, std::string_view command,
                                const std::vector<std::string_view>& args) {
@@ -185,7 +198,7 @@ CommandLine parse_command_line(AssetMode mode, std::string_view command,
         } else if (option == "--exact") {
             line.options.exact = true;
         } else if (option == "--transparent") {
-            takes({AssetMode::kTiles, AssetMode::kMap, AssetMode::kSprites});
+            takes({AssetMode::kTiles, AssetMode::kMap, AssetMode::kSprites, AssetMode::kFont});
             line.options.transparent = parse_colour(option, value());
         } else if (option == "--palette-base") {
             line.options.palette_base = parse_number(option, value());
@@ -213,11 +226,19 @@ CommandLine parse_command_line(AssetMode mode, std::string_view command,
             line.name = value();
         } else if (option == "--preview") {
             line.preview = value();
+        } else if (option == "--depfile") {
+            line.depfile = value();
+        } else if (option == "--indexed") {
+            line.options.indexed = true;
+        } else if (option == "--chars") {
+            takes({AssetMode::kFont});
+            line.options.font_codes = codes_of_chars(value());
+        } else if (option == "--codes") {
+            takes({AssetMode::kFont});
+            line.options.font_codes = codes_of_range(value());
         } else if (option.size() > 1 && option.front() == '-') {
             throw AssetError(std::string(option) + ": no such option of " + std::string(command) +
                              " (biosrt-assets " + std::string(command) + " --help)");
-        } else if (mode == AssetMode::kFont) {
-            throw AssetError(std::string(option) + ": font takes no picture");
         } else if (!line.input.empty()) {
             throw AssetError(std::string(option) + ": one picture at a time (" + line.input +
                              " came first)");
@@ -232,6 +253,8 @@ CommandLine parse_command_line(AssetMode mode, std::string_view command,
     return line;
 }
 
+namespace {
+
 int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
     if (args.empty()) {
@@ -242,10 +265,14 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
         return 0;
     }
     const std::string_view command = args.front();
+    if (command == "build") {
+        args.erase(args.begin());
+        return run_build(args, out, err);
+    }
     const auto mode = parse_mode(command);
     if (!mode) {
-        throw AssetError(std::string(command) +
-                         ": not a command; tiles, map, sprites or font (biosrt-assets --help)");
+        throw AssetError(std::string(command) + ": not a command; tiles, map, sprites, font or " +
+                         "build (biosrt-assets --help)");
     }
     args.erase(args.begin());
     const CommandLine line = parse_command_line(*mode, command, args);
@@ -270,9 +297,8 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
     name = c_name_of(name);
 
-    const Assets assets = *mode == AssetMode::kFont ? convert_font(line.options)
-                                                    : convert_picture(read_png_picture(line.input),
-                                                                      line.input, line.options);
+    std::vector<std::string> files_read;
+    const Assets assets = convert_prepared(prepare_input(line.input, line.options, files_read));
 
     std::vector<OutputFile> files;
     if (to_folder) {
@@ -288,37 +314,28 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
         const std::string text = header_text(assets, name, made_by);
         files.back().bytes.assign(text.begin(), text.end());
     }
+    bool checkered = false;
     if (!line.preview.empty()) {
-        files.push_back({line.preview, preview_png_bytes(assets)});
+        PreviewPng preview = preview_png(assets);
+        files.push_back({line.preview, std::move(preview.bytes)});
+        checkered = preview.checkered;
         if (files.back().bytes.empty()) {
             throw AssetError(line.preview + ": the PNG could not be made");
         }
     }
-    // A folder to be made is made only once every file outside it is known to be writable.
-    if (to_folder && !fs::is_directory(line.output, ignored)) {
-        std::string folder = line.output;
-        while (folder.size() > 1 && folder.back() == '/') {
-            folder.pop_back();
-        }
-        if (const int error = save_check(folder.c_str()); error != 0) {
-            throw AssetError(line.output + ": the folder cannot be made (" + std::strerror(error) +
-                             ")");
-        }
-        if (!line.preview.empty()) {
-            check_outputs({files.back()});
-        }
-        if (!fs::create_directory(folder, ignored)) {
-            throw AssetError(line.output + ": the folder cannot be made (" + ignored.message() +
-                             ")");
+    if (!line.depfile.empty()) {
+        files.push_back({line.depfile, depfile_bytes(files.front().path, files_read)});
+    }
+    write_outputs(files,
+                  to_folder ? std::vector<std::string>{line.output} : std::vector<std::string>{});
+    const std::string what = line.input.empty() ? "the font" : line.input;
+    for (const auto& notice : {rounding_notice(assets, what), palette_zero_notice(assets, what)}) {
+        if (notice) {
+            err << "biosrt-assets: " << *notice << '\n';
         }
     }
-    write_outputs(files);
-    if (assets.rounded_colours > 0) {
-        err << "biosrt-assets: " << (line.input.empty() ? "the font" : line.input) << ": "
-            << assets.rounded_colours << (assets.shades ? " grey" : " colour")
-            << (assets.rounded_colours > 1 ? "s" : "") << " (" << assets.rounded_pixels << " pixel"
-            << (assets.rounded_pixels > 1 ? "s" : "") << ") rounded to the nearest "
-            << (assets.shades ? "6-bit grey" : "12-bit colour") << '\n';
+    if (checkered) {
+        err << "biosrt-assets: " << checkerboard_notice(line.preview) << '\n';
     }
     return 0;
 }

@@ -124,7 +124,7 @@ std::string kind_arrays(const Assets& assets, const std::string& name) {
                             assets.map_width);
         }
         if (!assets.tileset_cells.empty()) {
-            text += "/* The MapCell that shows each tile of the tile sets, in their order. */\n";
+            text += "/* The MapCell that shows each tile of the tile set, in its order. */\n";
             text += c_array("uint16_t", name + "_tileset_cells", big + "_TILESET_TILES",
                             assets.tileset_cells, 8);
         }

@@ -73,7 +73,7 @@ struct Assets {
     int map_height = 0;
     std::vector<uint16_t> map;         // MapCells, row by row
     std::vector<uint16_t> layer2_map;  // a map of two layers: layer 2's
-    // A map of tile sets: the MapCell that shows each tile of them, in their order.
+    // A map from a Tiled map: the MapCell that shows each tile of its tile set, in its order.
     std::vector<uint16_t> tileset_cells;
     int frame_count = 0;  // sprites: frames of frame_columns x frame_rows tiles
     int frame_columns = 0;

@@ -35,7 +35,7 @@ int lowest_free_palette(const PaletteTable& table, uint16_t allowed) {
 
 std::optional<std::size_t> pack_requests(const std::vector<PaletteRequest>& requests, int capacity,
                                          PaletteTable& table, std::vector<int>& palette_of) {
-    palette_of.assign(requests.size(), 0);
+    palette_of.assign(requests.size(), -1);
     std::vector<std::size_t> order(requests.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {

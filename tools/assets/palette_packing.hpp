@@ -32,7 +32,8 @@ struct PaletteRequest {
 // Each request into a palette of at most `capacity` colours: the largest sets first, each to
 // the taken palette that already has most of its colours, or else to the lowest free one it
 // may take; an empty set goes to the lowest palette it may take. Returns the index of a request
-// that finds no room instead, when one does not; `palette_of` then holds what was placed.
+// that finds no room instead, when one does not; `palette_of` then holds what was placed and
+// -1 for the rest.
 std::optional<std::size_t> pack_requests(const std::vector<PaletteRequest>& requests, int capacity,
                                          PaletteTable& table, std::vector<int>& palette_of);
 

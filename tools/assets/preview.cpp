@@ -159,11 +159,13 @@ PreviewScreen composed(const Assets& loaded, const Assets& shown, uint16_t backg
 constexpr uint8_t kShadeBackground = 0x50;
 constexpr uint16_t kOtherBackground = 1 << 8;
 
-void checker_the_background(const Assets& loaded, const PreviewScreen& first,
+// Whether any pixel shows the background.
+bool checker_the_background(const Assets& loaded, const PreviewScreen& first,
                             const PreviewScreen& second, RgbImage& image) {
     constexpr Rgb kLight{0xCC, 0xCC, 0xCC};
     constexpr Rgb kDark{0x99, 0x99, 0x99};
     const HostRect area = picture_areas(0).front();
+    bool checkered = false;
     for (int y = area.y; y < area.y + area.height; ++y) {
         for (int x = area.x; x < area.x + area.width; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * kHostWidth + x;
@@ -171,9 +173,11 @@ void checker_the_background(const Assets& loaded, const PreviewScreen& first,
                                                             : first.screen[i] != second.screen[i];
             if (background) {
                 image.at(x, y) = ((x - area.x) / 4 + (y - area.y) / 4) % 2 == 0 ? kLight : kDark;
+                checkered = true;
             }
         }
     }
+    return checkered;
 }
 
 }  // namespace
@@ -186,16 +190,16 @@ PreviewScreen compose_preview(const Assets& loaded, const Assets& shown) {
     return composed(loaded, shown, 0);
 }
 
-std::vector<uint8_t> preview_png_bytes(const Assets& assets) {
-    return preview_png_bytes(assets, assets);
+PreviewPng preview_png(const Assets& assets) {
+    return preview_png(assets, assets);
 }
 
-std::vector<uint8_t> preview_png_bytes(const Assets& loaded, const Assets& shown) {
+PreviewPng preview_png(const Assets& loaded, const Assets& shown) {
     const PreviewScreen first = composed(loaded, shown, 0);
     const PreviewScreen second = composed(loaded, shown, kOtherBackground);
     RgbImage image = screen_image(first.screen, first.colours);
-    checker_the_background(loaded, first, second, image);
-    return png_bytes(image);
+    const bool checkered = checker_the_background(loaded, first, second, image);
+    return {png_bytes(image), checkered};
 }
 
 }  // namespace biosrt::assets

@@ -25,8 +25,12 @@ PreviewScreen compose_preview(const Assets& loaded, const Assets& shown);
 
 // The preview as the --screen-png dump writes a screen, with a grey checkerboard where the
 // console picture shows its background, which the picture's transparent pixels and the rest of
-// the picture area do; empty when libpng fails.
-std::vector<uint8_t> preview_png_bytes(const Assets& assets);
-std::vector<uint8_t> preview_png_bytes(const Assets& loaded, const Assets& shown);
+// the picture area do; no bytes when libpng fails.
+struct PreviewPng {
+    std::vector<uint8_t> bytes;
+    bool checkered = false;  // some pixel shows the checkerboard
+};
+PreviewPng preview_png(const Assets& assets);
+PreviewPng preview_png(const Assets& loaded, const Assets& shown);
 
 }  // namespace biosrt::assets
