@@ -79,6 +79,7 @@ class PageRuns(unittest.TestCase):
             ("biosrt-demo", ARGS.demo, 160, "1 press d\n101 release d\n120 press x\n"),
             ("biosrt-demo", ARGS.demo, 400, "1 press d;101 release d;101 press space\n"),
             ("hello", ARGS.hello, 90, "5 press d\n40 press x\n60 release d\n"),
+            ("picture", ARGS.picture, 10, "5 press d\n"),
         ]
         for name, program, frames, script in cases:
             with self.subTest(page=name, frames=frames):
@@ -185,6 +186,7 @@ def main():
     parser.add_argument("--pages", required=True, help="the folder of the built pages")
     parser.add_argument("--demo", required=True, help="the native biosrt-demo")
     parser.add_argument("--hello", required=True, help="the native hello")
+    parser.add_argument("--picture", required=True, help="the native picture")
     parser.add_argument("--chromium", default=find_chromium())
     ARGS, rest = parser.parse_known_args()
     if ARGS.chromium is None:

@@ -146,11 +146,12 @@ UnitPalettes place_groups(const PictureColours& picture, const std::string& sour
     const int room = palettes_from(assets.first_palette, picture, source, options);
     const int groups = static_cast<int>(picture.groups.size());
     if (groups > room) {
-        throw AssetError(
-            source + ": its palette's colours of the tiles are in " + std::to_string(groups) +
-            " groups of " + std::to_string(palette_size(options.format)) + ", but palettes " +
-            std::to_string(assets.first_palette) + " to " +
-            std::to_string(assets.first_palette + room - 1) + " are only " + std::to_string(room));
+        throw AssetError(source + ": its tiles take " + std::to_string(groups) + " groups of " +
+                         std::to_string(palette_size(options.format)) +
+                         " colours of its palette, but palettes " +
+                         std::to_string(assets.first_palette) + " to " +
+                         std::to_string(assets.first_palette + room - 1) + " are only " +
+                         std::to_string(room));
     }
     UnitPalettes out;
     for (int g = 0; g < groups; ++g) {

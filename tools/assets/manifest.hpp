@@ -1,6 +1,7 @@
 // A manifest: the text file that lists a program's assets, one a line as NAME KIND FILE
 // [OPTION]... (KIND tiles, map, sprites or font and its options as that command takes them;
-// FILE - for the debug font), with # starting a comment and "..." quoting a word.
+// FILE - for the debug font), with # at the start of a word starting a comment and "..."
+// quoting a word.
 #pragma once
 
 #include <string>
@@ -29,7 +30,8 @@ inline constexpr const char* kBuildOnlyOptions[] = {
 std::vector<ManifestLine> read_manifest(const std::string& path);
 
 // The words of a line: parted by blanks, "..." one word (\" and \\ in it a quote and a
-// backslash), # outside quotes the start of a comment. Throws AssetError for a quote left open.
+// backslash), # at the start of a word the start of a comment. Throws AssetError for a quote
+// left open.
 std::vector<std::string> manifest_words(const std::string& line);
 
 }  // namespace biosrt::assets

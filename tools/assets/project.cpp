@@ -181,7 +181,8 @@ std::vector<std::vector<int>> PalettePlan::plan(PaletteTable& table, int capacit
         std::string what =
             (asset.options.mode == AssetMode::kSprites ? "the frame at tile (" : "tile (") +
             std::to_string(tile % columns) + ", " + std::to_string(tile / columns) + ") of " +
-            asset.source + ", " + std::to_string(requests[*failure].colours.size()) + " colours";
+            asset.source + " and its " + std::to_string(requests[*failure].colours.size()) +
+            " colours";
         no_room(a, what, requests[*failure].allowed, table, palette_of_unit);
     }
     return palette_of_unit;
@@ -206,8 +207,8 @@ void PalettePlan::no_room(std::size_t failed, const std::string& what, uint16_t 
         }
     }
     throw AssetError(at_line(project_, project_.assets[failed].line) +
-                     ": no palette has room for " + what + " among palettes " +
-                     palette_list(allowed) + " (taken: " + (taken.empty() ? "none" : taken) + ")");
+                     ": no palette of " + palette_list(allowed) + " has room for " + what +
+                     " (taken: " + (taken.empty() ? "none" : taken) + ")");
 }
 
 // The palettes by number as they are set; one a palette taken.

@@ -49,7 +49,7 @@ void check_names(const std::string& text, const std::string& owner,
         const std::string declared = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
         const auto [place, added] = owners.emplace(declared, owner);
         if (!added) {
-            throw AssetError(owner + ": its " + declared + " is also " + place->second + "'s");
+            throw AssetError(owner + ": its " + declared + " is also declared by " + place->second);
         }
     }
 }
@@ -82,7 +82,7 @@ std::string project_header_text(const Project& project, const std::string& name,
     }
     shared += "};\n\n" + tiles_array(space, name) + palettes_array(space, name);
     std::map<std::string, std::string> owners;
-    check_names(shared, "the header's (--name " + name + ")", owners);
+    check_names(shared, "the header's own (--name " + name + ")", owners);
 
     std::string text = "/* " + name + ": " + made_by + "; do not edit. */\n";
     text += "#ifndef " + big + "_ASSETS_H\n#define " + big + "_ASSETS_H\n\n#include <stdint.h>\n\n";
