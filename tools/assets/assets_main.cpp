@@ -112,22 +112,6 @@ std::string command_help(std::string_view command) {
     return text + std::string(kTailOptions);
 }
 
-std::optional<AssetMode> parse_mode(std::string_view command) {
-    if (command == "tiles") {
-        return AssetMode::kTiles;
-    }
-    if (command == "map") {
-        return AssetMode::kMap;
-    }
-    if (command == "sprites") {
-        return AssetMode::kSprites;
-    }
-    if (command == "font") {
-        return AssetMode::kFont;
-    }
-    return std::nullopt;
-}
-
 int parse_number(std::string_view option, std::string_view text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -150,6 +134,22 @@ Rgba parse_colour(std::string_view option, std::string_view text) {
 }
 
 }  // namespace
+
+std::optional<AssetMode> parse_mode(std::string_view command) {
+    if (command == "tiles") {
+        return AssetMode::kTiles;
+    }
+    if (command == "map") {
+        return AssetMode::kMap;
+    }
+    if (command == "sprites") {
+        return AssetMode::kSprites;
+    }
+    if (command == "font") {
+        return AssetMode::kFont;
+    }
+    return std::nullopt;
+}
 
 CommandLine parse_command_line(AssetMode mode, std::string_view command,
                                const std::vector<std::string_view>& args) {

@@ -1,6 +1,7 @@
 // The biosrt-assets program: its command line, help and messages around the conversion.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ struct CommandLine {
     std::string depfile;
     bool help = false;
 };
+
+// tiles, map, sprites or font.
+std::optional<AssetMode> parse_mode(std::string_view command);
 
 // The arguments after the command. Throws AssetError for an option or value it cannot take.
 CommandLine parse_command_line(AssetMode mode, std::string_view command,

@@ -7,16 +7,13 @@
 
 #include "tools/assets/asset_error.hpp"
 #include "tools/assets/colour_words.hpp"
+#include "tools/assets/place_text.hpp"
 
 namespace biosrt::assets {
 namespace {
 
 Rgba grey(uint8_t level) {
     return {widen_6bit(level), widen_6bit(level), widen_6bit(level), 255};
-}
-
-std::string at_text(int x, int y) {
-    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
 
 // Shade number and level 0 the lightest, as in the runtime's own table.

@@ -4,30 +4,19 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 #include "tools/assets/asset_error.hpp"
 #include "tools/assets/asset_layout.hpp"
 #include "tools/assets/colour_keys.hpp"
 #include "tools/assets/palette_packing.hpp"
 #include "tools/assets/picture_colours.hpp"
+#include "tools/assets/place_text.hpp"
 #include "tools/assets/prepared_asset.hpp"
 
 namespace biosrt::assets {
 namespace {
 
 constexpr int kMaxTiles = 512;
-constexpr int kPalettes = 16;
-
-// Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about "(" + a string.
-std::string at_text(int x, int y) {
-    std::string text = "(";
-    text += std::to_string(x);
-    text += ", ";
-    text += std::to_string(y);
-    text += ')';
-    return text;
-}
 
 // In the 2-plane formats colour 0 is transparent only in palettes 4-7 and 12-15, so the
 // palettes of a picture with transparent pixels start in such a group and stay in it.
@@ -39,7 +28,7 @@ bool see_through_2_plane(const PictureColours& colours, const ConvertOptions& op
 int palettes_from(int first, const PictureColours& colours, const std::string& source,
                   const ConvertOptions& options) {
     if (!see_through_2_plane(colours, options)) {
-        return kPalettes - first;
+        return kPaletteCount - first;
     }
     if ((first & 4) == 0) {
         throw AssetError(source + ": transparent pixels, but colour 0 is drawn in palette " +

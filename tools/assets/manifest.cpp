@@ -26,22 +26,6 @@ bool is_c_name(const std::string& name) {
     return true;
 }
 
-std::optional<AssetMode> mode_of_kind(const std::string& kind) {
-    if (kind == "tiles") {
-        return AssetMode::kTiles;
-    }
-    if (kind == "map") {
-        return AssetMode::kMap;
-    }
-    if (kind == "sprites") {
-        return AssetMode::kSprites;
-    }
-    if (kind == "font") {
-        return AssetMode::kFont;
-    }
-    return std::nullopt;
-}
-
 ManifestLine read_line(const std::vector<std::string>& words, const std::filesystem::path& folder) {
     ManifestLine line;
     line.name = words[0];
@@ -52,7 +36,7 @@ ManifestLine read_line(const std::vector<std::string>& words, const std::filesys
         throw AssetError(line.name + ": a line is NAME KIND FILE [OPTION]...");
     }
     line.kind = words[1];
-    const auto mode = mode_of_kind(line.kind);
+    const auto mode = parse_mode(line.kind);
     if (!mode) {
         throw AssetError(line.kind + ": not a kind; tiles, map, sprites or font");
     }

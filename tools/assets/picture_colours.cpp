@@ -7,21 +7,12 @@
 
 #include "tools/assets/asset_error.hpp"
 #include "tools/assets/colour_words.hpp"
+#include "tools/assets/place_text.hpp"
 
 namespace biosrt::assets {
 namespace {
 
 constexpr int kMapSide = 32;
-
-// Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about "(" + a string.
-std::string at_text(int x, int y) {
-    std::string text = "(";
-    text += std::to_string(x);
-    text += ", ";
-    text += std::to_string(y);
-    text += ')';
-    return text;
-}
 
 template <typename Visit>
 void for_each_unit(const TileGrid& grid, Visit visit) {

@@ -33,8 +33,13 @@ std::string palette_list(uint16_t bits) {
         while (last + 1 < kPaletteCount && (bits >> (last + 1) & 1) != 0) {
             ++last;
         }
-        text += (text.empty() ? "" : ", ") + std::to_string(p) +
-                (last > p ? "-" + std::to_string(last) : "");
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about "" + a string.
+        text += text.empty() ? "" : ", ";
+        text += std::to_string(p);
+        if (last > p) {
+            text += '-';
+            text += std::to_string(last);
+        }
         p = last;
     }
     return text.empty() ? "none" : text;
@@ -202,12 +207,12 @@ void PalettePlan::no_room(std::size_t failed, const std::string& what, uint16_t 
             }
         }
         if (bits != 0) {
-            taken += (taken.empty() ? "" : ", ") + project_.assets[a].line.name + " " +
-                     palette_list(bits);
+            taken += taken.empty() ? "" : ", ";
+            taken += project_.assets[a].line.name + " " + palette_list(bits);
         }
     }
-    throw AssetError(at_line(project_, project_.assets[failed].line) +
-                     ": no palette of " + palette_list(allowed) + " has room for " + what +
+    throw AssetError(at_line(project_, project_.assets[failed].line) + ": no palette of " +
+                     palette_list(allowed) + " has room for " + what +
                      " (taken: " + (taken.empty() ? "none" : taken) + ")");
 }
 
@@ -260,10 +265,68 @@ void space_palettes(const PaletteWords& words, const ProjectOptions& options, As
 std::string tiles_taken(const Project& project, std::size_t upto) {
     std::string text = project.blank_tile >= 0 ? "the blank tile 1" : "";
     for (std::size_t a = 0; a < upto; ++a) {
-        text += (text.empty() ? "" : ", ") + project.assets[a].line.name + " " +
+        text += text.empty() ? "" : ", ";
+        text += project.assets[a].line.name + " " +
                 std::to_string(project.assets[a].assets.tiles.size());
     }
     return text.empty() ? "none" : text;
+}
+
+// Every line's asset read and cut into its palette units, with the build's format.
+std::vector<PreparedAsset> prepare_all(const ProjectOptions& options, Project& project) {
+    std::vector<PreparedAsset> prepared;
+    for (const ManifestLine& line : read_manifest(project.manifest)) {
+        ConvertOptions convert = line.options;
+        convert.format = options.format;
+        convert.shades = options.shades;
+        convert.exact = convert.exact || options.exact;
+        try {
+            prepared.push_back(prepare_input(line.input, convert, project.files_read));
+        } catch (const AssetError& error) {
+            throw AssetError(project.manifest + ":" + std::to_string(line.number) + ": " +
+                             error.what());
+        }
+        project.assets.push_back({line, {}, {}});
+    }
+    return prepared;
+}
+
+// The asset's tiles laid out in the store after those before it, with the palettes it takes.
+void place_asset(const PreparedAsset& prepared, const std::vector<int>& palette_of_unit,
+                 const PaletteWords& words, std::size_t index, TileStore& store, Project& project) {
+    const Assets& space = project.space;
+    ProjectAsset& asset = project.assets[index];
+    Assets& assets = asset.assets;
+    assets = prepared.assets;
+    assets.first_tile = store.next_tile();
+    assets.colours_1bpp = space.colours_1bpp;
+    assets.shade_map = space.shade_map;
+    assets.shade_levels = space.shade_levels;
+    assets.greys = space.greys;
+    lay_out_prepared(
+        prepared,
+        picture_tiles(prepared.colours, palette_of_unit, words, space.format, space.colours_1bpp),
+        true, store, assets);
+    assets.tiles = store.tiles_from(assets.first_tile);
+    if (store.next_tile() > kMaxTiles) {
+        throw AssetError(at_line(project, asset.line) + ": needs " +
+                         std::to_string(assets.tiles.size()) + " tiles, but " +
+                         std::to_string(std::max(kMaxTiles - assets.first_tile, 0)) + " of tiles " +
+                         std::to_string(space.first_tile) +
+                         " to 511 are left (taken: " + tiles_taken(project, index) + ")");
+    }
+    std::set<int> numbers;
+    for (std::size_t u = 0; u < palette_of_unit.size(); ++u) {
+        if (!prepared.colours.units[u].colours.empty()) {
+            numbers.insert(palette_of_unit[u]);
+        }
+    }
+    asset.palette_numbers.assign(numbers.begin(), numbers.end());
+    assets.first_palette = numbers.empty() ? space.first_palette : *numbers.begin();
+    assets.palettes.clear();
+    for (int p : asset.palette_numbers) {
+        assets.palettes.push_back(words[static_cast<std::size_t>(p)]);
+    }
 }
 
 }  // namespace
@@ -272,26 +335,12 @@ Project build_project(const std::string& manifest, const ProjectOptions& options
     Project project;
     project.manifest = manifest;
     project.files_read.push_back(manifest);
-    std::vector<PreparedAsset> prepared;
-    for (const ManifestLine& line : read_manifest(manifest)) {
-        ConvertOptions convert = line.options;
-        convert.format = options.format;
-        convert.shades = options.shades;
-        convert.exact = convert.exact || options.exact;
-        try {
-            prepared.push_back(prepare_input(line.input, convert, project.files_read));
-        } catch (const AssetError& error) {
-            throw AssetError(manifest + ":" + std::to_string(line.number) + ": " + error.what());
-        }
-        project.assets.push_back({line, {}, {}});
-    }
+    std::vector<PreparedAsset> prepared = prepare_all(options, project);
     Assets& space = project.space;
-    space = prepared.front().assets;
-    space.mode = AssetMode::kTiles;
+    space.format = options.format;
+    space.shades = options.shades;
+    space.colour_mode = prepared.front().assets.colour_mode;
     space.first_tile = options.first_tile;
-    space.width = space.height = 0;
-    space.rounded_colours = space.rounded_pixels = 0;
-    space.rounded.clear();
     if (options.shades) {
         share_the_greys(prepared, project);
     }
@@ -313,38 +362,7 @@ Project build_project(const std::string& manifest, const ProjectOptions& options
         project.blank_tile = store.add(TilePixels{});
     }
     for (std::size_t a = 0; a < prepared.size(); ++a) {
-        ProjectAsset& asset = project.assets[a];
-        Assets& assets = asset.assets;
-        assets = prepared[a].assets;
-        assets.first_tile = store.next_tile();
-        assets.colours_1bpp = space.colours_1bpp;
-        assets.shade_map = space.shade_map;
-        assets.shade_levels = space.shade_levels;
-        assets.greys = space.greys;
-        lay_out_prepared(prepared[a],
-                         picture_tiles(prepared[a].colours, palette_of_unit[a], words,
-                                       options.format, space.colours_1bpp),
-                         true, store, assets);
-        assets.tiles = store.tiles_from(assets.first_tile);
-        if (store.next_tile() > kMaxTiles) {
-            throw AssetError(at_line(project, asset.line) + ": needs " +
-                             std::to_string(assets.tiles.size()) + " tiles, but " +
-                             std::to_string(std::max(kMaxTiles - assets.first_tile, 0)) +
-                             " of tiles " + std::to_string(options.first_tile) +
-                             " to 511 are left (taken: " + tiles_taken(project, a) + ")");
-        }
-        std::set<int> numbers;
-        for (std::size_t u = 0; u < palette_of_unit[a].size(); ++u) {
-            if (!prepared[a].colours.units[u].colours.empty()) {
-                numbers.insert(palette_of_unit[a][u]);
-            }
-        }
-        asset.palette_numbers.assign(numbers.begin(), numbers.end());
-        assets.first_palette = numbers.empty() ? space.first_palette : *numbers.begin();
-        assets.palettes.clear();
-        for (int p : asset.palette_numbers) {
-            assets.palettes.push_back(words[static_cast<std::size_t>(p)]);
-        }
+        place_asset(prepared[a], palette_of_unit[a], words, a, store, project);
     }
     space.tiles = store.tiles_from(options.first_tile);
     return project;

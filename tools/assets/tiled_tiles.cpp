@@ -3,21 +3,13 @@
 
 #include "tools/assets/asset_error.hpp"
 #include "tools/assets/asset_layout.hpp"
+#include "tools/assets/place_text.hpp"
 
 namespace biosrt::assets {
 namespace {
 
 // Palette 4's colour 0 is transparent in every ColourMode, so an empty cell shows nothing.
 constexpr int kEmptyCellPalette = 4;
-
-std::string at_text(int x, int y) {
-    std::string text = "(";
-    text += std::to_string(x);
-    text += ", ";
-    text += std::to_string(y);
-    text += ')';
-    return text;
-}
 
 template <typename Pixel>
 PixelImage<Pixel> cut_tiles(TiledTileset& tileset, const PixelImage<Pixel>& picture, Pixel clear) {

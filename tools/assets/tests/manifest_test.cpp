@@ -2,6 +2,7 @@
 // palettes packed across them, their header, folder and previews; its words; and each line or
 // build it cannot take named in one line with the manifest's file and line.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <filesystem>
 #include <sstream>
@@ -160,6 +161,35 @@ TEST(Build, TheHeaderNamesEachAssetsTilesPalettesAndSize) {
     EXPECT_EQ(names,
               (std::vector<std::string>{"first_map.bin", "g_palettes.bin", "g_tiles.bin",
                                         "second_cell_tiles.bin", "second_tile_palettes.bin"}));
+}
+
+TEST(Build, AnIndexedPicturesGroupIsAPaletteThatOthersOfItsColoursShare) {
+    TempDir dir;
+    // Group 0 of the palette: colours 1-3 red, green, blue, in that order.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 8;
+    image.height = 8;
+    image.format = PNG_FORMAT_RGBA_COLORMAP;
+    image.colormap_entries = 4;
+    const uint8_t palette[] = {0, 0, 0, 0, 0xFF, 0, 0, 255, 0, 0xFF, 0, 255, 0, 0, 0xFF, 255};
+    std::vector<uint8_t> indexes(64);
+    for (std::size_t p = 0; p < indexes.size(); ++p) {
+        indexes[p] = static_cast<uint8_t>(p % 4);
+    }
+    ASSERT_NE(
+        png_image_write_to_file(&image, dir.file("gem.png").c_str(), 0, indexes.data(), 0, palette),
+        0);
+    write_tiles(dir, "grass.png", {{{0, 0xFF, 0}, {0, 0, 0xFF}}});
+    dir.write("g.assets", "grass map grass.png\ngem map gem.png --indexed\n");
+    const Project project = build_project(dir.file("g.assets"), ProjectOptions{});
+    ASSERT_EQ(project.space.palettes.size(), 1u) << "the grass's colours are the gem's";
+    EXPECT_EQ(project.space.palettes[0][1], 0xF00);
+    EXPECT_EQ(project.space.palettes[0][2], 0x0F0);
+    EXPECT_EQ(project.space.palettes[0][3], 0x00F);
+    const TilePixels& grass = project.space.tiles[project.assets[0].assets.map[0] & 0x1FF];
+    EXPECT_EQ(grass[0], 2) << "green is the gem's colour 2";
+    EXPECT_EQ(grass[1], 3);
 }
 
 TEST(Build, ShadesAreNumberedAcrossTheAssets) {
