@@ -38,47 +38,87 @@ int whole_number(std::string_view option, std::string_view text, int low, int hi
     return value;
 }
 
+// An option of the build: its names, the value it takes (none if empty), its help lines
+// (a new line between them) and what it does.
 struct BuildOption {
     std::string_view name;
-    std::string_view short_name;
-    bool takes_value;
-    void (*take)(BuildLine& line, std::string_view option, std::string_view value);
+    std::string_view short_name = {};
+    std::string_view value_name = {};
+    std::string_view help = {};
+    void (*take)(BuildLine& line, std::string_view option, std::string_view value) = nullptr;
 };
 
 constexpr BuildOption kBuildOptions[] = {
-    {"--output", "-o", true,
-     [](BuildLine& line, std::string_view, std::string_view value) { line.output = value; }},
-    {"--format", "", true,
-     [](BuildLine& line, std::string_view, std::string_view value) {
-         const auto format = parse_tile_format(value);
-         if (!format) {
-             throw AssetError("--format " + std::string(value) +
-                              ": not 1bpp, 2bpp, 4bpp-planar or 4bpp-packed");
-         }
-         line.options.format = *format;
-     }},
-    {"--shades", "", false,
-     [](BuildLine& line, std::string_view, std::string_view) { line.options.shades = true; }},
-    {"--exact", "", false,
-     [](BuildLine& line, std::string_view, std::string_view) { line.options.exact = true; }},
-    {"--first-tile", "", true,
-     [](BuildLine& line, std::string_view option, std::string_view value) {
-         line.options.first_tile = whole_number(option, value, 0, 511, "tiles are 0 to 511");
-     }},
-    {"--palette-base", "", true,
-     [](BuildLine& line, std::string_view option, std::string_view value) {
-         line.options.palette_base = whole_number(option, value, 0, 15, "palettes are 0 to 15");
-     }},
-    {"--blank-tile", "", false,
-     [](BuildLine& line, std::string_view, std::string_view) { line.options.blank_tile = true; }},
-    {"--name", "", true,
-     [](BuildLine& line, std::string_view, std::string_view value) { line.name = value; }},
-    {"--preview", "", true,
-     [](BuildLine& line, std::string_view, std::string_view value) { line.preview = value; }},
-    {"--depfile", "", true,
-     [](BuildLine& line, std::string_view, std::string_view value) { line.depfile = value; }},
-    {"--help", "-h", false,
-     [](BuildLine& line, std::string_view, std::string_view) { line.help = true; }},
+    {.name = "--output",
+     .short_name = "-o",
+     .value_name = "OUT",
+     .help = "NAME.h: a C header of static const arrays; DIR/: one\n"
+             "binary file an array, NAME_tiles.bin, ...",
+     .take = [](BuildLine& line, std::string_view,
+                std::string_view value) { line.output = value; }},
+    {.name = "--format",
+     .value_name = "FORMAT",
+     .help = "1bpp, 2bpp (ColourModes 0 and 1), 4bpp-planar\n"
+             "(ColourMode 2) or 4bpp-packed (ColourMode 3, default)",
+     .take =
+         [](BuildLine& line, std::string_view, std::string_view value) {
+             const auto format = parse_tile_format(value);
+             if (!format) {
+                 throw AssetError("--format " + std::string(value) +
+                                  ": not 1bpp, 2bpp, 4bpp-planar or 4bpp-packed");
+             }
+             line.options.format = *format;
+         }},
+    {.name = "--shades",
+     .help = "ColourMode 0: greys as shade numbers, the greys of all\n"
+             "assets in one ShadeMap (1bpp, or 2bpp the default)",
+     .take = [](BuildLine& line, std::string_view,
+                std::string_view) { line.options.shades = true; }},
+    {.name = "--exact",
+     .help = "refuse colours that are not exact 12-bit colours (or\n"
+             "6-bit greys) in every asset instead of rounding them",
+     .take = [](BuildLine& line, std::string_view,
+                std::string_view) { line.options.exact = true; }},
+    {.name = "--first-tile",
+     .value_name = "N",
+     .help = "the first tile of the tile space (default 0)",
+     .take =
+         [](BuildLine& line, std::string_view option, std::string_view value) {
+             line.options.first_tile = whole_number(option, value, 0, 511, "tiles are 0 to 511");
+         }},
+    {.name = "--palette-base",
+     .value_name = "P",
+     .help = "the lowest palette an asset takes (default 0)",
+     .take =
+         [](BuildLine& line, std::string_view option, std::string_view value) {
+             line.options.palette_base = whole_number(option, value, 0, 15, "palettes are 0 to 15");
+         }},
+    {.name = "--blank-tile",
+     .help = "the first tile is blank (colour 0), as empty cells show",
+     .take = [](BuildLine& line, std::string_view,
+                std::string_view) { line.options.blank_tile = true; }},
+    {.name = "--name",
+     .value_name = "NAME",
+     .help = "the C name of the shared arrays (default: OUT's or\n"
+             "MANIFEST's name, without folder and suffix)",
+     .take = [](BuildLine& line, std::string_view, std::string_view value) { line.name = value; }},
+    {.name = "--preview",
+     .value_name = "DIR/",
+     .help = "also write DIR/NAME.png for each asset, a PNG of the\n"
+             "screen the runtime shows with it loaded (a grey\n"
+             "checkerboard where the picture is transparent or ends)",
+     .take = [](BuildLine& line, std::string_view,
+                std::string_view value) { line.preview = value; }},
+    {.name = "--depfile",
+     .value_name = "FILE",
+     .help = "also write FILE, a make rule: OUT depends on MANIFEST\n"
+             "and every file it names",
+     .take = [](BuildLine& line, std::string_view,
+                std::string_view value) { line.depfile = value; }},
+    {.name = "--help",
+     .short_name = "-h",
+     .help = "print this help and exit",
+     .take = [](BuildLine& line, std::string_view, std::string_view) { line.help = true; }},
 };
 
 BuildLine parse_build_line(const std::vector<std::string_view>& args) {
@@ -110,7 +150,7 @@ BuildLine parse_build_line(const std::vector<std::string_view>& args) {
             continue;
         }
         std::string_view value;
-        if (found->takes_value) {
+        if (!found->value_name.empty()) {
             if (!attached && i + 1 >= args.size()) {
                 throw AssetError(std::string(option) + " needs a value");
             }
@@ -132,35 +172,38 @@ BuildLine parse_build_line(const std::vector<std::string_view>& args) {
 }  // namespace
 
 std::string build_help() {
-    return "Usage: biosrt-assets build [OPTION]... MANIFEST -o OUT\n"
-           "Converts every asset MANIFEST lists into one tile space and one set of\n"
-           "palettes: a tile two assets share is stored once (for maps and sprites also\n"
-           "flipped), and the palettes are packed across all of them. MANIFEST lists an\n"
-           "asset a line as NAME KIND FILE [OPTION]..., KIND tiles, map, sprites or font\n"
-           "and the options that command takes (FILE - for the debug font); # starts a\n"
-           "comment and \"...\" quotes a word. The header names each asset's first tile,\n"
-           "tile count, palettes and size.\n"
-           "\n"
-           "Options:\n"
-           "  -o, --output OUT      NAME.h: a C header of static const arrays; DIR/: one\n"
-           "                        binary file an array, NAME_tiles.bin, ...\n"
-           "  --format FORMAT       1bpp, 2bpp (ColourModes 0 and 1), 4bpp-planar\n"
-           "                        (ColourMode 2) or 4bpp-packed (ColourMode 3, default)\n"
-           "  --shades              ColourMode 0: greys as shade numbers, the greys of all\n"
-           "                        assets in one ShadeMap (1bpp, or 2bpp the default)\n"
-           "  --exact               refuse colours that are not exact 12-bit colours (or\n"
-           "                        6-bit greys) in every asset instead of rounding them\n"
-           "  --first-tile N        the first tile of the tile space (default 0)\n"
-           "  --palette-base P      the lowest palette an asset takes (default 0)\n"
-           "  --blank-tile          the first tile is blank (colour 0), as empty cells show\n"
-           "  --name NAME           the C name of the shared arrays (default: OUT's or\n"
-           "                        MANIFEST's name, without folder and suffix)\n"
-           "  --preview DIR/        also write DIR/NAME.png for each asset, a PNG of the\n"
-           "                        screen the runtime shows with it loaded (a grey\n"
-           "                        checkerboard where the picture is transparent or ends)\n"
-           "  --depfile FILE        also write FILE, a make rule: OUT depends on MANIFEST\n"
-           "                        and every file it names\n"
-           "  -h, --help            print this help and exit\n";
+    std::string text =
+        "Usage: biosrt-assets build [OPTION]... MANIFEST -o OUT\n"
+        "Converts every asset MANIFEST lists into one tile space and one set of\n"
+        "palettes: a tile two assets share is stored once (for maps and sprites also\n"
+        "flipped), and the palettes are packed across all of them. MANIFEST lists an\n"
+        "asset a line as NAME KIND FILE [OPTION]..., KIND tiles, map, sprites or font\n"
+        "and the options that command takes (FILE - for the debug font); # starts a\n"
+        "comment and \"...\" quotes a word. The header names each asset's first tile,\n"
+        "tile count, palettes and size.\n"
+        "\n"
+        "Options:\n";
+    // The help column as the other commands' help has it.
+    constexpr std::size_t kColumn = 24;
+    for (const BuildOption& option : kBuildOptions) {
+        std::string names = "  ";
+        if (!option.short_name.empty()) {
+            names += std::string(option.short_name) + ", ";
+        }
+        names += option.name;
+        if (!option.value_name.empty()) {
+            names += " " + std::string(option.value_name);
+        }
+        text += names + std::string(kColumn - names.size(), ' ');
+        for (const char c : option.help) {
+            text += c;
+            if (c == '\n') {
+                text += std::string(kColumn, ' ');
+            }
+        }
+        text += '\n';
+    }
+    return text;
 }
 
 int run_build(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
