@@ -55,6 +55,24 @@ std::optional<RgbaImage> PngReader::read_with_alpha() {
     return image;
 }
 
+bool PngReader::indexed() const {
+    return (decoder_->png.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
+}
+
+// A palette file's colour map is its palette in the file's order, the pixels its indices.
+std::optional<IndexedImage> PngReader::read_indexed() {
+    static_assert(sizeof(Rgba) == 4, "a colour map entry is red, green, blue, alpha bytes");
+    decoder_->png.format = PNG_FORMAT_RGBA_COLORMAP;
+    IndexedImage image{PixelImage<uint8_t>(static_cast<int>(width()), static_cast<int>(height())),
+                       std::vector<Rgba>(PNG_MAX_PALETTE_LENGTH)};
+    if (png_image_finish_read(&decoder_->png, nullptr, image.indices.pixels.data(), 0,
+                              image.palette.data()) == 0) {
+        return std::nullopt;
+    }
+    image.palette.resize(decoder_->png.colormap_entries);
+    return image;
+}
+
 std::string PngReader::message() const {
     return decoder_->png.message;
 }

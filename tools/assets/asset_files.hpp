@@ -1,5 +1,5 @@
-// The converter's outputs: a C header of static const arrays, or raw binary files for
-// load_memory, and writing them so that a failure leaves no part behind.
+// The converter's outputs: raw binary files for load_memory (the C header is c_header's), and
+// writing every output so that a failure leaves no part behind.
 #pragma once
 
 #include <cstdint>
@@ -15,14 +15,16 @@ struct OutputFile {
     std::vector<uint8_t> bytes;
 };
 
-// `name` is a C name: it prefixes the arrays (name_tiles) and, in capitals, the constants
-// (NAME_TILE_COUNT). `made_by` says in the header's first comment how it was made.
-std::string header_text(const Assets& assets, const std::string& name, const std::string& made_by);
-
 // DIR/name_tiles.bin, DIR/name_palettes.bin, ... one file an array, 16-bit words
 // little-endian, as load_memory reads them into a client's arrays.
 std::vector<OutputFile> binary_files(const Assets& assets, const std::string& folder,
                                      const std::string& name);
+// The files of the tiles and palettes (base_tiles.bin, ...), and of the mode's own arrays
+// (base_map.bin, ...); `base` is folder_base's.
+std::vector<OutputFile> shared_binary_files(const Assets& assets, const std::string& base);
+std::vector<OutputFile> kind_binary_files(const Assets& assets, const std::string& base);
+// DIR/name, whether or not DIR ends in a '/'.
+std::string folder_base(const std::string& folder, const std::string& name);
 
 // 16-bit words as a client's buffers hold them: little-endian, low byte first.
 std::vector<uint8_t> little_endian_bytes(const std::vector<uint16_t>& words);
@@ -31,10 +33,17 @@ std::vector<uint8_t> little_endian_bytes(const std::vector<uint16_t>& words);
 // before a leading digit.
 std::string c_name_of(const std::string& stem);
 
+// A make rule for the build tool's dependency file: `target` depends on `inputs`.
+std::vector<uint8_t> depfile_bytes(const std::string& target,
+                                   const std::vector<std::string>& inputs);
+
 // Throws AssetError naming the first file that cannot be written as things stand.
 void check_outputs(const std::vector<OutputFile>& files);
 // Checks that every file can be written before any is; then saves each whole, replacing an
 // earlier one. Throws AssetError naming the file that cannot be written.
 void write_outputs(const std::vector<OutputFile>& files);
+// As write_outputs, with each folder of `folders` (as given, "DIR/") made first if missing,
+// but only once each can be made and every file outside them is known to be writable.
+void write_outputs(const std::vector<OutputFile>& files, const std::vector<std::string>& folders);
 
 }  // namespace biosrt::assets

@@ -1,50 +1,26 @@
 // Options in, one conversion, every output written only once all of it is known.
 #include "tools/assets/assets_main.hpp"
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "extras/file_save.hpp"
 #include "tools/assets/asset_error.hpp"
 #include "tools/assets/asset_files.hpp"
+#include "tools/assets/build_command.hpp"
+#include "tools/assets/c_header.hpp"
 #include "tools/assets/command_line.hpp"
 #include "tools/assets/conversion.hpp"
-#include "tools/assets/png_picture.hpp"
+#include "tools/assets/notices.hpp"
+#include "tools/assets/prepared_asset.hpp"
 #include "tools/assets/preview.hpp"
 
 namespace biosrt::assets {
 namespace {
 
-int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
-    std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
-    if (args.empty()) {
-        throw AssetError("no command (biosrt-assets --help)");
-    }
-    if (args.front() == "-h" || args.front() == "--help") {
-        out << overview_help();
-        return 0;
-    }
-    const std::string_view command = args.front();
-    const auto mode = find_command(command);
-    if (!mode) {
-        throw AssetError(std::string(command) +
-                         ": not a command; tiles, map, sprites or font (biosrt-assets --help)");
-    }
-    args.erase(args.begin());
-    const CommandLine line = parse_command_line(*mode, args);
-    if (line.help) {
-        out << command_help(*mode);
-        return 0;
-    }
-    if (*mode != AssetMode::kFont && line.input.empty()) {
-        throw AssetError(std::string(command) + " needs a picture, INPUT.png");
-    }
-    if (line.output.empty()) {
-        throw AssetError(std::string(command) + " needs -o OUT, NAME.h or DIR/");
-    }
+// One command's conversion of the line it was given, its outputs and its notices.
+int convert(std::string_view command, const CommandLine& line, std::ostream& err) {
     namespace fs = std::filesystem;
     std::error_code ignored;
     const bool to_folder = line.output.back() == '/' || fs::is_directory(line.output, ignored);
@@ -56,9 +32,8 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
     name = c_name_of(name);
 
-    const Assets assets = *mode == AssetMode::kFont ? convert_font(line.options)
-                                                    : convert_picture(read_png_picture(line.input),
-                                                                      line.input, line.options);
+    std::vector<std::string> files_read;
+    const Assets assets = convert_prepared(prepare_input(line.input, line.options, files_read));
 
     std::vector<OutputFile> files;
     if (to_folder) {
@@ -74,39 +49,64 @@ int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
         const std::string text = header_text(assets, name, made_by);
         files.back().bytes.assign(text.begin(), text.end());
     }
+    bool checkered = false;
     if (!line.preview.empty()) {
-        files.push_back({line.preview, preview_png_bytes(assets)});
+        PreviewPng preview = preview_png(assets);
+        files.push_back({line.preview, std::move(preview.bytes)});
+        checkered = preview.checkered;
         if (files.back().bytes.empty()) {
             throw AssetError(line.preview + ": the PNG could not be made");
         }
     }
-    // A folder to be made is made only once every file outside it is known to be writable.
-    if (to_folder && !fs::is_directory(line.output, ignored)) {
-        std::string folder = line.output;
-        while (folder.size() > 1 && folder.back() == '/') {
-            folder.pop_back();
-        }
-        if (const int error = save_check(folder.c_str()); error != 0) {
-            throw AssetError(line.output + ": the folder cannot be made (" + std::strerror(error) +
-                             ")");
-        }
-        if (!line.preview.empty()) {
-            check_outputs({files.back()});
-        }
-        if (!fs::create_directory(folder, ignored)) {
-            throw AssetError(line.output + ": the folder cannot be made (" + ignored.message() +
-                             ")");
+    if (!line.depfile.empty()) {
+        files.push_back({line.depfile, depfile_bytes(files.front().path, files_read)});
+    }
+    write_outputs(files,
+                  to_folder ? std::vector<std::string>{line.output} : std::vector<std::string>{});
+    const std::string what = line.input.empty() ? "the font" : line.input;
+    for (const auto& notice : {rounding_notice(assets, what), palette_zero_notice(assets, what)}) {
+        if (notice) {
+            err << "biosrt-assets: " << *notice << '\n';
         }
     }
-    write_outputs(files);
-    if (assets.rounded_colours > 0) {
-        err << "biosrt-assets: " << (line.input.empty() ? "the font" : line.input) << ": "
-            << assets.rounded_colours << (assets.shades ? " grey" : " colour")
-            << (assets.rounded_colours > 1 ? "s" : "") << " (" << assets.rounded_pixels << " pixel"
-            << (assets.rounded_pixels > 1 ? "s" : "") << ") rounded to the nearest "
-            << (assets.shades ? "6-bit grey" : "12-bit colour") << '\n';
+    if (checkered) {
+        err << "biosrt-assets: " << checkerboard_notice(line.preview) << '\n';
     }
     return 0;
+}
+
+int run(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
+    if (args.empty()) {
+        throw AssetError("no command (biosrt-assets --help)");
+    }
+    if (args.front() == "-h" || args.front() == "--help") {
+        out << overview_help();
+        return 0;
+    }
+    const std::string_view command = args.front();
+    args.erase(args.begin());
+    if (command == "build") {
+        return run_build(args, out, err);
+    }
+    const auto mode = find_command(command);
+    if (!mode) {
+        throw AssetError(std::string(command) +
+                         ": not a command; tiles, map, sprites, font or build (biosrt-assets "
+                         "--help)");
+    }
+    const CommandLine line = parse_command_line(*mode, args);
+    if (line.help) {
+        out << command_help(*mode);
+        return 0;
+    }
+    if (*mode != AssetMode::kFont && line.input.empty()) {
+        throw AssetError(std::string(command) + " needs a picture, INPUT.png");
+    }
+    if (line.output.empty()) {
+        throw AssetError(std::string(command) + " needs -o OUT, NAME.h or DIR/");
+    }
+    return convert(command, line, err);
 }
 
 }  // namespace
