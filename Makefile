@@ -101,9 +101,10 @@ build-web: deps-web
 	  -DBIOSRT_NATIVE_BUILD=$(abspath $(BUILD)) >/dev/null
 	$(call ninja_build,$(WEB_BUILD))
 
-# The demo and examples/hello as pages in $(WEB_PAGES), with an index page.
-web: build-web
-	@tools/web_pages.sh $(WEB_BUILD) $(WEB_PAGES)
+# The demo, examples/hello and examples/picture as pages in $(WEB_PAGES), with an index page;
+# the native build's biosrt-assets converts the picture's assets.
+web: build-web build-demo
+	@tools/web_pages.sh $(WEB_BUILD) $(WEB_PAGES) $(BUILD)
 	@echo "pages in $(WEB_PAGES)/ (make serve-web serves them)"
 
 serve-web: web

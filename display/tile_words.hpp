@@ -69,10 +69,12 @@ constexpr unsigned sprite_attributes(uint16_t word) {
     return word >> kSpriteAttributesShift;
 }
 
-constexpr uint16_t make_sprite_tile_word(unsigned tile, unsigned palette) {
+constexpr uint16_t make_sprite_tile_word(unsigned tile, unsigned palette, bool hflip = false,
+                                         bool vflip = false) {
     return static_cast<uint16_t>(
         (tile & SPRITE_TILE_NUMBER_MASK) |
-        ((palette << SPRITE_TILE_PALETTE_SHIFT) & SPRITE_TILE_PALETTE_MASK));
+        ((palette << SPRITE_TILE_PALETTE_SHIFT) & SPRITE_TILE_PALETTE_MASK) |
+        (hflip ? SPRITE_TILE_HFLIP : 0) | (vflip ? SPRITE_TILE_VFLIP : 0));
 }
 
 }  // namespace biosrt

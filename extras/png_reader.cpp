@@ -81,7 +81,8 @@ struct PngReader::Decoder {
     std::string kept;  // signature, IHDR and the chunks a picture needs
     uint32_t width = 0;
     uint32_t height = 0;
-    std::string problem;  // what is wrong, in this reader's words
+    bool palette = false;  // the file stores palette indices
+    std::string problem;   // what is wrong, in this reader's words
     bool begun = false;
     bool usable = false;  // libpng took the chunks kept
     png_image png{};
@@ -124,6 +125,7 @@ struct PngReader::Decoder {
         }
         width = be32(kept.data() + 16);
         height = be32(kept.data() + 20);
+        palette = kept[16 + 9] == 3;  // IHDR's colour type 3
         return true;
     }
 
@@ -242,6 +244,27 @@ std::optional<RgbaImage> PngReader::read_with_alpha() {
     if (png_image_finish_read(&decoder_->png, nullptr, image.pixels.data(), 0, nullptr) == 0) {
         return std::nullopt;
     }
+    return image;
+}
+
+bool PngReader::indexed() const {
+    return decoder_->palette;
+}
+
+// A palette file's colour map is its palette in the file's order, the pixels its indices.
+std::optional<IndexedImage> PngReader::read_indexed() {
+    static_assert(sizeof(Rgba) == 4, "a colour map entry is red, green, blue, alpha bytes");
+    if (!decoder_->ready()) {
+        return std::nullopt;
+    }
+    decoder_->png.format = PNG_FORMAT_RGBA_COLORMAP;
+    IndexedImage image{PixelImage<uint8_t>(static_cast<int>(width()), static_cast<int>(height())),
+                       std::vector<Rgba>(PNG_MAX_PALETTE_LENGTH)};
+    if (png_image_finish_read(&decoder_->png, nullptr, image.indices.pixels.data(), 0,
+                              image.palette.data()) == 0) {
+        return std::nullopt;
+    }
+    image.palette.resize(decoder_->png.colormap_entries);
     return image;
 }
 

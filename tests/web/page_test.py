@@ -92,6 +92,7 @@ class PageRuns(unittest.TestCase):
             ("biosrt-demo", ARGS.demo, 160, "1 press d\n101 release d\n120 press x\n"),
             ("biosrt-demo", ARGS.demo, 400, "1 press d;101 release d;101 press space\n"),
             ("hello", ARGS.hello, 90, "5 press d\n40 press x\n60 release d\n"),
+            ("picture", ARGS.picture, 10, "5 press d\n"),
         ]
         for name, program, frames, script in cases:
             with self.subTest(page=name, frames=frames):
@@ -446,6 +447,7 @@ def main():
     parser.add_argument("--hello", required=True, help="the native hello")
     parser.add_argument("--demo-in-layout", required=True,
                         help="the native demo in a turned layout, but for the layout's number")
+    parser.add_argument("--picture", required=True, help="the native picture")
     parser.add_argument("--chromium", default=find_chromium())
     ARGS, rest = parser.parse_known_args()
     if ARGS.chromium is None:

@@ -1,10 +1,11 @@
-// Header and binary writers.
+// The binary files of a conversion, and the one place every output is written through.
 #include "tools/assets/asset_files.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "app/output_paths.hpp"
 #include "display/caller_bytes.hpp"
@@ -12,36 +13,6 @@
 #include "tools/assets/asset_error.hpp"
 
 namespace biosrt::assets {
-namespace {
-
-std::string upper(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
-template <typename Word>
-std::string c_array(const std::string& type, const std::string& name, const std::string& length,
-                    const std::vector<Word>& values, int per_line) {
-    // ISO C has no empty array: one of a single 0 stands for none, and the count says 0.
-    if (values.empty()) {
-        return "static const " + type + " " + name + "[1] = {0};\n";
-    }
-    std::string text = "static const " + type + " " + name + "[" + length + "] = {";
-    const int digits = sizeof(Word) * 2;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i % static_cast<std::size_t>(per_line) == 0) {
-            text += "\n   ";
-        }
-        char item[12];
-        std::snprintf(item, sizeof item, " 0x%0*X,", digits, static_cast<unsigned>(values[i]));
-        text += item;
-    }
-    return text + "\n};\n";
-}
-
-}  // namespace
 
 std::vector<uint8_t> little_endian_bytes(const std::vector<uint16_t>& words) {
     std::vector<uint8_t> bytes(words.size() * 2);
@@ -62,119 +33,144 @@ std::string c_name_of(const std::string& stem) {
     return name;
 }
 
-std::string header_text(const Assets& assets, const std::string& name, const std::string& made_by) {
-    const std::string big = upper(name);
-    std::vector<std::pair<std::string, long>> constants = {
-        {"COLOUR_MODE", assets.colour_mode},
-        {"TILE_BYTES", tile_bytes(assets.format)},
-        {"FIRST_TILE", assets.first_tile},
-        {"TILE_COUNT", static_cast<long>(assets.tiles.size())},
-        {"FIRST_PALETTE", assets.first_palette},
-        {"PALETTE_COUNT", static_cast<long>(assets.palettes.size())},
-        {"PALETTE_COLOURS", palette_size(assets.format)},
-    };
-    if (assets.format == TileFormat::k1bpp) {
-        constants.emplace_back("1BPP_COLOURS", assets.colours_1bpp);
-    }
+std::vector<OutputFile> kind_binary_files(const Assets& assets, const std::string& base) {
+    std::vector<OutputFile> files;
     if (assets.mode == AssetMode::kMap) {
-        constants.emplace_back("MAP_WIDTH", assets.map_width);
-        constants.emplace_back("MAP_HEIGHT", assets.map_height);
+        files.push_back({base + "_map.bin", little_endian_bytes(assets.map)});
+        if (!assets.layer2_map.empty()) {
+            files.push_back({base + "_layer2_map.bin", little_endian_bytes(assets.layer2_map)});
+        }
+        if (!assets.tileset_cells.empty()) {
+            files.push_back(
+                {base + "_tileset_cells.bin", little_endian_bytes(assets.tileset_cells)});
+        }
     } else if (assets.mode == AssetMode::kSprites) {
-        constants.emplace_back("FRAME_COUNT", assets.frame_count);
-        constants.emplace_back("FRAME_WIDTH", assets.frame_columns);
-        constants.emplace_back("FRAME_HEIGHT", assets.frame_rows);
-        constants.emplace_back("FRAME_TILES", assets.frame_columns * assets.frame_rows);
-    } else if (assets.mode == AssetMode::kFont) {
-        constants.emplace_back("FIRST_CHAR", kFontFirstChar);
-        constants.emplace_back("CHAR_COUNT", kFontChars);
-    }
-
-    std::string text = "/* " + name + ": " + made_by + "; do not edit. */\n";
-    text += "#ifndef " + big + "_ASSETS_H\n#define " + big + "_ASSETS_H\n\n#include <stdint.h>\n\n";
-    text += "/* COLOUR_MODE: the ColourMode the data is for. TILE_BYTES: pattern bytes a tile.\n";
-    text +=
-        " * The tiles go to FIRST_TILE on; palette p of the data is palette FIRST_PALETTE + p,\n";
-    text += " * PALETTE_COLOURS colours each, colour 0 shared and transparent. */\nenum {\n";
-    for (std::size_t i = 0; i < constants.size(); ++i) {
-        text += "    " + big + "_" + constants[i].first + " = " +
-                std::to_string(constants[i].second) + (i + 1 < constants.size() ? ",\n" : "\n");
-    }
-    text += "};\n\n";
-    text += c_array("uint8_t", name + "_tiles", big + "_TILE_COUNT * " + big + "_TILE_BYTES",
-                    encoded_tiles(assets), 16);
-    if (assets.shades) {
-        text +=
-            "/* One packed shade palette a palette: colour c's shade number in bits 4c-4c+2. */\n";
-        text += c_array("uint16_t", name + "_palettes", big + "_PALETTE_COUNT",
-                        palette_words(assets), 8);
-        const auto map = shade_map_words(assets);
-        text += "/* The ShadeMap, entries 0-3 then 4-7; the ShadeRgbTable, levels 0-15. */\n";
-        text += c_array("uint16_t", name + "_shade_map", "2",
-                        std::vector<uint16_t>(map.begin(), map.end()), 8);
-        const auto rgb = shade_rgb_bytes(assets);
-        text += c_array("uint8_t", name + "_shade_rgb", "64",
-                        std::vector<uint8_t>(rgb.begin(), rgb.end()), 16);
+        files.push_back({base + "_sprite_tiles.bin", little_endian_bytes(assets.sprite_tiles)});
+        if (!assets.frame_sprites.empty()) {
+            files.push_back(
+                {base + "_frame_sprites.bin", little_endian_bytes(assets.frame_sprites)});
+        }
     } else {
-        text += "/* 12-bit colours, PALETTE_COLOURS a palette. */\n";
-        text +=
-            c_array("uint16_t", name + "_palettes",
-                    big + "_PALETTE_COUNT * " + big + "_PALETTE_COLOURS", palette_words(assets), 8);
+        files.push_back({base + "_tile_palettes.bin", assets.tile_palettes});
+        if (!assets.cell_tiles.empty()) {
+            files.push_back({base + "_cell_tiles.bin", little_endian_bytes(assets.cell_tiles)});
+        }
+        if (!assets.char_tiles.empty()) {
+            files.push_back({base + "_char_tiles.bin", little_endian_bytes(assets.char_tiles)});
+        }
     }
-    if (assets.mode == AssetMode::kMap) {
-        text += "/* MapCells, MAP_WIDTH a row, for disp_set_map_block. */\n";
-        text += c_array("uint16_t", name + "_map", big + "_MAP_WIDTH * " + big + "_MAP_HEIGHT",
-                        assets.map, assets.map_width);
-    } else if (assets.mode == AssetMode::kSprites) {
-        text += "/* SpriteTileWords, FRAME_TILES a frame in reading order within the frame. */\n";
-        text += c_array("uint16_t", name + "_sprite_tiles",
-                        big + "_FRAME_COUNT * " + big + "_FRAME_TILES", assets.sprite_tiles,
-                        assets.frame_columns * assets.frame_rows);
-    } else {
-        text += "/* The palette number of each tile. */\n";
-        text += c_array("uint8_t", name + "_tile_palettes", big + "_TILE_COUNT",
-                        assets.tile_palettes, 16);
-    }
-    return text + "\n#endif\n";
+    return files;
 }
 
-std::vector<std::string> binary_file_names(const std::string& folder, const std::string& name,
-                                           AssetMode mode, bool shades) {
-    const std::string base = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + name;
-    std::vector<std::string> names = {base + "_tiles.bin", base + "_palettes.bin"};
-    if (shades) {
-        names.push_back(base + "_shade_map.bin");
-        names.push_back(base + "_shade_rgb.bin");
+std::vector<OutputFile> shared_binary_files(const Assets& assets, const std::string& base) {
+    std::vector<OutputFile> files = {
+        {base + "_tiles.bin", encoded_tiles(assets)},
+        {base + "_palettes.bin", little_endian_bytes(palette_words(assets))}};
+    if (assets.shades) {
+        const auto map = shade_map_words(assets);
+        const auto rgb = shade_rgb_bytes(assets);
+        files.push_back({base + "_shade_map.bin",
+                         little_endian_bytes(std::vector<uint16_t>(map.begin(), map.end()))});
+        files.push_back({base + "_shade_rgb.bin", std::vector<uint8_t>(rgb.begin(), rgb.end())});
     }
-    names.push_back(base + (mode == AssetMode::kMap       ? "_map.bin"
-                            : mode == AssetMode::kSprites ? "_sprite_tiles.bin"
-                                                          : "_tile_palettes.bin"));
-    return names;
+    return files;
+}
+
+std::string folder_base(const std::string& folder, const std::string& name) {
+    return folder + (folder.empty() || folder.back() == '/' ? "" : "/") + name;
 }
 
 std::vector<OutputFile> binary_files(const Assets& assets, const std::string& folder,
                                      const std::string& name) {
-    std::vector<std::vector<uint8_t>> arrays = {encoded_tiles(assets),
-                                                little_endian_bytes(palette_words(assets))};
-    if (assets.shades) {
-        const auto map = shade_map_words(assets);
-        const auto rgb = shade_rgb_bytes(assets);
-        arrays.push_back(little_endian_bytes(std::vector<uint16_t>(map.begin(), map.end())));
-        arrays.emplace_back(rgb.begin(), rgb.end());
-    }
-    if (assets.mode == AssetMode::kMap) {
-        arrays.push_back(little_endian_bytes(assets.map));
-    } else if (assets.mode == AssetMode::kSprites) {
-        arrays.push_back(little_endian_bytes(assets.sprite_tiles));
-    } else {
-        arrays.push_back(assets.tile_palettes);
-    }
-    const std::vector<std::string> names =
-        binary_file_names(folder, name, assets.mode, assets.shades);
-    std::vector<OutputFile> files;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        files.push_back({names[i], std::move(arrays[i])});
+    const std::string base = folder_base(folder, name);
+    std::vector<OutputFile> files = shared_binary_files(assets, base);
+    for (OutputFile& file : kind_binary_files(assets, base)) {
+        files.push_back(std::move(file));
     }
     return files;
+}
+
+std::vector<OutputFile> shared_binary_names(const std::string& base, bool shades) {
+    std::vector<OutputFile> names = {{base + "_tiles.bin", {}}, {base + "_palettes.bin", {}}};
+    if (shades) {
+        names.push_back({base + "_shade_map.bin", {}});
+        names.push_back({base + "_shade_rgb.bin", {}});
+    }
+    return names;
+}
+
+// Each name kind_binary_files may give; those of the arrays it leaves out when empty where the
+// options can fill them (a Tiled map's second layer, whichever the map holds).
+std::vector<OutputFile> kind_binary_names(const std::string& base, const ConvertOptions& options,
+                                          bool tiled) {
+    std::vector<std::string> suffixes;
+    if (options.mode == AssetMode::kMap) {
+        suffixes = {"_map.bin"};
+        if (tiled) {
+            suffixes.insert(suffixes.end(), {"_layer2_map.bin", "_tileset_cells.bin"});
+        }
+    } else if (options.mode == AssetMode::kSprites) {
+        suffixes = {"_sprite_tiles.bin"};
+        if (options.frame_width * options.frame_height > 64) {
+            suffixes.emplace_back("_frame_sprites.bin");
+        }
+    } else {
+        suffixes = {"_tile_palettes.bin"};
+        if (options.mode == AssetMode::kTiles && options.dedupe) {
+            suffixes.emplace_back("_cell_tiles.bin");
+        }
+        if (!options.font_codes.empty()) {
+            suffixes.emplace_back("_char_tiles.bin");
+        }
+    }
+    std::vector<OutputFile> names;
+    for (const std::string& suffix : suffixes) {
+        names.push_back({base + suffix, {}});
+    }
+    return names;
+}
+
+std::vector<uint8_t> depfile_bytes(const std::string& target,
+                                   const std::vector<std::string>& inputs) {
+    // Make's escapes: a space and a '#' by a backslash, a '$' by another.
+    auto escaped = [](const std::string& path) {
+        std::string text;
+        for (char c : path) {
+            if (c == ' ' || c == '#') {
+                text += '\\';
+            } else if (c == '$') {
+                text += '$';
+            }
+            text += c;
+        }
+        return text;
+    };
+    std::string text = escaped(target) + ":";
+    for (const std::string& input : inputs) {
+        text += " \\\n  " + escaped(input);
+    }
+    text += '\n';
+    return {text.begin(), text.end()};
+}
+
+namespace {
+
+std::string without_slash(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    return folder;
+}
+
+}  // namespace
+
+void check_folder_name(const std::string& given) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    const std::string folder = without_slash(given);
+    if (fs::exists(folder, ignored) && !fs::is_directory(folder, ignored)) {
+        throw AssetError(given + ": a file, not a folder");
+    }
 }
 
 void check_outputs(const std::vector<OutputFile>& files) {
@@ -185,10 +181,10 @@ void check_outputs(const std::vector<OutputFile>& files) {
     }
 }
 
-void check_names(const std::vector<std::string>& inputs, const std::vector<OutputFile>& files) {
+void check_names(const std::vector<InputName>& inputs, const std::vector<OutputFile>& files) {
     std::vector<NamedFile> named;
-    for (const std::string& input : inputs) {
-        named.push_back({"the picture", input, FileUse::read});
+    for (const InputName& input : inputs) {
+        named.push_back({input.role, input.path, FileUse::read});
     }
     for (const OutputFile& file : files) {
         named.push_back({file.option, file.path, FileUse::write});
@@ -221,6 +217,54 @@ void write_outputs(const std::vector<OutputFile>& files) {
                 throw failed(files[i]);
             }
         }
+    }
+}
+
+void write_outputs(const std::vector<OutputFile>& files, const std::vector<std::string>& folders) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    std::vector<std::string> missing;  // as given
+    for (const std::string& given : folders) {
+        const bool named_before = std::any_of(missing.begin(), missing.end(), [&](const auto& f) {
+            return without_slash(f) == without_slash(given);
+        });
+        if (!fs::is_directory(given, ignored) && !named_before) {
+            missing.push_back(given);
+        }
+    }
+    std::vector<OutputFile> outside;
+    for (const OutputFile& file : files) {
+        const bool inside = std::any_of(missing.begin(), missing.end(), [&](const std::string& f) {
+            return file.path.starts_with(f);
+        });
+        if (!inside) {
+            outside.push_back({file.path, {}});
+        }
+    }
+    // A folder to be made is made only once every file outside it is known to be writable.
+    for (const std::string& given : missing) {
+        if (const int error = save_check(without_slash(given).c_str()); error != 0) {
+            throw AssetError(given + ": the folder cannot be made (" + std::strerror(error) + ")");
+        }
+    }
+    if (!missing.empty()) {
+        check_outputs(outside);
+    }
+    std::vector<std::string> made;
+    try {
+        for (const std::string& given : missing) {
+            if (!fs::create_directory(without_slash(given), ignored)) {
+                throw AssetError(given + ": the folder cannot be made (" + ignored.message() + ")");
+            }
+            made.push_back(without_slash(given));
+        }
+        write_outputs(files);
+    } catch (const AssetError&) {
+        // Each folder made goes again, only when empty, as it was made.
+        for (auto folder = made.rbegin(); folder != made.rend(); ++folder) {
+            fs::remove(*folder, ignored);
+        }
+        throw;
     }
 }
 

@@ -2,20 +2,18 @@
 #include "tools/assets/colour_keys.hpp"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "tools/assets/asset_error.hpp"
 #include "tools/assets/colour_words.hpp"
+#include "tools/assets/place_text.hpp"
 
 namespace biosrt::assets {
 namespace {
 
 Rgba grey(uint8_t level) {
     return {widen_6bit(level), widen_6bit(level), widen_6bit(level), 255};
-}
-
-std::string at_text(int x, int y) {
-    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
 
 // Shade number and level 0 the lightest, as in the runtime's own table.
@@ -44,16 +42,40 @@ void number_the_greys(const std::set<uint16_t>& levels, const std::string& sourc
 
 }  // namespace
 
+void RoundingCount::add(Rgba colour, uint16_t key) {
+    colours_.emplace(static_cast<uint32_t>(colour.red << 16 | colour.green << 8 | colour.blue),
+                     key);
+    ++pixels_;
+}
+
+void RoundingCount::count_into(Assets& assets) const {
+    assets.rounded_colours = static_cast<int>(colours_.size());
+    assets.rounded_pixels = pixels_;
+    assets.rounded.clear();
+    for (const auto& [rgb, key] : colours_) {
+        if (assets.rounded.size() == kRoundedNamed) {
+            break;
+        }
+        assets.rounded.push_back({{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                                   static_cast<uint8_t>(rgb), 255},
+                                  key});
+    }
+}
+
 ColourKeys colour_keys(const RgbaImage& picture, const std::string& source,
                        const ConvertOptions& options, Assets& assets) {
     ColourKeys keys{picture.width, std::vector<uint16_t>(picture.pixels.size(), kNoColour)};
-    std::set<uint32_t> rounded;
+    RoundingCount rounded;
     std::set<uint16_t> levels;
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             Rgba colour = picture.at(x, y);
             colour.alpha = 255;
-            if (picture.at(x, y).alpha < 128 || colour == options.transparent) {
+            // The transparent colour is matched as the console shows it, so that each colour
+            // that rounds to the same word is transparent too.
+            if (picture.at(x, y).alpha < 128 ||
+                (options.transparent &&
+                 nearest_rgb12(colour) == nearest_rgb12(*options.transparent))) {
                 continue;
             }
             bool exact = false;
@@ -79,14 +101,12 @@ ColourKeys colour_keys(const RgbaImage& picture, const std::string& source,
                                      hex_colour(colour) + ", which the console cannot show " +
                                      "(nearest " + nearest + "; --exact)");
                 }
-                rounded.insert(
-                    static_cast<uint32_t>(colour.red << 16 | colour.green << 8 | colour.blue));
-                ++assets.rounded_pixels;
+                rounded.add(colour, key);
             }
             keys.keys[static_cast<std::size_t>(y) * picture.width + x] = key;
         }
     }
-    assets.rounded_colours = static_cast<int>(rounded.size());
+    rounded.count_into(assets);
     if (options.shades) {
         number_the_greys(levels, source, keys, assets);
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,19 @@ struct ColourKeys {
     std::vector<uint16_t> keys;
 
     uint16_t at(int x, int y) const { return keys[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// The colours rounded to what the console shows, each once, and their pixels.
+class RoundingCount {
+  public:
+    // One pixel of `colour`, which became `key`.
+    void add(Rgba colour, uint16_t key);
+    // Sets the assets' rounded_colours, rounded_pixels and the colours named.
+    void count_into(Assets& assets) const;
+
+  private:
+    std::map<uint32_t, uint16_t> colours_;  // by RGB value
+    int pixels_ = 0;
 };
 
 // Counts what was rounded into `assets` and, with shades, fills its ShadeMap and levels.

@@ -2,9 +2,12 @@
 #include "tools/assets/command_line.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 
 #include "tools/assets/asset_error.hpp"
+#include "tools/assets/font_codes.hpp"
 #include "tools/assets/tile_formats.hpp"
 
 namespace biosrt::assets {
@@ -22,13 +25,17 @@ constexpr AssetCommand kCommands[] = {
      "The picture cut into 8 x 8 tiles in reading order, each with a palette.\n"},
     {"map", AssetMode::kMap,
      "The picture, at most 256 x 256 pixels, as MapCells for disp_set_map_block;\n"
-     "a tile that repeats, also flipped, is stored once.\n"},
+     "a tile that repeats, also flipped, is stored once. A Tiled map (.tmj or\n"
+     ".json) gives its one or two tile layers as layers 1 and 2, its tile set's\n"
+     "picture as the tiles.\n"},
     {"sprites", AssetMode::kSprites,
      "A sheet of frames in reading order, each frame's tiles in reading order\n"
      "with the SpriteTileWords that show them in the frame's palette.\n"},
     {"font", AssetMode::kFont,
-     "The debug text's 6 x 6 glyphs of codes 32-126 in 8 x 8 tiles: tile\n"
-     "FIRST_TILE + code - 32 shows the code.\n"},
+     "The glyphs of INPUT.png, a tile each in reading order, for the characters\n"
+     "of --chars or --codes, with a table from codes to tiles; without INPUT the\n"
+     "debug text's 6 x 6 glyphs of codes 32-126: tile FIRST_TILE + code - 32\n"
+     "shows the code.\n"},
 };
 
 constexpr bool in_mode_order() {
@@ -62,15 +69,6 @@ struct Reading {
     bool format_given = false;
 };
 
-int parse_number(std::string_view option, std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) {
-        throw AssetError(std::string(option) + " " + std::string(text) + ": not a number");
-    }
-    return value;
-}
-
 Rgba parse_colour(std::string_view option, std::string_view text) {
     const std::string_view digits = text.substr(!text.empty() && text.front() == '#' ? 1 : 0);
     unsigned value = 0;
@@ -90,8 +88,7 @@ struct AssetOption {
     std::string_view short_name{};   // "-o"; empty for none
     std::string_view value_name{};   // "OUT" in "--output OUT"; empty when it takes no value
     std::string_view help{};         // the --help text; a '\n' starts another line of it
-    Modes taken_by = kEveryCommand;  // the commands that take it
-    Modes also_listed = 0;           // commands whose --help lists it though they refuse it
+    Modes taken_by = kEveryCommand;  // the commands that take it and list it in their --help
     // Takes the value (empty for an option without one); `word` is the option as given, for
     // the messages. A bad value throws.
     void (*take)(Reading& reading, std::string_view word, std::string_view value) = nullptr;
@@ -132,8 +129,6 @@ constexpr AssetOption kOptions[] = {
      .value_name = "RRGGBB",
      .help = "pixels of this colour are transparent, as are those\n"
              "with alpha under half: colour 0 of every palette",
-     .taken_by = kPictureCommands,
-     .also_listed = bit(AssetMode::kFont),
      .take = [](Reading& r, std::string_view word,
                 std::string_view v) { r.line.options.transparent = parse_colour(word, v); }},
     {.name = "--palette-base",
@@ -147,6 +142,10 @@ constexpr AssetOption kOptions[] = {
      .help = "the first tile number (default 0)",
      .take = [](Reading& r, std::string_view word,
                 std::string_view v) { r.line.options.first_tile = parse_number(word, v); }},
+    {.name = "--indexed",
+     .help = "a palette PNG's colour index i of each group of 16 (4 in\n"
+             "2bpp) is colour i of a palette, index 0 transparent",
+     .take = [](Reading& r, std::string_view, std::string_view) { r.line.options.indexed = true; }},
     {.name = "--dedupe",
      .help = "store a tile that repeats once",
      .taken_by = bit(AssetMode::kTiles) | bit(AssetMode::kSprites),
@@ -164,15 +163,27 @@ constexpr AssetOption kOptions[] = {
              r.line.options.frame_width = parse_number(word, v.substr(0, x));
              r.line.options.frame_height = parse_number(word, v.substr(x + 1));
          }},
+    {.name = "--chars",
+     .value_name = "TEXT",
+     .help = "INPUT's glyphs are TEXT's characters, in its order",
+     .taken_by = bit(AssetMode::kFont),
+     .take = [](Reading& r, std::string_view,
+                std::string_view v) { r.line.options.font_codes = codes_of_chars(v); }},
+    {.name = "--codes",
+     .value_name = "FIRST-LAST",
+     .help = "INPUT's glyphs are of the codes FIRST to LAST",
+     .taken_by = bit(AssetMode::kFont),
+     .take = [](Reading& r, std::string_view,
+                std::string_view v) { r.line.options.font_codes = codes_of_range(v); }},
     {.name = "--fg",
      .value_name = "RRGGBB",
-     .help = "the glyphs' colour (default FFFFFF)",
+     .help = "the debug font's colour (default FFFFFF)",
      .taken_by = bit(AssetMode::kFont),
      .take = [](Reading& r, std::string_view word,
                 std::string_view v) { r.line.options.font_foreground = parse_colour(word, v); }},
     {.name = "--bg",
      .value_name = "RRGGBB",
-     .help = "the cells' colour (default: transparent)",
+     .help = "the debug font's cells' colour (default: transparent)",
      .taken_by = bit(AssetMode::kFont),
      .take = [](Reading& r, std::string_view word,
                 std::string_view v) { r.line.options.font_background = parse_colour(word, v); }},
@@ -184,8 +195,14 @@ constexpr AssetOption kOptions[] = {
     {.name = "--preview",
      .value_name = "FILE",
      .help = "also write FILE, a PNG of the screen the runtime shows\n"
-             "with the result loaded",
+             "with the result loaded (a grey checkerboard where the\n"
+             "picture is transparent or ends)",
      .take = [](Reading& r, std::string_view, std::string_view v) { r.line.preview = v; }},
+    {.name = "--depfile",
+     .value_name = "FILE",
+     .help = "also write FILE, a make rule: OUT depends on the files\n"
+             "read",
+     .take = [](Reading& r, std::string_view, std::string_view v) { r.line.depfile = v; }},
     {.name = "--help",
      .short_name = "-h",
      .help = "print this help and exit",
@@ -210,34 +227,11 @@ void take_picture(CommandLine& line, AssetMode mode, std::string_view word,
         throw AssetError(std::string(word) + ": no such option of " + command + " (biosrt-assets " +
                          command + " --help)");
     }
-    if (mode == AssetMode::kFont) {
-        throw AssetError(std::string(word) + ": font takes no picture");
-    }
     if (!line.input.empty()) {
         throw AssetError(std::string(word) + ": one picture at a time (" + line.input +
                          " came first)");
     }
     line.input = word;
-}
-
-constexpr std::size_t kHelpColumn = 24;  // where the text of each option begins
-
-void append_option_help(std::string& out, const AssetOption& option) {
-    std::string left = "  ";
-    if (!option.short_name.empty()) {
-        left += std::string(option.short_name) + ", ";
-    }
-    left += option.name;
-    if (!option.value_name.empty()) {
-        left += " " + std::string(option.value_name);
-    }
-    left.resize(std::max(left.size() + 2, kHelpColumn), ' ');
-    std::string_view help = option.help;
-    for (std::string indent = left; !help.empty(); indent.assign(kHelpColumn, ' ')) {
-        const std::size_t end = help.find('\n');
-        out += indent + std::string(help.substr(0, end)) + '\n';
-        help = end == std::string_view::npos ? std::string_view() : help.substr(end + 1);
-    }
 }
 
 }  // namespace
@@ -296,15 +290,19 @@ CommandLine parse_command_line(AssetMode mode, const std::vector<std::string_vie
 
 std::string overview_help() {
     return "Usage: biosrt-assets tiles|map|sprites|font [OPTION]... INPUT.png -o OUT\n"
+           "       biosrt-assets build [OPTION]... MANIFEST -o OUT\n"
            "Converts a PNG picture into the console's tiles, palettes and map cells or\n"
            "sprite tiles, as a C header or as binary files for load_memory.\n"
            "\n"
            "Commands:\n"
            "  tiles    the picture cut into 8 x 8 tiles in reading order\n"
-           "  map      the picture as a map of up to 32 x 32 cells, repeated tiles (also\n"
-           "           flipped ones) stored once\n"
+           "  map      the picture, or a Tiled map (.tmj), as a map of up to 32 x 32\n"
+           "           cells, repeated tiles (also flipped ones) stored once\n"
            "  sprites  a sheet of frames as the tiles of each frame's sprites\n"
-           "  font     the debug text's font, codes 32-126, as tiles (no INPUT)\n"
+           "  font     the glyphs of a picture in the order of --chars, or without INPUT\n"
+           "           the debug text's font, codes 32-126, as tiles\n"
+           "  build    every picture a manifest lists, in one tile space and one set of\n"
+           "           palettes\n"
            "\n"
            "'biosrt-assets COMMAND --help' lists the options of a command.\n";
 }
@@ -312,14 +310,56 @@ std::string overview_help() {
 std::string command_help(AssetMode mode) {
     const AssetCommand& command = command_of(mode);
     std::string text = "Usage: biosrt-assets " + std::string(command.name) + " [OPTION]... " +
-                       (mode == AssetMode::kFont ? "" : "INPUT.png ") + "-o OUT\n" +
+                       (mode == AssetMode::kFont ? "[INPUT.png] " : "INPUT.png ") + "-o OUT\n" +
                        std::string(command.about) + "\nOptions:\n";
     for (const AssetOption& option : kOptions) {
-        if (((option.taken_by | option.also_listed) & bit(mode)) != 0) {
-            append_option_help(text, option);
+        if ((option.taken_by & bit(mode)) != 0) {
+            text += option_help(option.short_name, option.name, option.value_name, option.help);
         }
     }
     return text;
+}
+
+int print_help(const std::string& text, std::ostream& out, std::ostream& err) {
+    errno = 0;
+    out << text << std::flush;
+    if (out) {
+        return 0;
+    }
+    err << "biosrt-assets: cannot write the standard output: "
+        << std::strerror(errno != 0 ? errno : EIO) << '\n';
+    return 1;
+}
+
+int parse_number(std::string_view option, std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) {
+        throw AssetError(std::string(option) + " " + std::string(text) + ": not a number");
+    }
+    return value;
+}
+
+constexpr std::size_t kHelpColumn = 24;  // where the text of each option begins
+
+std::string option_help(std::string_view short_name, std::string_view name,
+                        std::string_view value_name, std::string_view help) {
+    std::string left = "  ";
+    if (!short_name.empty()) {
+        left += std::string(short_name) + ", ";
+    }
+    left += name;
+    if (!value_name.empty()) {
+        left += " " + std::string(value_name);
+    }
+    left.resize(std::max(left.size() + 2, kHelpColumn), ' ');
+    std::string out;
+    for (std::string indent = left; !help.empty(); indent.assign(kHelpColumn, ' ')) {
+        const std::size_t end = help.find('\n');
+        out += indent + std::string(help.substr(0, end)) + '\n';
+        help = end == std::string_view::npos ? std::string_view() : help.substr(end + 1);
+    }
+    return out;
 }
 
 }  // namespace biosrt::assets

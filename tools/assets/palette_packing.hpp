@@ -1,6 +1,8 @@
-// Packing the colour sets of tiles (or sprite frames) into as few palettes as will hold them.
+// Packing the colour sets of tiles (or sprite frames) into as few palettes as will hold them,
+// each set within the palettes it may take.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -10,20 +12,32 @@ namespace biosrt::assets {
 // A colour as the palettes hold it: a 12-bit word, or a shade number; sorted, no repeats.
 using ColourSet = std::vector<uint16_t>;
 
-struct PalettePacking {
-    // The colours of each palette after the shared colour 0, in the order of their numbers.
-    std::vector<std::vector<uint16_t>> palettes;
-    // For each set given, the palette it went to.
-    std::vector<int> palette_of_set;
+inline constexpr int kPaletteCount = 16;
+
+// Palettes by number, each with its colours after the shared colour 0, in the order of their
+// numbers. A fixed palette (an indexed picture's) has its colours where the picture put them
+// and takes no more; a set joins it only when it has all of the set's colours.
+struct PaletteTable {
+    std::array<std::vector<uint16_t>, kPaletteCount> colours;
+    uint16_t used = 0;  // bit p: palette p is taken
+    uint16_t fixed = 0;
 };
 
-// Each set into one of at most `max_palettes` palettes of `capacity` colours. The largest
-// sets go first, each to the palette that already has most of its colours; an empty set goes
-// to palette 0. Returns the index of a set that finds no room instead, when one does not.
-struct PackingFailure {
-    std::size_t set;
+// The colours of one tile or sprite frame, and the palettes it may take: bit p for palette p.
+struct PaletteRequest {
+    ColourSet colours;
+    uint16_t allowed = 0xFFFF;
 };
-std::optional<PackingFailure> pack_palettes(const std::vector<ColourSet>& sets, int capacity,
-                                            int max_palettes, PalettePacking& packing);
+
+// Each request into a palette of at most `capacity` colours: the largest sets first, each to
+// the taken palette that already has most of its colours, or else to the lowest free one it
+// may take; an empty set goes to the lowest palette it may take. Returns the index of a request
+// that finds no room instead, when one does not; `palette_of` then holds what was placed and
+// -1 for the rest.
+std::optional<std::size_t> pack_requests(const std::vector<PaletteRequest>& requests, int capacity,
+                                         PaletteTable& table, std::vector<int>& palette_of);
+
+// The lowest palette of `allowed` that is not taken, or -1.
+int lowest_free_palette(const PaletteTable& table, uint16_t allowed);
 
 }  // namespace biosrt::assets

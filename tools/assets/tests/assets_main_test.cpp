@@ -18,10 +18,12 @@
 #include "tools/assets/assets_main.hpp"
 #include "tools/assets/conversion.hpp"
 #include "tools/assets/png_picture.hpp"
+#include "tools/assets/tests/png_header.hpp"
 
 namespace biosrt::assets {
 namespace {
 
+using biosrt::testing::png_header_only;
 using biosrt::testing::read_file;
 using biosrt::testing::TempDir;
 
@@ -76,7 +78,11 @@ TEST(AssetsProgram, WritesAHeaderAndAPreviewAndSaysWhatWasRounded) {
         {"map", picture, "-o", dir.file("level-1.h"), "--preview", dir.file("screen.png")});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "biosrt-assets: " + picture +
-                           ": 1 colour (2 pixels) rounded to the nearest 12-bit colour\n");
+                           ": 1 colour (2 pixels) rounded to the nearest 12-bit colour: "
+                           "#123456 to #135\nbiosrt-assets: " +
+                           dir.file("screen.png") +
+                           ": the grey checkerboard is where the picture is transparent or "
+                           "ends\n");
     const std::string header = read_file(dir.file("level-1.h"));
     // The name comes from the file's, made a C name; the turned tile is the first one flipped.
     EXPECT_NE(header.find("LEVEL_1_TILE_COUNT = 1,"), std::string::npos) << header;
@@ -111,12 +117,120 @@ TEST(AssetsProgram, AFolderGetsOneFileAnArrayInLittleEndianWords) {
     EXPECT_EQ(read_file(dir.file("out/ball_tiles.bin")).size(), 16u);
 }
 
+TEST(AssetsProgram, ThePreviewShowsACheckerboardWhereNothingIsDrawnAndSaysSo) {
+    TempDir dir;
+    RgbaImage picture(16, 8, Rgba{0xFF, 0, 0, 255});
+    picture.at(3, 4).alpha = 0;
+    RgbImage image(16, 8, Rgb{0xFF, 0, 0});
+    image.at(3, 4) = Rgb{0x12, 0x34, 0x56};
+    ASSERT_TRUE(write_png(dir.file("ball.png").c_str(), image));
+    const ProgramRun run =
+        run_assets({"sprites", dir.file("ball.png"), "--frame", "8x8", "--transparent", "123456",
+                    "-o", dir.file("ball.h"), "--preview", dir.file("screen.png")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "biosrt-assets: " + dir.file("screen.png") +
+                           ": the grey checkerboard is where the picture is transparent or ends\n");
+    const RgbaImage screen = read_png_picture(dir.file("screen.png"));
+    const Rgba light{0xCC, 0xCC, 0xCC, 255}, dark{0x99, 0x99, 0x99, 255};
+    EXPECT_EQ(screen.at(48 + 3, 28 + 4), dark) << "the transparent pixel";
+    EXPECT_EQ(screen.at(48 + 4, 28 + 4), (Rgba{0xF3, 0, 0, 255}));
+    EXPECT_EQ(screen.at(48 + 20, 28), dark) << "beyond the picture, squares of 4 x 4";
+    EXPECT_EQ(screen.at(48 + 223, 28 + 143), light);
+    EXPECT_NE(screen.at(47, 28), light) << "outside the console picture";
+    // A picture that fills the screen has no checkerboard, and nothing is said.
+    RgbImage full(224, 144, Rgb{0, 0, 0xFF});
+    ASSERT_TRUE(write_png(dir.file("full.png").c_str(), full));
+    const ProgramRun filled = run_assets(
+        {"map", dir.file("full.png"), "-o", dir.file("full.h"), "--preview", dir.file("f.png")});
+    EXPECT_EQ(filled.err, "");
+}
+
+TEST(AssetsProgram, TheRoundingNoticeNamesTenColoursAndCountsTheRest) {
+    TempDir dir;
+    RgbImage image(8, 8);
+    for (int p = 0; p < 64; ++p) {
+        image.at(p % 8, p / 8) = {static_cast<uint8_t>(0xF1 - p % 12 * 0x10), 0, 0};
+    }
+    ASSERT_TRUE(write_png(dir.file("reds.png").c_str(), image));
+    const ProgramRun run = run_assets({"map", dir.file("reds.png"), "-o", dir.file("reds.h")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "biosrt-assets: " + dir.file("reds.png") +
+                           ": 12 colours (64 pixels) rounded to the nearest 12-bit colour: "
+                           "#410000 to #400, #510000 to #500, #610000 to #600, #710000 to #700, "
+                           "#810000 to #800, #910000 to #900, #A10000 to #900, #B10000 to #A00, "
+                           "#C10000 to #B00, #D10000 to #C00 and 2 more\n");
+}
+
+struct PaletteZeroCase {
+    const char* name;
+    int colours;  // in the one tile
+    std::vector<std::string> options;
+    std::string notice;  // "" for none
+};
+
+class PaletteZeroNotice : public ::testing::TestWithParam<PaletteZeroCase> {};
+
+TEST_P(PaletteZeroNotice, ColourFifteenOfPaletteZeroIsTheBorderInTheFourBitModes) {
+    const PaletteZeroCase& c = GetParam();
+    TempDir dir;
+    RgbImage image(8, 8);
+    for (int p = 0; p < 64; ++p) {
+        image.at(p % 8, p / 8) = {static_cast<uint8_t>(17 * (p % c.colours)), 0x33, 0};
+    }
+    ASSERT_TRUE(write_png(dir.file("pic.png").c_str(), image));
+    std::vector<std::string> args = {"map", dir.file("pic.png"), "-o", dir.file("pic.h")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ProgramRun run = run_assets(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, c.notice.empty() ? "" : "biosrt-assets: " + dir.file("pic.png") + c.notice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PaletteZeroNotice,
+    ::testing::Values(
+        PaletteZeroCase{"Packed",
+                        15,
+                        {},
+                        ": palette 0's colour 15, #E30, is also the border around the picture "
+                        "and the debug text's colour 0Fh in ColourMode 3 (--palette-base 1 "
+                        "leaves palette 0 alone)\n"},
+        PaletteZeroCase{"Planar",
+                        15,
+                        {"--format", "4bpp-planar"},
+                        ": palette 0's colour 15, #E30, is also the border around the picture "
+                        "and the debug text's colour 0Fh in ColourMode 2 (--palette-base 1 "
+                        "leaves palette 0 alone)\n"},
+        PaletteZeroCase{"FromPalette1", 15, {"--palette-base", "1"}, ""},
+        PaletteZeroCase{"FourteenColours", 14, {}, ""},
+        PaletteZeroCase{"TwoPlanes", 3, {"--format", "2bpp"}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AssetsProgram, TheHeaderNamesPalettesByTheirOwnNumbers) {
+    TempDir dir;
+    const std::string picture = write_picture(dir, "ball.png");
+    ASSERT_EQ(
+        run_assets({"tiles", picture, "--palette-base", "5", "--dedupe", "-o", dir.file("ball.h")})
+            .status,
+        0);
+    const std::string header = read_file(dir.file("ball.h"));
+    for (const char* text :
+         {" * The tiles go to FIRST_TILE on and the palettes, PALETTE_COLOURS colours each, to\n"
+          " * FIRST_PALETTE on; the arrays below name palettes by these numbers.",
+          "/* The palette of each tile, by its number (FIRST_PALETTE and on). */\n"
+          "static const uint8_t ball_tile_palettes[BALL_TILE_COUNT] = {\n    0x05, 0x05,\n};",
+          "static const uint16_t ball_cell_tiles[BALL_CELL_COLUMNS * BALL_CELL_ROWS] = {\n"
+          "    0x0000, 0x0001,\n};"}) {
+        EXPECT_NE(header.find(text), std::string::npos) << text << "\n" << header;
+    }
+}
+
 TEST(AssetsProgram, EveryHelpFitsEightyColumns) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
                                                  {"tiles", "--help"},
                                                  {"map", "-h"},
                                                  {"sprites", "--help"},
-                                                 {"font", "--help"}}) {
+                                                 {"font", "--help"},
+                                                 {"build", "--help"}}) {
         const ProgramRun run = run_assets(args);
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(run.err.empty());
@@ -128,19 +242,19 @@ TEST(AssetsProgram, EveryHelpFitsEightyColumns) {
 }
 
 // Each command's --help lists the options it takes, those of the other commands left out,
-// each option's text in one column. Font's lists --transparent, which font refuses.
+// each option's text in one column.
 TEST(AssetsProgram, EachHelpListsItsCommandsOptions) {
-    const std::vector<std::string> first = {"--output",    "--format",      "--shades",
-                                            "--exact",     "--transparent", "--palette-base",
-                                            "--first-tile"};
-    const std::vector<std::string> last = {"--name", "--preview", "--help"};
+    const std::vector<std::string> first = {"--output",     "--format",      "--shades",
+                                            "--exact",      "--transparent", "--palette-base",
+                                            "--first-tile", "--indexed"};
+    const std::vector<std::string> last = {"--name", "--preview", "--depfile", "--help"};
     const struct {
         const char* command;
         std::vector<std::string> own;  // listed between the first and the last
     } cases[] = {{"tiles", {"--dedupe"}},
                  {"map", {}},
                  {"sprites", {"--dedupe", "--frame"}},
-                 {"font", {"--fg", "--bg"}}};
+                 {"font", {"--chars", "--codes", "--fg", "--bg"}}};
     for (const auto& c : cases) {
         const ProgramRun run = run_assets({c.command, "--help"});
         ASSERT_EQ(run.status, 0) << c.command;
@@ -163,40 +277,16 @@ TEST(AssetsProgram, EachHelpListsItsCommandsOptions) {
     }
 }
 
-// A PNG file of a signature and an IHDR of `width` x `height` 8-bit RGBA pixels, and no
-// pixels: what a reader can know from the header alone.
-std::string png_header_only(uint32_t width, uint32_t height) {
-    std::string ihdr = "IHDR";
-    for (const uint32_t value : {width, height}) {
-        for (const int shift : {24, 16, 8, 0}) {
-            ihdr += static_cast<char>(value >> shift & 0xFF);
-        }
-    }
-    ihdr += std::string("\x08\x06\x00\x00\x00", 5);
-    uint32_t crc = 0xFFFFFFFF;
-    for (const char byte : ihdr) {
-        crc ^= static_cast<uint8_t>(byte);
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = crc & 1 ? 0xEDB88320 ^ (crc >> 1) : crc >> 1;
-        }
-    }
-    crc = ~crc;
-    std::string bytes = "\x89PNG\r\n\x1a\n";
-    bytes += std::string("\0\0\0\x0d", 4) + ihdr;
-    for (const int shift : {24, 16, 8, 0}) {
-        bytes += static_cast<char>(crc >> shift & 0xFF);
-    }
-    return bytes;
-}
-
 TEST(AssetsProgram, APictureWhoseTilesCannotFitIsRefusedFromItsHeader) {
     TempDir dir;
     const std::string huge = dir.write("huge.png", png_header_only(4096, 4096));
+    const std::string indexed = dir.write("indexed.png", png_header_only(4096, 4096, 3));
     const struct {
-        std::vector<std::string> args;
+        std::vector<std::string> args;  // the picture last
         std::string message;
     } cases[] = {
         {{"tiles", huge}, ": needs 262144 tiles, but tiles 0 to 511 are only 512"},
+        {{"tiles", "--indexed", indexed}, ": needs 262144 tiles, but tiles 0 to 511 are only 512"},
         {{"sprites", "--frame", "16x16", huge},
          ": needs 262144 tiles, but tiles 0 to 511 are only 512"},
         {{"map", huge}, ": 4096 x 4096 pixels, larger than a map's 256 x 256 (32 x 32 cells)"},
@@ -206,7 +296,7 @@ TEST(AssetsProgram, APictureWhoseTilesCannotFitIsRefusedFromItsHeader) {
         args.insert(args.end(), {"-o", dir.file("out.h")});
         const ProgramRun run = run_assets(args);
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.err, "biosrt-assets: " + huge + c.message + "\n");
+        EXPECT_EQ(run.err, "biosrt-assets: " + c.args.back() + c.message + "\n");
     }
     // Where repeated tiles may make it fit, the pixels are read: here there are none.
     const ProgramRun deduped = run_assets({"tiles", "--dedupe", huge, "-o", dir.file("out.h")});
@@ -265,7 +355,8 @@ class RefusingBuffer : public std::streambuf {
 
 TEST(AssetsProgram, HelpThatCannotBeWrittenIsStatus1WithTheReason) {
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--help"}, std::vector<std::string>{"tiles", "--help"}}) {
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"tiles", "--help"},
+          std::vector<std::string>{"build", "--help"}}) {
         std::vector<std::string> words = {"biosrt-assets"};
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -390,7 +481,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "sprites needs a picture, INPUT.png"},
         ErrorCase{"TwoPictures", plus({"map", "@/ok.png", "@/odd.png"}),
                   "@/odd.png: one picture at a time (@/ok.png came first)"},
-        ErrorCase{"FontPicture", plus({"font", "@/ok.png"}), "@/ok.png: font takes no picture"},
+        ErrorCase{"FontPictureWithoutChars", plus({"font", "@/ok.png"}),
+                  "@/ok.png: a font's picture needs --chars TEXT or --codes FIRST-LAST"},
+        ErrorCase{"FontWithFewerGlyphs", plus({"font", "@/ok.png", "--chars", "ABC"}),
+                  "@/ok.png: 2 glyphs, but the font has 3 characters"},
+        ErrorCase{"CharsTwice", plus({"font", "@/ok.png", "--chars", "ABA"}), "--chars: 'A' twice"},
+        ErrorCase{"CharsNotAscii", plus({"font", "@/ok.png", "--chars", "A\tB"}),
+                  "--chars takes the printable ASCII characters, codes 32 to 126 (--codes "
+                  "FIRST-LAST for others)"},
+        ErrorCase{"CodesBackwards", plus({"font", "@/ok.png", "--codes", "0x41-0x30"}),
+                  "--codes 0x41-0x30: not a range FIRST-LAST of codes 0 to 255"},
+        ErrorCase{"CodesOfAnotherCommand", plus({"map", "@/ok.png", "--codes", "1-2"}),
+                  "--codes is not an option of map"},
+        ErrorCase{"SpritesWithoutFrame", plus({"sprites", "@/ok.png"}),
+                  "sprites needs --frame WxH, the size of a frame in pixels"},
+        ErrorCase{"IndexedOfAnRgbPicture", plus({"map", "@/ok.png", "--indexed"}),
+                  "@/ok.png: --indexed takes a palette PNG, and this one is not"},
+        ErrorCase{"IndexedInOneBit", plus({"font", "--indexed", "--format", "1bpp"}),
+                  "--indexed takes --format 2bpp, 4bpp-planar or 4bpp-packed, without --shades"},
         ErrorCase{"FrameWithoutSize", plus({"sprites", "@/ok.png", "--frame", "16"}),
                   "--frame 16: not a size WxH"},
         ErrorCase{"BadFrame", plus({"sprites", "@/ok.png", "--frame", "12x8"}),
@@ -400,7 +508,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NoCommand", {}, "no command (biosrt-assets --help)"},
         ErrorCase{"BadCommand",
                   {"maps"},
-                  "maps: not a command; tiles, map, sprites or font (biosrt-assets --help)"},
+                  "maps: not a command; tiles, map, sprites, font or build (biosrt-assets "
+                  "--help)"},
         // The header could be written, the preview cannot: neither is.
         ErrorCase{"PreviewNotWritable",
                   {"map", "@/ok.png", "-o", "@/out.h", "--preview", "@/none/out.png"},

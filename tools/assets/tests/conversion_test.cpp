@@ -345,6 +345,33 @@ TEST(Colours, TransparentColourAndAlphaBecomeColourZero) {
     EXPECT_EQ(assets.rounded_colours, 0) << "a transparent colour is not rounded";
 }
 
+TEST(Colours, TheTransparentColourMatchesEveryColourThatRoundsToItsWord) {
+    // #123456 and #113355 are both #135 on the console; #123 is not.
+    const Rgba a{0x12, 0x34, 0x56, 255}, b{0x11, 0x33, 0x55, 255}, other{0x11, 0x22, 0x33, 255};
+    ConvertOptions options;
+    options.transparent = Rgba{0x12, 0x34, 0x56, 255};
+    const Assets assets = convert_picture(tiles_of({{a, b, other}}), "pic.png", options);
+    ASSERT_EQ(assets.palettes.size(), 1u);
+    EXPECT_EQ(assets.palettes[0][1], 0x123);
+    EXPECT_EQ(assets.palettes[0][2], 0) << "one colour besides colour 0";
+    for (int p = 0; p < 64; ++p) {
+        EXPECT_EQ(assets.tiles[0][static_cast<std::size_t>(p)], p % 3 == 2 ? 1 : 0) << p;
+    }
+}
+
+TEST(Colours, TheFirstTenRoundedColoursAreKeptInTheOrderOfTheirValues) {
+    std::vector<Rgba> colours;
+    for (int i = 0; i < 12; ++i) {
+        colours.push_back({static_cast<uint8_t>(0xF1 - i * 0x10), 0, 0, 255});
+    }
+    const Assets assets = convert_picture(tiles_of({colours}), "pic.png", ConvertOptions{});
+    EXPECT_EQ(assets.rounded_colours, 12);
+    ASSERT_EQ(assets.rounded.size(), 10u);
+    EXPECT_EQ(assets.rounded.front().colour, (Rgba{0x41, 0, 0, 255}));
+    EXPECT_EQ(assets.rounded.front().key, 0x400);
+    EXPECT_EQ(assets.rounded.back().colour, (Rgba{0xD1, 0, 0, 255}));
+}
+
 TEST(Sprites, FramesKeepTheirTileOrderAndPalettes) {
     // Two 16 x 8 frames side by side: red, green and blue fill a 2-plane palette, so the
     // white frame takes the next one.
@@ -371,9 +398,14 @@ TEST(Tiles, DedupeKeepsTheFirstOfEachTileInReadingOrder) {
     ConvertOptions options = with(TileFormat::k4bppPacked, AssetMode::kTiles);
     EXPECT_EQ(convert_picture(picture, "t", options).tiles.size(), 5u);
     options.dedupe = true;
+    options.first_tile = 10;
     const Assets assets = convert_picture(picture, "t", options);
     ASSERT_EQ(assets.tiles.size(), 3u);
     EXPECT_EQ(assets.tile_palettes, (std::vector<uint8_t>{0, 0, 0}));
+    // Which cell of the picture became which tile.
+    EXPECT_EQ(assets.cell_tiles, (std::vector<uint16_t>{10, 11, 10, 12, 11}));
+    EXPECT_EQ(assets.cell_columns, 5);
+    EXPECT_EQ(assets.cell_rows, 1);
     expect_screen_shows(compose_preview(assets), tiles_of({{kRed}, {kGreen}, {kBlue, kRed}}),
                         false);
 }
