@@ -1,13 +1,16 @@
-"""Figures of the pages, a benchmark and no test: the demo page's time to its first frame,
-its wasm + js gzipped, its ticks per second with fast-forward held against the native
-headless run's, and Chromium's CPU while the page runs at the refresh rate against a plain
-page that draws a 320 x 200 canvas every animation frame.
-Usage: page_figures.py --pages DIR --demo NATIVE_DEMO"""
+"""Figures of the pages, a benchmark and no test: the demo page's time to its first frame in a
+fresh browser, its wasm + js gzipped, its ticks per second with fast-forward held against the
+native headless run's, and Chromium's CPU while the page runs at the refresh rate against a
+plain page that draws a 320 x 200 canvas every animation frame. Each timed figure is measured
+--runs times (on a shared machine they move by tens of percent) and given as min / median /
+max; pin it with taskset to idle cores.
+Usage: page_figures.py --pages DIR --demo NATIVE_DEMO [--runs N]"""
 
 import argparse
 import gzip
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import time
@@ -63,46 +66,69 @@ def page_cpu(chromium, url):
         browser.close()
 
 
+def first_frame_and_rate(chromium, url):
+    """The first frame's time in a fresh browser, then ticks a second with Tab held."""
+    browser = Browser(chromium)
+    try:
+        page = browser.open_page(url + "biosrt-demo.html")
+        first = page.wait_for("Module.firstFrameMs")
+        page.close()
+        page = browser.open_page(url + f"biosrt-demo.html?frames={TICKS}")
+        page.wait_for("Module.firstFrameMs")
+        start = time.monotonic()
+        page.key("Tab", True)
+        page.wait_for("document.body.dataset.exitStatus", timeout=600)
+        return first, TICKS / (time.monotonic() - start)
+    finally:
+        browser.close()
+
+
+def native_rate(demo):
+    start = time.monotonic()
+    subprocess.run([demo, "--headless", "--frames", str(TICKS)], check=True)
+    return TICKS / (time.monotonic() - start)
+
+
+def spread(values, form="{:.0f}"):
+    return " / ".join(form.format(value) for value in
+                      (min(values), statistics.median(values), max(values)))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--pages", required=True)
     parser.add_argument("--demo", required=True)
     parser.add_argument("--chromium", default=find_chromium())
+    parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
     shutil.copy(os.path.join(os.path.dirname(os.path.abspath(__file__)), "plain_canvas.html"),
                 args.pages)
+    firsts, page_rates, native_rates, demo_cpus, plain_cpus = [], [], [], [], []
     server = PageServer(args.pages)
     try:
-        browser = Browser(args.chromium)
-        try:
-            page = browser.open_page(server.url + "biosrt-demo.html")
-            first = page.wait_for("Module.firstFrameMs")
-            page.close()
-            page = browser.open_page(server.url + f"biosrt-demo.html?frames={TICKS}")
-            page.wait_for("Module.firstFrameMs")
-            start = time.monotonic()
-            page.key("Tab", True)
-            page.wait_for("document.body.dataset.exitStatus", timeout=600)
-            page_rate = TICKS / (time.monotonic() - start)
-        finally:
-            browser.close()
-        start = time.monotonic()
-        subprocess.run([args.demo, "--headless", "--frames", str(TICKS)], check=True)
-        native_rate = TICKS / (time.monotonic() - start)
-        demo_cpu = page_cpu(args.chromium, server.url + "biosrt-demo.html")
-        plain_cpu = page_cpu(args.chromium, server.url + "plain_canvas.html")
+        for _ in range(args.runs):
+            first, rate = first_frame_and_rate(args.chromium, server.url)
+            firsts.append(first)
+            page_rates.append(rate)
+            native_rates.append(native_rate(args.demo))
+            demo_cpus.append(page_cpu(args.chromium, server.url + "biosrt-demo.html"))
+            plain_cpus.append(page_cpu(args.chromium, server.url + "plain_canvas.html"))
     finally:
         server.close()
     wasm = gzipped(os.path.join(args.pages, "biosrt-demo.wasm"))
     js = gzipped(os.path.join(args.pages, "biosrt-demo.js"))
     html = gzipped(os.path.join(args.pages, "biosrt-demo.html"))
-    print(f"first frame:            {first:.0f} ms after the page began loading")
-    print(f"gzipped:                wasm {wasm / 1024:.1f} KiB + js {js / 1024:.1f} KiB "
-          f"= {(wasm + js) / 1024:.1f} KiB (html {html / 1024:.1f} KiB)")
-    print(f"ticks/s, fast-forward:  page {page_rate:.0f}, native headless {native_rate:.0f} "
-          f"({page_rate / native_rate:.2f} of native)")
-    print(f"CPU at 70 Hz:           page {demo_cpu * 100:.0f} %, plain canvas page "
-          f"{plain_cpu * 100:.0f} % of a core ({demo_cpu / plain_cpu:.2f}x)")
+    ratios = [page / native for page, native in zip(page_rates, native_rates)]
+    cpu_ratios = [demo / plain for demo, plain in zip(demo_cpus, plain_cpus)]
+    print(f"min / median / max of {args.runs} runs")
+    print(f"first frame:            {spread(firsts)} ms after the page began loading")
+    print(f"gzipped:                wasm {wasm:,} + js {js:,} = {wasm + js:,} bytes "
+          f"({(wasm + js) / 1024:.1f} KiB; html {html:,})")
+    print(f"ticks/s, fast-forward:  page {spread(page_rates)}, native headless "
+          f"{spread(native_rates)} ({spread(ratios, '{:.2f}')} of native)")
+    print(f"CPU at 70 Hz:           page {spread([c * 100 for c in demo_cpus])} %, plain "
+          f"canvas page {spread([c * 100 for c in plain_cpus])} % of a core "
+          f"({spread(cpu_ratios, '{:.2f}')}x)")
     return 0
 
 
