@@ -32,26 +32,6 @@ uint8_t* host_pixel(HostScreen& screen, int x, int y) {
     return screen.data() + y * kHostWidth + x;
 }
 
-template <PixelForm Form>
-struct OutputUpright {
-    [[gnu::always_inline]] static void run(const FrameBuffer& frame, HostScreen& screen) {
-        for (int row = 0; row < kRows; ++row) {
-            const uint8_t* source = picture_pixel<Form>(frame, 0, row);
-            uint8_t* destination = host_pixel(screen, 48, 28 + row);
-            for (int column = 0; column < kColumns; ++column) {
-                destination[column] = host_index<Form>(source[column * PixelLayout<Form>::kStride]);
-            }
-        }
-    }
-};
-
-// Turned layouts: picture column c becomes host row(s) `rows[c]` (null: not shown), picture row
-// r at x + r of each.
-struct ColumnRows {
-    std::array<uint8_t*, kColumns> first{};
-    std::array<uint8_t*, kColumns> second{};
-};
-
 using Bytes16 = uint8_t __attribute__((vector_size(16)));
 
 // The host indices of 16 picture pixels from `source` on.
@@ -69,6 +49,30 @@ Bytes16 host_indices(const uint8_t* source) {
                                        26, 28, 30);
     }
 }
+
+// 16 pixels at a time, as the turned layouts read them: with a stride of two bytes (4bpp),
+// pixel by pixel would leave the loop scalar where a compiler vectorises no such loads.
+template <PixelForm Form>
+struct OutputUpright {
+    [[gnu::always_inline]] static void run(const FrameBuffer& frame, HostScreen& screen) {
+        constexpr int kBlock = 16;
+        static_assert(kColumns % kBlock == 0);
+        for (int row = 0; row < kRows; ++row) {
+            uint8_t* destination = host_pixel(screen, 48, 28 + row);
+            for (int column = 0; column < kColumns; column += kBlock) {
+                const Bytes16 indices = host_indices<Form>(picture_pixel<Form>(frame, column, row));
+                std::memcpy(destination + column, &indices, kBlock);
+            }
+        }
+    }
+};
+
+// Turned layouts: picture column c becomes host row(s) `rows[c]` (null: not shown), picture row
+// r at x + r of each.
+struct ColumnRows {
+    std::array<uint8_t*, kColumns> first{};
+    std::array<uint8_t*, kColumns> second{};
+};
 
 // 16 rows of 16 bytes become 16 columns after four rounds of interleaving the bytes of rows i
 // and i + 8.
