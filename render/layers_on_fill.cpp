@@ -94,6 +94,28 @@ inline void layers_in_margin_4bpp(uint8_t* pixels, PixelWord colours1, PixelWord
     std::memcpy(pixels, &p, sizeof p);
 }
 
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
+// Sixteen 4bpp pixels of layer 1 over the background: the colour bytes where the layer is
+// opaque, the background's elsewhere, and the background's flag byte in every pixel. Written
+// as whole vectors, as a loop of 16-bit pixels from bytes is vectorised at half width at best.
+[[gnu::always_inline]] inline void fill_sixteen_4bpp(uint8_t* pixels, const uint8_t* colours,
+                                                     const uint8_t* opaque, uint16_t background) {
+    Bytes16 colour;
+    Bytes16 shown;
+    std::memcpy(&colour, colours, sizeof colour);
+    std::memcpy(&shown, opaque, sizeof shown);
+    const Bytes16 under = Bytes16{} + static_cast<uint8_t>(background);
+    const Bytes16 flags = Bytes16{} + static_cast<uint8_t>(background >> 8);
+    const Bytes16 low = (colour & shown) | (under & ~shown);
+    const Bytes16 first =
+        __builtin_shufflevector(low, flags, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    const Bytes16 second = __builtin_shufflevector(low, flags, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28,
+                                                   13, 29, 14, 30, 15, 31);
+    std::memcpy(pixels, &first, sizeof first);
+    std::memcpy(pixels + sizeof first, &second, sizeof second);
+}
+
 // Layer 1 over the background. In the 4bpp form it writes the colour byte where it is opaque.
 template <PixelForm Form>
 struct FillWithLayer1 {
@@ -114,10 +136,18 @@ struct FillWithLayer1 {
             uint8_t* __restrict row = bytes + (kMargin + line_number) * Layout::kPitch;
             const uint8_t* __restrict colours = layer1.colours;
             const uint8_t* __restrict opaque = layer1.opaque;
-            for (int i = 0; i < kScreenWidth; ++i) {
-                const Pixel shown = opaque[i];
-                const auto p = static_cast<Pixel>((colours[i] & shown) | (background & ~shown));
-                std::memcpy(row + sizeof(Pixel) * (kMargin + i), &p, sizeof p);
+            if constexpr (Form == PixelForm::k2bpp) {
+                for (int i = 0; i < kScreenWidth; ++i) {
+                    const Pixel shown = opaque[i];
+                    const auto p = static_cast<Pixel>((colours[i] & shown) | (background & ~shown));
+                    std::memcpy(row + sizeof(Pixel) * (kMargin + i), &p, sizeof p);
+                }
+            } else {
+                static_assert(kScreenWidth % 16 == 0);
+                for (int i = 0; i < kScreenWidth; i += 16) {
+                    fill_sixteen_4bpp(row + sizeof(Pixel) * (kMargin + i), colours + i, opaque + i,
+                                      background);
+                }
             }
             uint8_t* right = row + sizeof(Pixel) * (kMargin + kScreenWidth);
             if constexpr (Form == PixelForm::k2bpp) {
