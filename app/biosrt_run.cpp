@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/call_watch_setup.hpp"
 #include "app/gif_capture.hpp"
@@ -17,11 +19,14 @@
 #include "app/output_paths.hpp"
 #include "app/screen_checks.hpp"
 #include "app/screen_dump.hpp"
+#include "app/session/window_session_start.hpp"
 #include "app/standard_streams.hpp"
 #include "app/state_dump.hpp"
 #include "app/window_capture.hpp"
 #include "app/window_choice.hpp"
+#include "app/window_failure.hpp"
 #include "app/window_files.hpp"
+#include "backends/channel/program_session.hpp"
 #include "backends/headless/headless_backend.hpp"
 #include "extras/file_save.hpp"
 #include "extras/pixel_explain.hpp"
@@ -205,27 +210,11 @@ std::optional<WindowOptions> window_options_for(const HostOptions& options,
     return window_options;
 }
 
-ChosenBackend choose_window(const WindowOptions& window_options, const HostOptions& options,
-                            const std::string& program) {
+ChosenBackend choose_window(const WindowOptions& window_options, const std::string& program) {
     WindowBackendResult opened = open_window_backend(window_options);
-    if (opened.failure == WindowBackendResult::Failure::record_file) {
-        std::cerr << program << ": cannot write " << echo_quote(options.window.record_path) << ": "
-                  << opened.message << '\n';
-        return {nullptr, nullptr, nullptr, kUsageError};
-    }
-    if (opened.failure == WindowBackendResult::Failure::no_such_display) {
-        std::cerr << program << ": " << opened.message << '\n';
-        return {nullptr, nullptr, nullptr, kUsageError};
-    }
-    if (opened.failure == WindowBackendResult::Failure::no_module) {
-        std::cerr << program << ": cannot load the window module: " << opened.message
-                  << " (--headless runs without one)\n";
-        return {nullptr, nullptr, nullptr, 1};
-    }
     if (opened.backend == nullptr) {
-        std::cerr << program << ": cannot open a window: " << opened.message
-                  << " (--headless runs without one)\n";
-        return {nullptr, nullptr, nullptr, 1};
+        return {nullptr, nullptr, nullptr,
+                report_window_failure(opened.failure, opened.message, program)};
     }
     WindowBackend* window = opened.backend.get();
     return {std::move(opened.backend), window, nullptr, 0};
@@ -369,57 +358,11 @@ bool write_end_dumps(const HostOptions& options, const VirtualPc& pc, const Runt
     return dumped;
 }
 
-int run(const HostOptions& options, const std::string& program, void (*client_start)()) {
-    if (!files_usable(options, program)) {
-        return kUsageError;
-    }
-    KeyScriptResult script;
-    if (!options.keys_path.empty()) {
-        auto loaded = load_key_script(options.keys_path, program);
-        if (!loaded) {
-            return kUsageError;
-        }
-        script = std::move(*loaded);
-    }
-    // The command line's clock goes over the script's.
-    std::optional<HostDateTime> start = options.clock ? options.clock : script.clock;
-    std::optional<WindowOptions> window_options;
-    if (!options.headless && options.keys_path.empty()) {
-        window_options = window_options_for(options, program);
-        if (!window_options) {
-            return kUsageError;
-        }
-        if (!window_options->record_path.empty()) {
-            // A recording starts with the clock the run starts with, so it replays alone.
-            start = start ? start : HostClock().now();
-            window_options->record_clock = start;
-            window_options->record_frames = options.frames;
-        }
-    }
-    TraceFile trace;
-    if (!options.trace_path.empty()) {
-        if (const std::string problem = trace.open(options.trace_path); !problem.empty()) {
-            std::cerr << program << ": cannot write " << echo_quote(options.trace_path) << ": "
-                      << problem << '\n';
-            return kUsageError;
-        }
-    }
-    GifSettings gif_settings = options.gif;
-    gif_settings.refresh_hz = options.window.refresh_hz;
-    GifCapture gif(gif_settings);
-    if (!options.gif_path.empty()) {
-        gif.start(options.gif_path);
-    }
-    ScreenChecks checks(std::move(script.tick_events),
-                        std::filesystem::path(options.keys_path).parent_path().string(),
-                        options.update_expected, program, std::cerr, gif);
-    // From here on an end signal ends the run through the exit path, window or not.
-    const EndSignals end_signals(remove_unfinished_save);
-    ChosenBackend chosen = window_options ? choose_window(*window_options, options, program)
-                                          : choose_headless(options, std::move(script.script));
-    if (chosen.backend == nullptr) {
-        return chosen.failure_status;
-    }
+// The program on the backend chosen, until a way out ends it; then the dumps and reports. The
+// status the run ends with.
+int run_program(const ChosenBackend& chosen, const std::optional<HostDateTime>& start,
+                const HostOptions& options, const std::string& program, ScreenChecks& checks,
+                GifCapture& gif, void (*client_start)(), TraceFile& trace) {
     VirtualPc pc(*chosen.backend, host_clock(start, chosen.unpaced, options.window.refresh_hz));
     Runtime runtime(pc);
     const CallTrace* call_trace = nullptr;
@@ -445,6 +388,90 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     }
     // A snap not written or an expect that did not pass fails a run that went well otherwise.
     return exit_code != 0 ? exit_code : checked;
+}
+
+// How a run ended: with its status, and whether this was the window's process of a window
+// session whose program ran, which ends as its program did without going back to the
+// program's main.
+struct RunEnd {
+    int status = 0;
+    bool window_session = false;
+};
+
+RunEnd run(const HostOptions& options, const std::string& program, char** argv,
+           void (*client_start)()) {
+    if (!files_usable(options, program)) {
+        return {kUsageError};
+    }
+    KeyScriptResult script;
+    if (!options.keys_path.empty()) {
+        auto loaded = load_key_script(options.keys_path, program);
+        if (!loaded) {
+            return {kUsageError};
+        }
+        script = std::move(*loaded);
+    }
+    // The command line's clock goes over the script's.
+    std::optional<HostDateTime> start = options.clock ? options.clock : script.clock;
+    std::optional<WindowOptions> window_options;
+    if (!options.headless && options.keys_path.empty()) {
+        window_options = window_options_for(options, program);
+        if (!window_options) {
+            return {kUsageError};
+        }
+        if (!window_options->record_path.empty()) {
+            // A recording starts with the clock the run starts with, so it replays alone.
+            start = start ? start : HostClock().now();
+            window_options->record_clock = start;
+            window_options->record_frames = options.frames;
+        }
+    }
+    TraceFile trace;
+    if (!options.trace_path.empty()) {
+        if (const std::string problem = trace.open(options.trace_path); !problem.empty()) {
+            std::cerr << program << ": cannot write " << echo_quote(options.trace_path) << ": "
+                      << problem << '\n';
+            return {kUsageError};
+        }
+    }
+    // From here on an end signal ends the run through the exit path, window or not.
+    std::optional<EndSignals> end_signals;
+    if (window_options) {
+        end_signals.emplace(remove_unfinished_save);
+        const WindowSessionStart session{options, *window_options, program, argv, start};
+        if (const std::optional<WindowSessionEnd> ended = run_window_session(session)) {
+            return {ended->status, ended->program_started};
+        }
+    }
+    GifSettings gif_settings = options.gif;
+    gif_settings.refresh_hz = options.window.refresh_hz;
+    GifCapture gif(gif_settings);
+    if (!options.gif_path.empty()) {
+        gif.start(options.gif_path);
+    }
+    ScreenChecks checks(std::move(script.tick_events),
+                        std::filesystem::path(options.keys_path).parent_path().string(),
+                        options.update_expected, program, std::cerr, gif);
+    if (!end_signals) {
+        end_signals.emplace(remove_unfinished_save);
+    }
+    ChosenBackend chosen = window_options ? choose_window(*window_options, program)
+                                          : choose_headless(options, std::move(script.script));
+    if (chosen.backend == nullptr) {
+        return {chosen.failure_status};
+    }
+    // The program of a window session reads the clock the session started with.
+    ProgramSession* const session =
+        chosen.window != nullptr ? chosen.window->program_session() : nullptr;
+    if (session != nullptr) {
+        start = session->session_start().clock;
+    }
+    const int status =
+        run_program(chosen, start, options, program, checks, gif, client_start, trace);
+    if (session != nullptr) {
+        session->ended(status);
+    }
+    return {status};
 }
 
 }  // namespace
@@ -477,5 +504,10 @@ extern "C" int biosrt_run(int argc, char** argv, void (*client_start)(void)) {
         std::cerr << program << ": no start-up code given\n";
         return biosrt::kUsageError;
     }
-    return biosrt::run(parsed.options, program, client_start);
+    const biosrt::RunEnd end = biosrt::run(parsed.options, program, argv, client_start);
+    if (end.window_session) {
+        // The program's process ran the program's main; this one ends as it did.
+        std::exit(end.status);
+    }
+    return end.status;
 }

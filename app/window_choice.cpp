@@ -1,5 +1,8 @@
-// The window is SDL's, in a module of its own that is loaded only here, when a window is wanted:
-// a run without one maps none of SDL's libraries. The module is the file BIOSRT_WINDOW_MODULE
+// A window run on a PC: the process the program was started in keeps the window and runs the
+// window session, the program in a child process of the same executable, which reaches the
+// window through its side of the channel and never loads SDL. The window is SDL's, in a module
+// of its own that is loaded only here, when a window is wanted: a run without one maps none of
+// SDL's libraries. The module is the file BIOSRT_WINDOW_MODULE
 // names; else biosrt-sdl.so in the first of these folders that holds one: beside the program
 // (modules/ in the build tree, the package's lib/biosrt/ seen from its bin/), then the
 // program's library search path: LD_LIBRARY_PATH, its run path (which the build tree's tests
@@ -20,14 +23,20 @@
 #include <string>
 #include <vector>
 
+#include "app/session/program_process.hpp"
+#include "app/window_failure.hpp"
+#include "app/session/window_session.hpp"
+#include "app/session/window_session_start.hpp"
+#include "backends/channel/channel_backend.hpp"
+
 namespace biosrt {
 namespace {
 
 constexpr const char* kWindowModuleFile = "biosrt-sdl.so";
 
-WindowBackendResult no_module(std::string message) {
-    WindowBackendResult result;
-    result.failure = WindowBackendResult::Failure::no_module;
+SessionWindowResult no_module(std::string message) {
+    SessionWindowResult result;
+    result.failure = WindowFailure::no_module;
     result.message = std::move(message);
     return result;
 }
@@ -84,9 +93,7 @@ std::string module_path() {
     return kWindowModuleFile;
 }
 
-}  // namespace
-
-WindowBackendResult open_window_backend(const WindowOptions& options) {
+SessionWindowResult open_window_module(const WindowOptions& options) {
     const std::string file = module_path();
     // Never unloaded: its code runs until the process ends, in the backend and in what SDL
     // leaves behind at exit.
@@ -103,6 +110,35 @@ WindowBackendResult open_window_backend(const WindowOptions& options) {
                          ", this program of biosrt " + BIOSRT_VERSION);
     }
     return entry->open(options);
+}
+
+}  // namespace
+
+std::optional<WindowSessionEnd> run_window_session(const WindowSessionStart& start) {
+    if (program_channel_named()) {
+        return std::nullopt;
+    }
+    SessionWindowResult opened = open_window_module(start.window);
+    if (opened.backend == nullptr) {
+        return WindowSessionEnd{report_window_failure(opened.failure, opened.message,
+                                                      start.program)};
+    }
+    return keep_window_session(*opened.backend, start);
+}
+
+WindowBackendResult open_window_backend(const WindowOptions&) {
+    WindowBackendResult result;
+    result.failure = WindowFailure::no_display;
+    const std::optional<ProgramChannel> channel = take_program_channel();
+    if (!channel) {
+        result.message = std::string(kProgramChannelVariable) + " names no channel";
+        return result;
+    }
+    result.backend = ChannelBackend::join(channel->channel_fd, channel->picture_fd, result.message);
+    if (result.backend != nullptr) {
+        result.failure = WindowFailure::none;
+    }
+    return result;
 }
 
 }  // namespace biosrt

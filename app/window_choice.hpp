@@ -1,12 +1,31 @@
-// The one place the program picks its window backend: a build for another platform puts its
-// own window_choice.cpp in the place of this one.
+// The one place the program picks how a window run goes. On a PC the window keeps the process
+// the program was started in, and runs the program in a process of its own, from the same
+// executable (app/window_session): window_choice.cpp loads the window module in the one and
+// hands the other its side of the channel. A build for another platform puts its own
+// window_choice.cpp in the place of this one (a page shows its program in one instance).
 #pragma once
+
+#include <optional>
 
 #include "backends/window_backend.hpp"
 
 namespace biosrt {
 
-// A window backend opened with `options`, or the failure that kept it from opening.
+struct WindowSessionStart;
+
+struct WindowSessionEnd {
+    int status = 0;
+    // The program's process was started: it ran the program's main, which this process then
+    // must not run again.
+    bool program_started = false;
+};
+
+// Runs the window session when this process is the one to keep the window, and tells how it
+// ended; nothing where this process runs the program itself (the program's process of a
+// session, a page), whose window open_window_backend then gives.
+std::optional<WindowSessionEnd> run_window_session(const WindowSessionStart& start);
+
+// The program's window in this process, or the failure that kept it from opening.
 WindowBackendResult open_window_backend(const WindowOptions& options);
 
 }  // namespace biosrt

@@ -1,13 +1,10 @@
-// SDL2 window, renderer and events behind the WindowBackend interface.
+// SDL2 window, renderer and events behind the SessionWindow interface.
 #include "backends/sdl/sdl_backend.hpp"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <string_view>
 
@@ -28,9 +25,9 @@ constexpr int kEventPollMs = 5;   // how often a wait in the window looks for ev
 
 }  // namespace
 
-WindowBackendResult create_sdl_backend(const WindowOptions& options) {
-    WindowBackendResult result;
-    result.failure = WindowBackendResult::Failure::no_display;
+SessionWindowResult create_sdl_backend(const WindowOptions& options) {
+    SessionWindowResult result;
+    result.failure = WindowFailure::no_display;
     if (!display_named()) {
         result.message = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return result;
@@ -45,18 +42,7 @@ WindowBackendResult create_sdl_backend(const WindowOptions& options) {
         result.message = error;
         return result;
     }
-    result.failure = WindowBackendResult::Failure::none;
-    if (!options.record_path.empty()) {
-        errno = 0;
-        backend->record_file_.open(options.record_path, std::ios::out | std::ios::trunc);
-        if (!backend->record_file_) {
-            result.failure = WindowBackendResult::Failure::record_file;
-            result.message = std::strerror(errno != 0 ? errno : EIO);
-            return result;
-        }
-        backend->recorder_.emplace(backend->record_file_, options.record_clock,
-                                   options.record_frames);
-    }
+    result.failure = WindowFailure::none;
     result.backend = std::move(backend);
     return result;
 }
@@ -73,26 +59,8 @@ SdlBackend::SdlBackend(const WindowOptions& options)
     }
 }
 
-std::string SdlBackend::end_recording() {
-    if (!recorder_) {
-        return {};
-    }
-    recorder_->finish(retraces_, end_requested_ || signalled());
-    int error = recorder_->error();
-    recorder_.reset();
-    errno = 0;
-    record_file_.close();
-    if (error == 0 && record_file_.fail()) {
-        error = errno != 0 ? errno : EIO;
-    }
-    return error == 0 ? std::string() : std::strerror(error);
-}
-
 SdlBackend::~SdlBackend() {
     viewer_.reset();
-    if (recorder_) {
-        recorder_->finish(retraces_, end_requested_ || signalled());
-    }
     gamepads_.reset();
     close_window();
     SDL_Quit();
@@ -193,9 +161,6 @@ void SdlBackend::close_window() {
 void SdlBackend::set_graphics_mode(bool graphics) {
     if (!graphics) {
         close_viewer();
-        if (recorder_) {
-            recorder_->finish(retraces_, end_requested_ || signalled());
-        }
         close_window();
         return;
     }
@@ -211,14 +176,21 @@ void SdlBackend::set_graphics_mode(bool graphics) {
     }
 }
 
+bool SdlBackend::picture_wanted() {
+    return play_.shows_picture(RetraceClock::Clock::now(), retrace_.period());
+}
+
+std::chrono::microseconds SdlBackend::free_run() const {
+    // Events are asked for at most once a millisecond while fast-forwarding (see
+    // pump_events_unless_fresh); a key still to deliver, or a cap to pace, needs each tick.
+    const bool unpaced = play_.fast_forwarding() && !play_.paused() && play_.fast_forward_cap() == 0;
+    return unpaced && pending_.empty() ? std::chrono::milliseconds(1) : std::chrono::microseconds(0);
+}
+
 void SdlBackend::present(const HostScreen& screen, const HostColourTable& colours) {
     // While fast-forwarding, the state viewer too shows only the ticks the window shows.
-    const RetraceClock::Clock::time_point now = RetraceClock::Clock::now();
-    if (!play_.shows_picture(now, retrace_.period())) {
-        return;
-    }
     if (viewer_) {
-        viewer_->follow(now);
+        viewer_->follow(RetraceClock::Clock::now());
     }
     if (picture_.opened() && shown_ && picture_.take(screen, colours, redraw_)) {
         draw();
@@ -254,7 +226,6 @@ void SdlBackend::wait_retrace() {
         await_events();
     }
     RetraceClock::wait_until(play_.next_retrace(RetraceClock::Clock::now(), retrace_));
-    ++retraces_;
     // Once a tick at the refresh; while fast-forwarding at most once a millisecond, since
     // asking the display costs more than a tick.
     pump_events_unless_fresh();
@@ -313,11 +284,6 @@ bool SdlBackend::signalled() const {
     return options_.end_signal_received != nullptr && options_.end_signal_received();
 }
 
-void SdlBackend::write_text(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-}
-
 bool SdlBackend::end_requested() {
     pump_events_unless_fresh();
     return end_requested_ || signalled();
@@ -325,11 +291,6 @@ bool SdlBackend::end_requested() {
 
 void SdlBackend::deliver(std::vector<uint8_t>& codes) {
     const auto now = pending_.begin() + static_cast<std::ptrdiff_t>(bytes_for_one_tick(pending_));
-    if (recorder_) {
-        for (auto code = pending_.begin(); code != now; ++code) {
-            recorder_->record(retraces_, *code);
-        }
-    }
     codes.insert(codes.end(), pending_.begin(), now);
     pending_.erase(pending_.begin(), now);
 }

@@ -1,0 +1,37 @@
+// --record in a window session: the key events that reached the program, written as a key
+// script while the session runs, with the clock the run started with first and an end event
+// where it ended, so that --keys replays it alone.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "input/key_recorder.hpp"
+
+namespace biosrt {
+
+class SessionRecording {
+  public:
+    // Starts the script in `path` (none: records nothing), with the run's clock and frame
+    // limit; strerror's words when the file cannot be written, else empty.
+    std::string open(const std::string& path, std::optional<HostDateTime> clock,
+                     std::optional<uint64_t> frames);
+
+    // The bytes the program's keyboard read got at `tick`.
+    void record(uint32_t tick, std::span<const uint8_t> codes);
+    // The end event: `tick` is the last tick, `from_outside` whether the user or a signal
+    // ended the run (see KeyRecorder::finish).
+    void finish(uint32_t tick, bool from_outside);
+    // Finishes and closes the file; why a line, the last one or the close failed, in
+    // strerror's words; empty when none did.
+    std::string end(uint32_t tick, bool from_outside);
+
+  private:
+    std::ofstream file_;
+    std::optional<KeyRecorder> recorder_;
+};
+
+}  // namespace biosrt

@@ -1,0 +1,158 @@
+// The window session's loop: one program process, its messages answered in order.
+#include "app/session/window_session.hpp"
+
+#include <sys/wait.h>
+
+#include <biosrt/biosrt.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "app/session/program_process.hpp"
+#include "app/session/session_recording.hpp"
+#include "backends/channel/program_session.hpp"
+#include "os/echo_quote.hpp"
+
+namespace biosrt {
+namespace {
+
+// The executable the program's process is started from: this one, whatever became of its
+// file since.
+constexpr const char* kThisExecutable = "/proc/self/exe";
+
+class WindowSession {
+  public:
+    WindowSession(SessionWindow& window, const WindowSessionStart& start)
+        : window_(window), start_(start) {}
+
+    WindowSessionEnd run();
+
+  private:
+    void serve(ProgramLink& link);
+    void answer_retrace(ProgramLink& link, const Envelope& retrace);
+    void deliver(std::span<const uint8_t> codes);
+    uint32_t tick() const { return static_cast<uint32_t>(std::min<uint64_t>(tick_, UINT32_MAX)); }
+
+    SessionWindow& window_;
+    const WindowSessionStart& start_;
+    SessionRecording recording_;
+    KeyMap key_map_ = kHorizontalKeyMap;  // the program's active one, as its retraces say
+    uint64_t tick_ = 0;                   // the tick the program is in
+    bool present_waits_ = false;          // the program waits for its present's answer
+};
+
+WindowSessionEnd WindowSession::run() {
+    const WindowOptions& window = start_.window;
+    if (const std::string problem =
+            recording_.open(window.record_path, window.record_clock, window.record_frames);
+        !problem.empty()) {
+        std::cerr << start_.program << ": cannot write " << echo_quote(window.record_path) << ": "
+                  << problem << '\n';
+        return {BIOSRT_RUN_USAGE_ERROR};
+    }
+    window_.follow_key_map(key_map_);
+    std::string error;
+    std::optional<ProgramProcess> process =
+        start_program(kThisExecutable, start_.argv, start_.program, error);
+    if (!process) {
+        std::cerr << start_.program << ": cannot start the program: " << error << '\n';
+        return {1};
+    }
+    SessionStart session;
+    session.clock = start_.clock;
+    process->link->answer(Message::session_start, 0, 0, encode_session_start(session));
+    serve(*process->link);
+    const int status = wait_program(process->pid);
+    recording_.finish(tick(), window_.end_requested());
+    if (WIFSIGNALED(status)) {
+        return {128 + WTERMSIG(status), true};
+    }
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 1, true};
+}
+
+void WindowSession::serve(ProgramLink& link) {
+    Envelope message;
+    while (link.next(message)) {
+        std::vector<uint8_t> codes;
+        switch (message.kind) {
+            case Message::graphics_mode:
+                if (message.value == 0) {
+                    recording_.finish(tick(), window_.end_requested());
+                }
+                window_.set_graphics_mode(message.value != 0);
+                break;
+            case Message::present:
+                window_.present(link.picture().screen, link.picture().colours);
+                if (present_waits_) {
+                    link.answer(Message::presented);
+                }
+                break;
+            case Message::retrace:
+                answer_retrace(link, message);
+                break;
+            case Message::scan_codes:
+                window_.take_scan_codes(codes);
+                deliver(codes);
+                link.answer(Message::codes, 1, 0, codes);
+                break;
+            case Message::wait_scan_codes: {
+                const bool came = window_.wait_scan_codes(codes);
+                deliver(codes);
+                link.answer(Message::codes, came ? 1 : 0, 0, codes);
+                break;
+            }
+            case Message::view_source:
+                window_.set_state_view_source(message.value != 0 ? &link.views() : nullptr);
+                break;
+            case Message::capture_control:
+                window_.set_capture_control(message.value != 0 ? &link.capture() : nullptr);
+                break;
+            case Message::end_recording: {
+                const std::string failed = recording_.end(tick(), window_.end_requested());
+                link.answer(Message::text, 0, 0,
+                            {reinterpret_cast<const uint8_t*>(failed.data()), failed.size()});
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    // Nothing of the window may reach into a program that is gone.
+    window_.set_state_view_source(nullptr);
+    window_.set_capture_control(nullptr);
+}
+
+void WindowSession::answer_retrace(ProgramLink& link, const Envelope& retrace) {
+    if (retrace.payload.size() == key_map_.size()) {
+        std::copy(retrace.payload.begin(), retrace.payload.end(), key_map_.begin());
+    }
+    tick_ = retrace.value;
+    window_.wait_retrace();
+    std::vector<uint8_t> codes;
+    window_.take_scan_codes(codes);
+    deliver(codes);
+    uint16_t flags = 0;
+    if (window_.end_requested()) {
+        flags |= kGoEndRequested;
+    }
+    if (window_.picture_wanted()) {
+        flags |= kGoPicture;
+    }
+    present_waits_ = window_.state_viewer_open();
+    if (present_waits_) {
+        flags |= kGoPresentWaits;
+    }
+    link.answer(Message::go, static_cast<uint64_t>(window_.free_run().count()), flags, codes);
+}
+
+void WindowSession::deliver(std::span<const uint8_t> codes) {
+    recording_.record(tick(), codes);
+}
+
+}  // namespace
+
+WindowSessionEnd keep_window_session(SessionWindow& window, const WindowSessionStart& start) {
+    return WindowSession(window, start).run();
+}
+
+}  // namespace biosrt

@@ -1,0 +1,201 @@
+// The program's side of the channel.
+#include "backends/channel/channel_backend.hpp"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "backends/channel/view_payload.hpp"
+#include "os/end_signals.hpp"
+
+namespace biosrt {
+
+std::unique_ptr<ChannelBackend> ChannelBackend::join(int channel_fd, int picture_fd,
+                                                     std::string& error) {
+    Channel channel(channel_fd);
+    std::optional<SharedPicture> picture = SharedPicture::map(picture_fd);
+    if (!picture) {
+        ::close(picture_fd);
+        error = "the window's picture memory cannot be mapped";
+        return nullptr;
+    }
+    Envelope first;
+    std::optional<SessionStart> start;
+    if (!channel.receive(first) || first.kind != Message::session_start ||
+        !(start = decode_session_start(first.payload))) {
+        error = "the window's process did not start the session";
+        return nullptr;
+    }
+    return std::unique_ptr<ChannelBackend>(
+        new ChannelBackend(std::move(channel), std::move(*picture), std::move(*start)));
+}
+
+ChannelBackend::ChannelBackend(Channel channel, SharedPicture picture, SessionStart start)
+    : channel_(std::move(channel)), picture_(std::move(picture)), start_(std::move(start)) {}
+
+void ChannelBackend::ended(int status) {
+    channel_.send(Message::ended, static_cast<uint64_t>(static_cast<uint32_t>(status)));
+}
+
+void ChannelBackend::window_gone() {
+    std::_Exit(1);
+}
+
+Envelope ChannelBackend::ask(Message kind, Message answer, uint64_t value,
+                             std::span<const uint8_t> payload) {
+    if (!channel_.send(kind, value, capture_flags(), payload)) {
+        window_gone();
+    }
+    Envelope message;
+    for (;;) {
+        if (!channel_.receive(message)) {
+            window_gone();
+        }
+        if (message.kind == answer) {
+            return message;
+        }
+        serve(message);
+    }
+}
+
+void ChannelBackend::serve(const Envelope& request) {
+    switch (request.kind) {
+        case Message::update_views:
+            send_views();
+            return;
+        case Message::describe: {
+            const std::optional<ViewPoint> point = decode_point(request.payload);
+            const std::string text = view_source_ != nullptr && point
+                                         ? view_source_->describe(point->view, point->x, point->y)
+                                         : std::string();
+            channel_.send_text(Message::text, text, 0, capture_flags());
+            return;
+        }
+        case Message::dump_now:
+            channel_.send_text(Message::text,
+                               view_source_ != nullptr ? view_source_->dump_now() : std::string(),
+                               0, capture_flags());
+            return;
+        case Message::picture_toggles:
+            if (const auto toggles = decode_toggles(request.payload);
+                toggles && view_source_ != nullptr) {
+                view_source_->set_picture_toggles(*toggles);
+            }
+            return;
+        case Message::start_capture:
+        case Message::stop_capture: {
+            std::string text;
+            if (capture_ != nullptr) {
+                text = request.kind == Message::start_capture
+                           ? capture_->start_capture(std::string(request.payload_text()))
+                           : capture_->stop_capture();
+            }
+            channel_.send_text(Message::text, text, 0, capture_flags());
+            return;
+        }
+        default:
+            return;  // nothing the program answers
+    }
+}
+
+void ChannelBackend::send_views() {
+    if (view_source_ == nullptr) {
+        channel_.send(Message::views, 0, 0, encode_views({}, {}, {}));
+        return;
+    }
+    const StateViewChanges changes = view_source_->update_views();
+    channel_.send(Message::views, 0, 0,
+                  encode_views(changes, view_source_->views(), view_source_->status()));
+}
+
+uint16_t ChannelBackend::capture_flags() const {
+    return capture_ != nullptr && capture_->capturing() ? kProgramCapturing : 0;
+}
+
+void ChannelBackend::set_graphics_mode(bool graphics) {
+    channel_.send(Message::graphics_mode, graphics ? 1 : 0);
+}
+
+void ChannelBackend::present(const HostScreen& screen, const HostColourTable& colours) {
+    if (!picture_wanted_) {
+        return;
+    }
+    // The window reads the memory before it answers the next retrace, the first time the
+    // program could write it again.
+    PictureMemory& memory = picture_.memory();
+    memory.screen = screen;
+    memory.colours = colours;
+    if (!present_waits_) {
+        if (!channel_.send(Message::present, ticks_, capture_flags())) {
+            window_gone();
+        }
+        return;
+    }
+    // The window draws it before the program goes on, so that the state viewer, which the
+    // window brings up to date meanwhile, sees the state the picture came from.
+    ask(Message::present, Message::presented, ticks_);
+}
+
+void ChannelBackend::wait_retrace() {
+    ++ticks_;
+    arrived_.clear();
+    if (Clock::now() < free_until_) {
+        picture_wanted_ = false;
+        arrived_fresh_ = true;
+        return;
+    }
+    const KeyMap& keys = key_map_ != nullptr ? *key_map_ : kHorizontalKeyMap;
+    Envelope go = ask(Message::retrace, Message::go, ticks_, keys);
+    arrived_ = std::move(go.payload);
+    arrived_fresh_ = true;
+    end_requested_ = (go.flags & kGoEndRequested) != 0;
+    picture_wanted_ = (go.flags & kGoPicture) != 0;
+    present_waits_ = (go.flags & kGoPresentWaits) != 0;
+    free_until_ =
+        go.value == 0 ? Clock::time_point{} : Clock::now() + std::chrono::microseconds(go.value);
+}
+
+void ChannelBackend::take_scan_codes(std::vector<uint8_t>& codes) {
+    if (arrived_fresh_) {
+        // The tick's own keyboard read takes what came with its retrace.
+        codes.insert(codes.end(), arrived_.begin(), arrived_.end());
+        arrived_fresh_ = false;
+        return;
+    }
+    const Envelope answer = ask(Message::scan_codes, Message::codes);
+    codes.insert(codes.end(), answer.payload.begin(), answer.payload.end());
+}
+
+bool ChannelBackend::wait_scan_codes(std::vector<uint8_t>& codes) {
+    const Envelope answer = ask(Message::wait_scan_codes, Message::codes);
+    codes.insert(codes.end(), answer.payload.begin(), answer.payload.end());
+    return answer.value != 0;
+}
+
+void ChannelBackend::write_text(std::string_view text) {
+    // The standard output is the window's as well: the stops' text goes there at once.
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+bool ChannelBackend::end_requested() {
+    // The program's own end signals count too: a terminal's Ctrl+C reaches both processes.
+    return end_requested_ || end_signal_received();
+}
+
+void ChannelBackend::set_state_view_source(StateViewSource* view_source) {
+    view_source_ = view_source;
+    channel_.send(Message::view_source, view_source != nullptr ? 1 : 0);
+}
+
+void ChannelBackend::set_capture_control(CaptureControl* capture) {
+    capture_ = capture;
+    channel_.send(Message::capture_control, capture != nullptr ? 1 : 0, capture_flags());
+}
+
+std::string ChannelBackend::end_recording() {
+    return std::string(ask(Message::end_recording, Message::text).payload_text());
+}
+
+}  // namespace biosrt
