@@ -20,6 +20,7 @@
 #include "app/screen_checks.hpp"
 #include "app/screen_dump.hpp"
 #include "app/session/window_session_start.hpp"
+#include "app/session_file_extras.hpp"
 #include "app/standard_streams.hpp"
 #include "app/state_dump.hpp"
 #include "app/window_capture.hpp"
@@ -360,11 +361,23 @@ bool write_end_dumps(const HostOptions& options, const VirtualPc& pc, const Runt
 
 // The program on the backend chosen, until a way out ends it; then the dumps and reports. The
 // status the run ends with.
-int run_program(const ChosenBackend& chosen, const std::optional<HostDateTime>& start,
-                const HostOptions& options, const std::string& program, ScreenChecks& checks,
-                GifCapture& gif, void (*client_start)(), TraceFile& trace) {
-    VirtualPc pc(*chosen.backend, host_clock(start, chosen.unpaced, options.window.refresh_hz));
+int run_program(const ChosenBackend& chosen, ProgramSession* session,
+                const std::optional<HostDateTime>& start, const HostOptions& options,
+                const std::string& program, ScreenChecks& checks, GifCapture& gif,
+                void (*client_start)(), TraceFile& trace) {
+    HostClock clock = host_clock(start, chosen.unpaced, options.window.refresh_hz);
+    std::optional<SessionFileExtras> session_files;
+    if (session != nullptr) {
+        // A window session's program reads the clock and the files through its session.
+        session->set_live_clock(std::move(clock));
+        clock = HostClock([session] { return session->read_clock(); });
+        session_files.emplace(*session);
+    }
+    VirtualPc pc(*chosen.backend, std::move(clock));
     Runtime runtime(pc);
+    if (session_files) {
+        runtime.file_extras = &*session_files;
+    }
     const CallTrace* call_trace = nullptr;
     const int exit_code = run_client(runtime, options, program, chosen.window, checks, gif,
                                      client_start, call_trace, trace);
@@ -467,7 +480,7 @@ RunEnd run(const HostOptions& options, const std::string& program, char** argv,
         start = session->session_start().clock;
     }
     const int status =
-        run_program(chosen, start, options, program, checks, gif, client_start, trace);
+        run_program(chosen, session, start, options, program, checks, gif, client_start, trace);
     if (session != nullptr) {
         session->ended(status);
     }

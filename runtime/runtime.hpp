@@ -13,6 +13,7 @@
 #include "render/layer_planes.hpp"
 #include "render/screen_output.hpp"
 #include "runtime/call_watch.hpp"
+#include "runtime/file_extras.hpp"
 #include "runtime/service_group.hpp"
 #include "runtime/tick_stats.hpp"
 
@@ -52,6 +53,8 @@ struct Runtime {
     std::unique_ptr<CallWatch> watch;
     // The tick phases' times, for --stats; null otherwise.
     std::unique_ptr<TickStats> tick_stats;
+    // Where the file extras go, in a window session's program; null: straight to the files.
+    FileExtras* file_extras = nullptr;
 
     ServiceGroup display_group{"display", ServiceGroupId::display};
     ServiceGroup key_group{"key", ServiceGroupId::key};

@@ -10,7 +10,9 @@
 
 #include "app/session/program_process.hpp"
 #include "app/session/session_recording.hpp"
+#include "backends/channel/payload_words.hpp"
 #include "backends/channel/program_session.hpp"
+#include "backends/channel/session_journal.hpp"
 #include "os/echo_quote.hpp"
 
 namespace biosrt {
@@ -31,11 +33,14 @@ class WindowSession {
     void serve(ProgramLink& link);
     void answer_retrace(ProgramLink& link, const Envelope& retrace);
     void deliver(std::span<const uint8_t> codes);
+    // What the program read besides keys, into the journal.
+    void note_read(const Envelope& message);
     uint32_t tick() const { return static_cast<uint32_t>(std::min<uint64_t>(tick_, UINT32_MAX)); }
 
     SessionWindow& window_;
     const WindowSessionStart& start_;
     SessionRecording recording_;
+    SessionJournal journal_;
     KeyMap key_map_ = kHorizontalKeyMap;  // the program's active one, as its retraces say
     uint64_t tick_ = 0;                   // the tick the program is in
     bool present_waits_ = false;          // the program waits for its present's answer
@@ -107,6 +112,10 @@ void WindowSession::serve(ProgramLink& link) {
             case Message::capture_control:
                 window_.set_capture_control(message.value != 0 ? &link.capture() : nullptr);
                 break;
+            case Message::clock_reading:
+            case Message::file_extra:
+                note_read(message);
+                break;
             case Message::end_recording: {
                 const std::string failed = recording_.end(tick(), window_.end_requested());
                 link.answer(Message::text, 0, 0,
@@ -146,7 +155,22 @@ void WindowSession::answer_retrace(ProgramLink& link, const Envelope& retrace) {
 }
 
 void WindowSession::deliver(std::span<const uint8_t> codes) {
+    journal_.add_keys(tick_, codes);
     recording_.record(tick(), codes);
+}
+
+void WindowSession::note_read(const Envelope& message) {
+    if (message.kind == Message::clock_reading) {
+        PayloadReader in(message.payload);
+        ClockReading reading{message.value, {}};
+        if (in.date_time(reading.time)) {
+            journal_.add_clock(reading);
+        }
+        return;
+    }
+    if (std::optional<FileRecord> record = decode_file_record(message.payload)) {
+        journal_.add_file(std::move(*record));
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "backends/channel/payload_words.hpp"
 #include "backends/channel/view_payload.hpp"
 #include "os/end_signals.hpp"
 
@@ -192,6 +193,38 @@ void ChannelBackend::set_state_view_source(StateViewSource* view_source) {
 void ChannelBackend::set_capture_control(CaptureControl* capture) {
     capture_ = capture;
     channel_.send(Message::capture_control, capture != nullptr ? 1 : 0, capture_flags());
+}
+
+HostDateTime ChannelBackend::read_clock() {
+    const HostDateTime reading = live_clock_.now();
+    PayloadWriter out;
+    out.date_time(reading);
+    channel_.send(Message::clock_reading, ticks_, 0, out.out());
+    return reading;
+}
+
+uint16_t ChannelBackend::load(const char* path, void* block, uint16_t length,
+                              const std::function<uint16_t()>& read_file) {
+    const uint16_t result = read_file();
+    FileRecord record{ticks_, FileExtra::load_memory, path != nullptr ? path : "", length, result,
+                      {}};
+    if (block != nullptr) {
+        const auto* bytes = static_cast<const uint8_t*>(block);
+        record.bytes.assign(bytes, bytes + length);
+    }
+    tell(record);
+    return result;
+}
+
+uint16_t ChannelBackend::write(FileExtra kind, const char* path, uint16_t length,
+                               const std::function<uint16_t()>& write_file) {
+    const uint16_t result = write_file();
+    tell({ticks_, kind, path != nullptr ? path : "", length, result, {}});
+    return result;
+}
+
+void ChannelBackend::tell(const FileRecord& record) {
+    channel_.send(Message::file_extra, record.tick, 0, encode_file_record(record));
 }
 
 std::string ChannelBackend::end_recording() {

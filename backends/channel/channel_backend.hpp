@@ -41,6 +41,12 @@ class ChannelBackend final : public WindowBackend, public ProgramSession {
 
     const SessionStart& session_start() const override { return start_; }
     void ended(int status) override;
+    void set_live_clock(HostClock live) override { live_clock_ = std::move(live); }
+    HostDateTime read_clock() override;
+    uint16_t load(const char* path, void* block, uint16_t length,
+                  const std::function<uint16_t()>& read_file) override;
+    uint16_t write(FileExtra kind, const char* path, uint16_t length,
+                   const std::function<uint16_t()>& write_file) override;
 
     // The ticks begun so far.
     uint64_t ticks() const { return ticks_; }
@@ -61,9 +67,13 @@ class ChannelBackend final : public WindowBackend, public ProgramSession {
     // The window went away: nobody is left to show the program, nor to hear its end.
     [[noreturn]] static void window_gone();
 
+    // Tells the window what the program read or wrote.
+    void tell(const FileRecord& record);
+
     Channel channel_;
     SharedPicture picture_;
     SessionStart start_;
+    HostClock live_clock_;
     uint64_t ticks_ = 0;
     std::vector<uint8_t> arrived_;  // what the last go brought, for the tick's keyboard read
     bool arrived_fresh_ = false;

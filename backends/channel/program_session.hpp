@@ -1,12 +1,16 @@
 // What the program of a window session tells its window beside the backend's calls, and what
-// it started with: the session's clock, and the status its run ended with through a way out
-// (a program process that ends without it has crashed, to the window).
+// it started with: the session's clock; what the program read through the runtime (the
+// clock's readings, the file extras' results and bytes), for the session's journal; and the
+// status its run ended with through a way out (a program process that ends without it has
+// crashed, to the window).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
+#include "backends/channel/session_journal.hpp"
 #include "pc/host_clock.hpp"
 
 namespace biosrt {
@@ -27,6 +31,18 @@ class ProgramSession {
     virtual const SessionStart& session_start() const = 0;
     // The run ended through a way out with `status`: the window ends with the program.
     virtual void ended(int status) = 0;
+
+    // The clock the program reads, as it would read without a session.
+    virtual void set_live_clock(HostClock live) = 0;
+    // One reading of the program's clock.
+    virtual HostDateTime read_clock() = 0;
+    // A file extra's access: `load` reads the file into `block` as a load without a session
+    // would, `write` writes as a save or screenshot would; each gives the status the program
+    // gets.
+    virtual uint16_t load(const char* path, void* block, uint16_t length,
+                          const std::function<uint16_t()>& read_file) = 0;
+    virtual uint16_t write(FileExtra kind, const char* path, uint16_t length,
+                           const std::function<uint16_t()>& write_file) = 0;
 };
 
 }  // namespace biosrt
