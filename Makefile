@@ -37,7 +37,8 @@ CONFIGURE := tools/configure.sh
 CTEST_SUMMARY := tools/ctest_summary.sh
 
 .PHONY: all deps deps-run deps-test deps-fuzz deps-web build-demo build build-asan build-web web \
-        serve-web test release-check run bench fuzz soak measure-startup measure-window clean
+        serve-web test release-check run bench fuzz soak measure-startup measure-window \
+        measure-session clean
 
 all: build
 
@@ -177,6 +178,11 @@ measure-window: build-demo
 	@echo "state viewer open, idle:"; MEASURE_VIEWER=1 $(MEASURE_WINDOW)
 	@echo "state viewer open, D held:"; MEASURE_VIEWER=1 MEASURE_HOLD=d $(MEASURE_WINDOW)
 	@echo "fast-forward:"; MEASURE_FAST_FORWARD=1 $(MEASURE_WINDOW)
+
+# A window session's replay of a one-hour session and its reload of a ten-minute one, with the
+# demo's real program process; figures only.
+measure-session: build
+	$(BUILD)/bench/biosrt-session-figures $(BUILD)/biosrt-demo
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -269,7 +269,16 @@ int run_client(Runtime& runtime, const HostOptions& options, const std::string& 
         checks.after_tick(r.ticks_completed, r.pc.screen, r.pc.colours,
                           get_output_layout(r.screen_output));
     };
-    call_trace = watch_calls(runtime, options, program, trace);
+    // A program that replays a session's moment is watched from where it goes on live.
+    ProgramSession* const session = window != nullptr ? window->program_session() : nullptr;
+    const auto watch = [&runtime, &options, &program, &trace, &call_trace] {
+        call_trace = watch_calls(runtime, options, program, trace);
+    };
+    if (session != nullptr) {
+        session->when_live(watch);
+    } else {
+        watch();
+    }
     if (options.stats) {
         runtime.tick_stats = std::make_unique<TickStats>(1.0 / options.window.refresh_hz);
     }
@@ -411,6 +420,47 @@ struct RunEnd {
     bool window_session = false;
 };
 
+// Opens --trace's file; one line and false when it cannot be written.
+bool open_trace(TraceFile& trace, const HostOptions& options, const std::string& program,
+                bool append) {
+    if (options.trace_path.empty()) {
+        return true;
+    }
+    if (const std::string problem = trace.open(options.trace_path, append); !problem.empty()) {
+        std::cerr << program << ": cannot write " << echo_quote(options.trace_path) << ": "
+                  << problem << '\n';
+        return false;
+    }
+    return true;
+}
+
+// The program of a window session on its side of the channel: the clock the session started
+// with, and, when it replays, its trace going on after the earlier program's and nothing
+// written that the replayed ticks wrote then.
+int run_session_program(const ChosenBackend& chosen, ProgramSession& session,
+                        const HostOptions& options, const std::string& program,
+                        KeyScriptResult& script, void (*client_start)()) {
+    const uint64_t replayed = session.session_start().replay_until;
+    TraceFile trace;
+    if (!open_trace(trace, options, program, replayed > 0)) {
+        return kUsageError;
+    }
+    GifSettings gif_settings = options.gif;
+    gif_settings.refresh_hz = options.window.refresh_hz;
+    GifCapture gif(gif_settings);
+    if (!options.gif_path.empty() && replayed == 0) {
+        gif.start(options.gif_path);
+    }
+    std::erase_if(script.tick_events, [replayed](const TickEvent& event) {
+        return event.tick <= replayed && event.action != TickAction::end;
+    });
+    ScreenChecks checks(std::move(script.tick_events),
+                        std::filesystem::path(options.keys_path).parent_path().string(),
+                        options.update_expected, program, std::cerr, gif);
+    return run_program(chosen, &session, session.session_start().clock, options, program, checks,
+                       gif, client_start, trace);
+}
+
 RunEnd run(const HostOptions& options, const std::string& program, char** argv,
            void (*client_start)()) {
     if (!files_usable(options, program)) {
@@ -439,22 +489,35 @@ RunEnd run(const HostOptions& options, const std::string& program, char** argv,
             window_options->record_frames = options.frames;
         }
     }
+    const bool session_program = window_options && program_of_window_session();
+    // The program's process of a session opens the trace once it knows what it goes on from.
     TraceFile trace;
-    if (!options.trace_path.empty()) {
-        if (const std::string problem = trace.open(options.trace_path); !problem.empty()) {
-            std::cerr << program << ": cannot write " << echo_quote(options.trace_path) << ": "
-                      << problem << '\n';
-            return {kUsageError};
-        }
+    if (!session_program && !open_trace(trace, options, program, false)) {
+        return {kUsageError};
     }
     // From here on an end signal ends the run through the exit path, window or not.
     std::optional<EndSignals> end_signals;
-    if (window_options) {
+    if (window_options && !session_program) {
         end_signals.emplace(remove_unfinished_save);
         const WindowSessionStart session{options, *window_options, program, argv, start};
         if (const std::optional<WindowSessionEnd> ended = run_window_session(session)) {
             return {ended->status, ended->program_started};
         }
+    }
+    if (!end_signals) {
+        end_signals.emplace(remove_unfinished_save);
+    }
+    ChosenBackend chosen = window_options ? choose_window(*window_options, program)
+                                          : choose_headless(options, std::move(script.script));
+    if (chosen.backend == nullptr) {
+        return {chosen.failure_status};
+    }
+    if (ProgramSession* const session =
+            chosen.window != nullptr ? chosen.window->program_session() : nullptr) {
+        const int status =
+            run_session_program(chosen, *session, options, program, script, client_start);
+        session->ended(status);
+        return {status};
     }
     GifSettings gif_settings = options.gif;
     gif_settings.refresh_hz = options.window.refresh_hz;
@@ -465,26 +528,8 @@ RunEnd run(const HostOptions& options, const std::string& program, char** argv,
     ScreenChecks checks(std::move(script.tick_events),
                         std::filesystem::path(options.keys_path).parent_path().string(),
                         options.update_expected, program, std::cerr, gif);
-    if (!end_signals) {
-        end_signals.emplace(remove_unfinished_save);
-    }
-    ChosenBackend chosen = window_options ? choose_window(*window_options, program)
-                                          : choose_headless(options, std::move(script.script));
-    if (chosen.backend == nullptr) {
-        return {chosen.failure_status};
-    }
-    // The program of a window session reads the clock the session started with.
-    ProgramSession* const session =
-        chosen.window != nullptr ? chosen.window->program_session() : nullptr;
-    if (session != nullptr) {
-        start = session->session_start().clock;
-    }
-    const int status =
-        run_program(chosen, session, start, options, program, checks, gif, client_start, trace);
-    if (session != nullptr) {
-        session->ended(status);
-    }
-    return {status};
+    return {
+        run_program(chosen, nullptr, start, options, program, checks, gif, client_start, trace)};
 }
 
 }  // namespace

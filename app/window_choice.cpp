@@ -114,10 +114,11 @@ SessionWindowResult open_window_module(const WindowOptions& options) {
 
 }  // namespace
 
+bool program_of_window_session() {
+    return program_channel_named();
+}
+
 std::optional<WindowSessionEnd> run_window_session(const WindowSessionStart& start) {
-    if (program_channel_named()) {
-        return std::nullopt;
-    }
     SessionWindowResult opened = open_window_module(start.window);
     if (opened.backend == nullptr) {
         return WindowSessionEnd{report_window_failure(opened.failure, opened.message,

@@ -20,12 +20,16 @@ struct WindowSessionEnd {
     bool program_started = false;
 };
 
-// Runs the window session when this process is the one to keep the window, and tells how it
-// ended; nothing where this process runs the program itself (the program's process of a
-// session, a page), whose window open_window_backend then gives.
+// Whether this process is the program's process of a window session, started by the window's.
+bool program_of_window_session();
+
+// Runs the window session in the process that is to keep the window, and tells how it ended;
+// nothing where the program runs beside its window in this process (a page), whose window
+// open_window_backend then gives.
 std::optional<WindowSessionEnd> run_window_session(const WindowSessionStart& start);
 
-// The program's window in this process, or the failure that kept it from opening.
+// The program's window in this process (its side of the channel, in the program's process of
+// a window session), or the failure that kept it from opening.
 WindowBackendResult open_window_backend(const WindowOptions& options);
 
 }  // namespace biosrt

@@ -14,6 +14,10 @@
 
 namespace biosrt {
 
+bool program_of_window_session() {
+    return false;
+}
+
 std::optional<WindowSessionEnd> run_window_session(const WindowSessionStart&) {
     return std::nullopt;  // the page's program runs in the page's own instance
 }

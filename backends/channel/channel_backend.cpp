@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -33,7 +34,58 @@ std::unique_ptr<ChannelBackend> ChannelBackend::join(int channel_fd, int picture
 }
 
 ChannelBackend::ChannelBackend(Channel channel, SharedPicture picture, SessionStart start)
-    : channel_(std::move(channel)), picture_(std::move(picture)), start_(std::move(start)) {}
+    : channel_(std::move(channel)), picture_(std::move(picture)), start_(std::move(start)) {
+    if (start_.replay_until > 0) {
+        replay_.emplace(std::move(start_.journal), start_.replay_until);
+        start_.journal = {};
+        silent_.emplace();
+    }
+}
+
+void ChannelBackend::when_live(std::function<void()> live) {
+    if (replay_) {
+        when_live_ = std::move(live);
+    } else {
+        live();
+    }
+}
+
+bool ChannelBackend::replay_tick() {
+    if (!replay_) {
+        return false;
+    }
+    if (!replay_->replaying(ticks_)) {
+        go_live();
+        return false;
+    }
+    const std::span<const uint8_t> keys = replay_->keys(ticks_);
+    arrived_.assign(keys.begin(), keys.end());
+    arrived_fresh_ = true;
+    end_requested_ = false;
+    // Only the moment the window is to show again is presented.
+    picture_wanted_ = ticks_ == replay_->until();
+    present_waits_ = false;
+    // A look at the clock costs little against the tick itself, every 1024 ticks nothing.
+    if ((ticks_ & 1023) == 0 && Clock::now() >= next_progress_) {
+        next_progress_ = Clock::now() + std::chrono::milliseconds(100);
+        channel_.send(Message::replay_progress, ticks_);
+    }
+    return true;
+}
+
+void ChannelBackend::go_live() {
+    silent_.reset();
+    // A clock that was set goes on from where the replay left it, as it moved on then.
+    if (start_.clock && replay_->last_reading()) {
+        live_clock_ = HostClock(*replay_->last_reading(), true);
+    }
+    replay_.reset();
+    if (when_live_) {
+        const std::function<void()> live = std::move(when_live_);
+        when_live_ = nullptr;
+        live();
+    }
+}
 
 void ChannelBackend::ended(int status) {
     channel_.send(Message::ended, static_cast<uint64_t>(static_cast<uint32_t>(status)));
@@ -141,6 +193,9 @@ void ChannelBackend::present(const HostScreen& screen, const HostColourTable& co
 void ChannelBackend::wait_retrace() {
     ++ticks_;
     arrived_.clear();
+    if (replay_tick()) {
+        return;
+    }
     if (Clock::now() < free_until_) {
         picture_wanted_ = false;
         arrived_fresh_ = true;
@@ -164,11 +219,17 @@ void ChannelBackend::take_scan_codes(std::vector<uint8_t>& codes) {
         arrived_fresh_ = false;
         return;
     }
+    if (replay_) {
+        return;  // what came between ticks then came to a program at its end
+    }
     const Envelope answer = ask(Message::scan_codes, Message::codes);
     codes.insert(codes.end(), answer.payload.begin(), answer.payload.end());
 }
 
 bool ChannelBackend::wait_scan_codes(std::vector<uint8_t>& codes) {
+    if (replay_) {
+        return false;
+    }
     const Envelope answer = ask(Message::wait_scan_codes, Message::codes);
     codes.insert(codes.end(), answer.payload.begin(), answer.payload.end());
     return answer.value != 0;
@@ -196,6 +257,10 @@ void ChannelBackend::set_capture_control(CaptureControl* capture) {
 }
 
 HostDateTime ChannelBackend::read_clock() {
+    if (replay_) {
+        // The window has these readings already.
+        return replay_->clock(ticks_).value_or(live_clock_.now());
+    }
     const HostDateTime reading = live_clock_.now();
     PayloadWriter out;
     out.date_time(reading);
@@ -205,6 +270,18 @@ HostDateTime ChannelBackend::read_clock() {
 
 uint16_t ChannelBackend::load(const char* path, void* block, uint16_t length,
                               const std::function<uint16_t()>& read_file) {
+    if (replay_) {
+        const FileRecord* record = replay_->load(path != nullptr ? path : "", length);
+        if (record == nullptr) {
+            return read_file();
+        }
+        if (block != nullptr) {
+            std::copy(record->bytes.begin(),
+                      record->bytes.begin() + std::min<std::size_t>(record->bytes.size(), length),
+                      static_cast<uint8_t*>(block));
+        }
+        return record->result;
+    }
     const uint16_t result = read_file();
     FileRecord record{ticks_, FileExtra::load_memory, path != nullptr ? path : "", length, result,
                       {}};
@@ -218,6 +295,9 @@ uint16_t ChannelBackend::load(const char* path, void* block, uint16_t length,
 
 uint16_t ChannelBackend::write(FileExtra kind, const char* path, uint16_t length,
                                const std::function<uint16_t()>& write_file) {
+    if (replay_) {
+        return replay_->write(kind, path != nullptr ? path : "", length);
+    }
     const uint16_t result = write_file();
     tell({ticks_, kind, path != nullptr ? path : "", length, result, {}});
     return result;

@@ -2,18 +2,24 @@
 // this one: the picture goes to it through shared memory, and each retrace, the keys that
 // came and the user's request to end come back over the channel, so pacing, pause, single
 // ticks and fast-forward stay the window's. While it waits for the window it serves the
-// window's requests: the state viewer's views, the state dump, the capture key.
+// window's requests: the state viewer's views, the state dump, the capture key. A program
+// started again first replays the session's journal to the moment the window shows, as fast
+// as the ticks go and seen by nobody, and then goes on live.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "backends/channel/channel.hpp"
+#include "backends/channel/journal_replay.hpp"
 #include "backends/channel/program_session.hpp"
 #include "backends/channel/shared_picture.hpp"
+#include "backends/channel/silent_streams.hpp"
 #include "backends/window_backend.hpp"
 
 namespace biosrt {
@@ -40,6 +46,7 @@ class ChannelBackend final : public WindowBackend, public ProgramSession {
     ProgramSession* program_session() override { return this; }
 
     const SessionStart& session_start() const override { return start_; }
+    void when_live(std::function<void()> live) override;
     void ended(int status) override;
     void set_live_clock(HostClock live) override { live_clock_ = std::move(live); }
     HostDateTime read_clock() override;
@@ -69,11 +76,18 @@ class ChannelBackend final : public WindowBackend, public ProgramSession {
 
     // Tells the window what the program read or wrote.
     void tell(const FileRecord& record);
+    // A tick of the replay; false once the replay is over.
+    bool replay_tick();
+    void go_live();
 
     Channel channel_;
     SharedPicture picture_;
     SessionStart start_;
     HostClock live_clock_;
+    std::optional<JournalReplay> replay_;  // while the program replays
+    std::optional<SilentStreams> silent_;
+    std::function<void()> when_live_;
+    Clock::time_point next_progress_{};
     uint64_t ticks_ = 0;
     std::vector<uint8_t> arrived_;  // what the last go brought, for the tick's keyboard read
     bool arrived_fresh_ = false;

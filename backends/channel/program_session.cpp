@@ -11,6 +11,8 @@ std::vector<uint8_t> encode_session_start(const SessionStart& start) {
     if (start.clock) {
         out.date_time(*start.clock);
     }
+    out.wide(start.replay_until);
+    out.bytes(start.journal.encode());
     return std::move(out.out());
 }
 
@@ -28,9 +30,16 @@ std::optional<SessionStart> decode_session_start(const std::vector<uint8_t>& pay
         }
         start.clock = clock;
     }
-    if (in.left() != 0) {
+    if (!in.wide(start.replay_until)) {
         return std::nullopt;
     }
+    std::vector<uint8_t> journal(in.left());
+    in.bytes(journal.data(), journal.size());
+    std::optional<SessionJournal> decoded = SessionJournal::decode(journal);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    start.journal = std::move(*decoded);
     return start;
 }
 

@@ -19,6 +19,10 @@ namespace biosrt {
 struct SessionStart {
     // The clock the session started with, set or read at its start; none: the local time.
     std::optional<HostDateTime> clock;
+    // A program started again replays the journal's ticks 1 to this one, unseen and
+    // unpaced, shows the last of them and goes on from there; 0: no replay.
+    uint64_t replay_until = 0;
+    SessionJournal journal;
 };
 
 std::vector<uint8_t> encode_session_start(const SessionStart& start);
@@ -29,6 +33,9 @@ class ProgramSession {
     virtual ~ProgramSession() = default;
 
     virtual const SessionStart& session_start() const = 0;
+    // Calls `live` once the replay the session starts with is over: from the first tick the
+    // program runs live (at once when there is none).
+    virtual void when_live(std::function<void()> live) = 0;
     // The run ended through a way out with `status`: the window ends with the program.
     virtual void ended(int status) = 0;
 
