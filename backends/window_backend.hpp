@@ -99,6 +99,11 @@ class SessionWindow {
     virtual std::chrono::microseconds free_run() const = 0;
     // The state viewer is open: it follows the program's state as the ticks present.
     virtual bool state_viewer_open() const = 0;
+
+    // The program is gone without a way out: the window keeps its last picture with a
+    // "CRASHED" mark and `note` in its title, and answers its own keys (the state viewer
+    // keeps the last views) until it is closed or an end signal comes.
+    virtual void hold_crashed(const std::string& note) = 0;
 };
 
 enum class WindowFailure { none, no_module, no_display, no_such_display };

@@ -1,6 +1,7 @@
 // The session's key script file.
 #include "app/session/session_recording.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -11,12 +12,22 @@ std::string SessionRecording::open(const std::string& path, std::optional<HostDa
     if (path.empty()) {
         return {};
     }
+    path_ = path;
+    clock_ = clock;
+    frames_ = frames;
+    return start_file();
+}
+
+std::string SessionRecording::start_file() {
+    recorder_.reset();
+    file_.close();
+    file_.clear();
     errno = 0;
-    file_.open(path, std::ios::out | std::ios::trunc);
+    file_.open(path_, std::ios::out | std::ios::trunc);
     if (!file_) {
         return std::strerror(errno != 0 ? errno : EIO);
     }
-    recorder_.emplace(file_, clock, frames);
+    recorder_.emplace(file_, clock_, frames_);
     return {};
 }
 
@@ -28,17 +39,36 @@ void SessionRecording::record(uint32_t tick, std::span<const uint8_t> codes) {
     }
 }
 
+void SessionRecording::rewrite(const SessionJournal& journal) {
+    if (!recorder_ || !start_file().empty()) {
+        return;
+    }
+    for (const TickKeys& keys : journal.keys()) {
+        record(static_cast<uint32_t>(std::min<uint64_t>(keys.tick, UINT32_MAX)), keys.codes);
+    }
+}
+
 void SessionRecording::finish(uint32_t tick, bool from_outside) {
     if (recorder_) {
         recorder_->finish(tick, from_outside);
     }
 }
 
+void SessionRecording::crashed(uint32_t tick) {
+    if (recorder_) {
+        recorder_->crashed(tick);
+    }
+}
+
 std::string SessionRecording::end(uint32_t tick, bool from_outside) {
+    finish(tick, from_outside);
+    return close();
+}
+
+std::string SessionRecording::close() {
     if (!recorder_) {
         return {};
     }
-    recorder_->finish(tick, from_outside);
     int error = recorder_->error();
     recorder_.reset();
     errno = 0;

@@ -1,6 +1,6 @@
-// --record in a window session: the key events that reached the program, written as a key
-// script while the session runs, with the clock the run started with first and an end event
-// where it ended, so that --keys replays it alone.
+// A window session's key script: the key events that reached the program, written as the
+// session runs (--record) or at once from the journal (after a crash), with the clock the run
+// started with first and an end event where it ended, so that --keys replays it alone.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "backends/channel/session_journal.hpp"
 #include "input/key_recorder.hpp"
 
 namespace biosrt {
@@ -22,14 +23,29 @@ class SessionRecording {
 
     // The bytes the program's keyboard read got at `tick`.
     void record(uint32_t tick, std::span<const uint8_t> codes);
+    // Writes the script again from the start with the key bytes of the journal: the
+    // session goes on from what the journal holds.
+    void rewrite(const SessionJournal& journal);
     // The end event: `tick` is the last tick, `from_outside` whether the user or a signal
     // ended the run (see KeyRecorder::finish).
     void finish(uint32_t tick, bool from_outside);
+    // The end event after a crash at `tick` (see KeyRecorder::crashed).
+    void crashed(uint32_t tick);
     // Finishes and closes the file; why a line, the last one or the close failed, in
     // strerror's words; empty when none did.
     std::string end(uint32_t tick, bool from_outside);
+    // Closes the file as it stands; the same words as end.
+    std::string close();
+
+    bool recording() const { return recorder_.has_value(); }
+    const std::string& path() const { return path_; }
 
   private:
+    std::string start_file();
+
+    std::string path_;
+    std::optional<HostDateTime> clock_;
+    std::optional<uint64_t> frames_;
     std::ofstream file_;
     std::optional<KeyRecorder> recorder_;
 };

@@ -6,6 +6,9 @@
 #include <biosrt/biosrt.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <ctime>
 #include <iostream>
 
 #include "app/session/program_process.hpp"
@@ -13,6 +16,7 @@
 #include "backends/channel/payload_words.hpp"
 #include "backends/channel/program_session.hpp"
 #include "backends/channel/session_journal.hpp"
+#include "backends/screenshot_file.hpp"
 #include "os/echo_quote.hpp"
 
 namespace biosrt {
@@ -35,6 +39,11 @@ class WindowSession {
     void deliver(std::span<const uint8_t> codes);
     // What the program read besides keys, into the journal.
     void note_read(const Envelope& message);
+    // The program's process ended without a way out: one line, its key script kept, and the
+    // window held until it is closed. The status the run ends with.
+    int crashed(int wait_status);
+    // Where the session's key script now lies, or why it could not be written, for the line.
+    std::string crash_key_script();
     uint32_t tick() const { return static_cast<uint32_t>(std::min<uint64_t>(tick_, UINT32_MAX)); }
 
     SessionWindow& window_;
@@ -44,6 +53,8 @@ class WindowSession {
     KeyMap key_map_ = kHorizontalKeyMap;  // the program's active one, as its retraces say
     uint64_t tick_ = 0;                   // the tick the program is in
     bool present_waits_ = false;          // the program waits for its present's answer
+    bool graphics_ = false;               // the window shows the program's screen
+    bool ended_ = false;                  // the program said it ended through a way out
 };
 
 WindowSessionEnd WindowSession::run() {
@@ -68,6 +79,9 @@ WindowSessionEnd WindowSession::run() {
     process->link->answer(Message::session_start, 0, 0, encode_session_start(session));
     serve(*process->link);
     const int status = wait_program(process->pid);
+    if (!ended_) {
+        return {crashed(status), true};
+    }
     recording_.finish(tick(), window_.end_requested());
     if (WIFSIGNALED(status)) {
         return {128 + WTERMSIG(status), true};
@@ -81,10 +95,11 @@ void WindowSession::serve(ProgramLink& link) {
         std::vector<uint8_t> codes;
         switch (message.kind) {
             case Message::graphics_mode:
-                if (message.value == 0) {
+                graphics_ = message.value != 0;
+                if (!graphics_) {
                     recording_.finish(tick(), window_.end_requested());
                 }
-                window_.set_graphics_mode(message.value != 0);
+                window_.set_graphics_mode(graphics_);
                 break;
             case Message::present:
                 window_.present(link.picture().screen, link.picture().colours);
@@ -116,6 +131,9 @@ void WindowSession::serve(ProgramLink& link) {
             case Message::file_extra:
                 note_read(message);
                 break;
+            case Message::ended:
+                ended_ = true;
+                break;
             case Message::end_recording: {
                 const std::string failed = recording_.end(tick(), window_.end_requested());
                 link.answer(Message::text, 0, 0,
@@ -126,8 +144,7 @@ void WindowSession::serve(ProgramLink& link) {
                 break;
         }
     }
-    // Nothing of the window may reach into a program that is gone.
-    window_.set_state_view_source(nullptr);
+    // Nothing is left to record; the state viewer keeps the views it has.
     window_.set_capture_control(nullptr);
 }
 
@@ -152,6 +169,52 @@ void WindowSession::answer_retrace(ProgramLink& link, const Envelope& retrace) {
         flags |= kGoPresentWaits;
     }
     link.answer(Message::go, static_cast<uint64_t>(window_.free_run().count()), flags, codes);
+}
+
+int WindowSession::crashed(int wait_status) {
+    const std::string at = "at tick " + std::to_string(tick_);
+    std::string what;
+    int status = 1;
+    if (WIFSIGNALED(wait_status)) {
+        const int signal = WTERMSIG(wait_status);
+        const char* name = sigabbrev_np(signal);
+        what = "crashed " + at + " with " +
+               (name != nullptr ? "SIG" + std::string(name) : "signal " + std::to_string(signal)) +
+               " (" + strsignal(signal) + ")";
+        status = 128 + signal;
+    } else {
+        status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 1;
+        what = "ended " + at + " with status " + std::to_string(status) +
+               ", not through a way out of the runtime";
+    }
+    std::cerr << start_.program << ": the program " << what << "; " << crash_key_script() << '\n';
+    if (graphics_) {
+        window_.hold_crashed("(CRASHED " + at + ")");
+    }
+    return status;
+}
+
+std::string WindowSession::crash_key_script() {
+    const uint32_t at = tick();
+    if (!recording_.recording()) {
+        const std::optional<std::string> name = create_screenshot_file(std::time(nullptr), "keys");
+        if (!name) {
+            return std::string("no file could take the session's key script: ") +
+                   std::strerror(errno);
+        }
+        // The clock the program read first, so that a replay reads what it read.
+        const std::optional<HostDateTime> clock =
+            journal_.clock().empty() ? start_.clock : journal_.clock().front().time;
+        recording_.open(*name, clock, start_.options.frames);
+        recording_.rewrite(journal_);
+    }
+    recording_.crashed(at);
+    const std::string path = recording_.path();
+    const std::string failed = recording_.close();
+    if (!failed.empty()) {
+        return "its key script " + path_quote(path) + " could not be written: " + failed;
+    }
+    return "the session's key script is " + path_quote(path);
 }
 
 void WindowSession::deliver(std::span<const uint8_t> codes) {

@@ -204,7 +204,9 @@ void SdlBackend::draw() {
     }
     picture_.draw(*target, redraw_);
     const SDL_Rect shown = picture_rect(*target);
-    if (shown_paused_) {
+    if (!crash_note_.empty()) {
+        draw_crash_mark(renderer_, shown);
+    } else if (shown_paused_) {
         draw_pause_mark(renderer_, shown);
     }
     if (capture_ != nullptr && capture_->capturing()) {
@@ -441,8 +443,23 @@ void SdlBackend::show_pause_state() {
 }
 
 std::string SdlBackend::window_title() const {
+    if (!crash_note_.empty()) {
+        return options_.title + " " + crash_note_;
+    }
     const bool capturing = capture_ != nullptr && capture_->capturing();
     return options_.title + (shown_paused_ ? " (PAUSED)" : "") + (capturing ? " (RECORDING)" : "");
+}
+
+void SdlBackend::hold_crashed(const std::string& note) {
+    crash_note_ = note;
+    show_pause_state();
+    while (window_ != nullptr && !end_requested_ && !signalled()) {
+        if (redraw_ && shown_) {
+            draw();
+        }
+        await_events();
+        pending_.clear();  // no program takes them
+    }
 }
 
 void SdlBackend::toggle_capture() {

@@ -54,6 +54,7 @@ class SdlBackend final : public SessionWindow {
     bool picture_wanted() override;
     std::chrono::microseconds free_run() const override;
     bool state_viewer_open() const override { return viewer_ != nullptr; }
+    void hold_crashed(const std::string& note) override;
 
   private:
     friend SessionWindowResult create_sdl_backend(const WindowOptions& options);
@@ -114,6 +115,7 @@ class SdlBackend final : public SessionWindow {
     HostKeys host_keys_;
     PlayControl play_;
     bool shown_paused_ = false;           // what the title and the mark say
+    std::string crash_note_;              // the title's, once the program crashed
     std::unique_ptr<Gamepads> gamepads_;  // none when SDL's controller support did not start
     const KeyMap* key_map_ = nullptr;
 
