@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -237,19 +238,18 @@ ChosenBackend choose_headless(const HostOptions& options, KeyScript script) {
 }
 
 // The host clock: the local time, or the start set, running on with real time from its first
-// reading or, unpaced, with the ticks run, so that a run reads the same times, and starts
-// with the same TickCount, whenever and however fast it runs.
-HostClock host_clock(const std::optional<HostDateTime>& start, const HeadlessBackend* unpaced,
+// reading or, unpaced, with the ticks run (`ticks` counts them), so that a run reads the same
+// times, and starts with the same TickCount, whenever and however fast it runs.
+HostClock host_clock(const std::optional<HostDateTime>& start, std::function<uint64_t()> ticks,
                      double refresh_hz) {
     if (!start) {
         return {};
     }
-    if (unpaced == nullptr) {
+    if (!ticks) {
         return {*start, true};
     }
-    return {*start, [unpaced, refresh_hz] {
-                return static_cast<int64_t>(static_cast<double>(unpaced->retraces()) * 100 /
-                                            refresh_hz);
+    return {*start, [ticks = std::move(ticks), refresh_hz] {
+                return static_cast<int64_t>(static_cast<double>(ticks()) * 100 / refresh_hz);
             }};
 }
 
@@ -276,6 +276,11 @@ int run_client(Runtime& runtime, const HostOptions& options, const std::string& 
     };
     if (session != nullptr) {
         session->when_live(watch);
+        // Taken over by the keyboard, --play's script asks no more of the run.
+        session->when_script_over([&runtime, &checks, &options] {
+            checks.drop_remaining();
+            runtime.frame_limit = options.frames;
+        });
     } else {
         watch();
     }
@@ -374,11 +379,21 @@ int run_program(const ChosenBackend& chosen, ProgramSession* session,
                 const std::optional<HostDateTime>& start, const HostOptions& options,
                 const std::string& program, ScreenChecks& checks, GifCapture& gif,
                 void (*client_start)(), TraceFile& trace) {
-    HostClock clock = host_clock(start, chosen.unpaced, options.window.refresh_hz);
+    std::function<uint64_t()> ticks;
+    if (chosen.unpaced != nullptr) {
+        ticks = [unpaced = chosen.unpaced] { return unpaced->retraces(); };
+    }
+    // A session that plays a script or runs to a tick reads the clock as its headless run does.
+    const bool follows_ticks =
+        session != nullptr && (!options.play_path.empty() || options.pause_at.has_value());
+    if (follows_ticks) {
+        ticks = [session] { return session->ticks(); };
+    }
+    HostClock clock = host_clock(start, ticks, options.window.refresh_hz);
     std::optional<SessionFileExtras> session_files;
     if (session != nullptr) {
         // A window session's program reads the clock and the files through its session.
-        session->set_live_clock(std::move(clock));
+        session->set_live_clock(std::move(clock), follows_ticks);
         clock = HostClock([session] { return session->read_clock(); });
         session_files.emplace(*session);
     }
@@ -454,8 +469,11 @@ int run_session_program(const ChosenBackend& chosen, ProgramSession& session,
     std::erase_if(script.tick_events, [replayed](const TickEvent& event) {
         return event.tick <= replayed && event.action != TickAction::end;
     });
+    if (session.session_start().script_over) {
+        script.tick_events.clear();
+    }
     ScreenChecks checks(std::move(script.tick_events),
-                        std::filesystem::path(options.keys_path).parent_path().string(),
+                        std::filesystem::path(options.play_path).parent_path().string(),
                         options.update_expected, program, std::cerr, gif);
     return run_program(chosen, &session, session.session_start().clock, options, program, checks,
                        gif, client_start, trace);
@@ -466,9 +484,11 @@ RunEnd run(const HostOptions& options, const std::string& program, char** argv,
     if (!files_usable(options, program)) {
         return {kUsageError};
     }
+    // --keys plays its script headless, --play in the window.
+    const std::string& script_path = !options.keys_path.empty() ? options.keys_path : options.play_path;
     KeyScriptResult script;
-    if (!options.keys_path.empty()) {
-        auto loaded = load_key_script(options.keys_path, program);
+    if (!script_path.empty()) {
+        auto loaded = load_key_script(script_path, program);
         if (!loaded) {
             return {kUsageError};
         }
@@ -499,7 +519,7 @@ RunEnd run(const HostOptions& options, const std::string& program, char** argv,
     std::optional<EndSignals> end_signals;
     if (window_options && !session_program) {
         end_signals.emplace(remove_unfinished_save);
-        const WindowSessionStart session{options, *window_options, program, argv, start};
+        const WindowSessionStart session{options, *window_options, program, argv, start, script};
         if (const std::optional<WindowSessionEnd> ended = run_window_session(session)) {
             return {ended->status, ended->program_started};
         }

@@ -341,6 +341,31 @@ constexpr HostOption kOptions[] = {
              "has the keyboard focus",
      .window = true,
      .take = [](HostOptions& o, std::string_view) { return o.window.pause_on_focus_loss = true; }},
+    {.name = "--play",
+     .value_name = "FILE",
+     .help = "play a key script in the window at the refresh rate,\n"
+             "as --keys plays it; the keyboard and pads take over at\n"
+             "the first program key typed or after its last event",
+     .expected = "a file name",
+     .file = FileUse::read,
+     .window = true,
+     .take = [](HostOptions& o, std::string_view v) { return take_path(o.play_path, v); }},
+    {.name = "--pause-at",
+     .value_name = "N",
+     .help = "run ticks 1 to N-1 unseen and as fast as they go, then\n"
+             "show tick N paused",
+     .expected = "a whole number of 1 or more",
+     .window = true,
+     .take =
+         [](HostOptions& o, std::string_view v) {
+             o.pause_at = parse_decimal(v);
+             return o.pause_at.has_value() && *o.pause_at > 0;
+         }},
+    {.name = "--reload",
+     .help = "start the program again, as F5 does, once its file is\n"
+             "replaced (rebuilt)",
+     .window = true,
+     .take = [](HostOptions& o, std::string_view) { return o.reload = true; }},
     {.name = "--fast-forward",
      .value_name = "N",
      .help = "fast-forward at most N times the refresh (default: as\n"
@@ -497,8 +522,14 @@ HostOptionsResult parse_host_options(int argc, char** argv) {
             }
         }
     }
-    if (!o.window.record_path.empty() && (o.headless || !o.keys_path.empty())) {
-        return fail("option --record needs the window, which --headless and --keys leave out");
+    const bool windowless = o.headless || !o.keys_path.empty();
+    for (const auto& [name, given] :
+         {std::pair{"--record", !o.window.record_path.empty()},
+          std::pair{"--play", !o.play_path.empty()}, std::pair{"--pause-at", o.pause_at.has_value()}}) {
+        if (given && windowless) {
+            return fail(std::string("option ") + name +
+                        " needs the window, which --headless and --keys leave out");
+        }
     }
     return result;
 }

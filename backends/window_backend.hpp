@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,8 +103,22 @@ class SessionWindow {
 
     // The program is gone without a way out: the window keeps its last picture with a
     // "CRASHED" mark and `note` in its title, and answers its own keys (the state viewer
-    // keeps the last views) until it is closed or an end signal comes.
-    virtual void hold_crashed(const std::string& note) = 0;
+    // keeps the last views) until it is closed or an end signal comes (false), or a reload
+    // is asked for (true: the mark goes, and the window pauses for the program to come).
+    virtual bool hold_crashed(const std::string& note) = 0;
+
+    // Whether F5, or `due` (the session's look at the program's file), asked for the program
+    // to be started again since the last call. The window asks `due` as it waits, paused or
+    // held, and here.
+    virtual bool take_reload_request() = 0;
+    virtual void watch_for_reload(std::function<bool()> due) = 0;
+    // One look at the window's events after waiting `wait`, and its picture drawn again where
+    // it needs it: for the time the window waits on a program that is not at a tick.
+    virtual void attend(std::chrono::milliseconds wait) = 0;
+    // Pauses, as F9 does.
+    virtual void pause() = 0;
+    // Shown behind the title, "(REPLAYING 40 %)"; empty for nothing.
+    virtual void set_title_note(const std::string& note) = 0;
 };
 
 enum class WindowFailure { none, no_module, no_display, no_such_display };

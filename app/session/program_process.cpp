@@ -55,7 +55,7 @@ std::vector<std::string> program_environment(int channel_fd, int picture_fd) {
 }  // namespace
 
 std::optional<ProgramProcess> start_program(const std::string& path, char** argv,
-                                            const std::string& program, std::string& error) {
+                                            std::string& error) {
     int window_end = -1;
     int program_end = -1;
     std::optional<SharedPicture> picture = SharedPicture::create();
@@ -100,7 +100,7 @@ std::optional<ProgramProcess> start_program(const std::string& path, char** argv
     }
     ProgramProcess process;
     process.pid = pid;
-    process.link = std::make_unique<ProgramLink>(Channel(window_end), std::move(*picture), program);
+    process.link = std::make_unique<ProgramLink>(Channel(window_end), std::move(*picture));
     return process;
 }
 

@@ -21,9 +21,9 @@ struct ProgramProcess {
 };
 
 // Starts the executable `path` with the command line `argv`; nothing, with why in `error`,
-// when it cannot be started. `program` leads the link's lines.
+// when it cannot be started.
 std::optional<ProgramProcess> start_program(const std::string& path, char** argv,
-                                            const std::string& program, std::string& error);
+                                            std::string& error);
 
 // Waits for the process to end and gives its wait status.
 int wait_program(pid_t pid);

@@ -44,6 +44,7 @@ enum class Message : uint16_t {
     picture_toggles,  // payload: the toggles; not answered
     start_capture,    // payload: the file
     stop_capture,
+    leave,  // the program is replaced: it ends at once, its files flushed
     views,  // the answer to update_views: the views that changed, then the status line
 };
 
@@ -53,6 +54,21 @@ inline constexpr uint16_t kGoPicture = 2;       // the tick shows its picture
 // The present waits for the window to have drawn it: the state viewer is open and follows
 // the state the picture came from.
 inline constexpr uint16_t kGoPresentWaits = 4;
+// The keyboard took over from the script --play plays: its events left are void.
+inline constexpr uint16_t kGoScriptOver = 8;
+
+// A go's free run: the ticks after it that the program runs without asking, for at most this
+// many microseconds, and this many ticks when the count is not 0.
+struct FreeRun {
+    uint32_t microseconds = 0;
+    uint32_t ticks = 0;
+};
+inline uint64_t free_run_value(FreeRun run) {
+    return static_cast<uint64_t>(run.ticks) << 32 | run.microseconds;
+}
+inline FreeRun free_run_of(uint64_t value) {
+    return {static_cast<uint32_t>(value), static_cast<uint32_t>(value >> 32)};
+}
 // The flags the program sends with retrace, present and capture_control.
 inline constexpr uint16_t kProgramCapturing = 1;  // a GIF is being recorded
 

@@ -73,10 +73,16 @@ bool ChannelBackend::replay_tick() {
     return true;
 }
 
+void ChannelBackend::set_live_clock(HostClock live, bool follows_ticks) {
+    live_clock_ = std::move(live);
+    clock_follows_ticks_ = follows_ticks;
+}
+
 void ChannelBackend::go_live() {
     silent_.reset();
-    // A clock that was set goes on from where the replay left it, as it moved on then.
-    if (start_.clock && replay_->last_reading()) {
+    // A clock that was set and runs with real time goes on from where the replay left it, as
+    // it moved on then; one that follows the ticks goes on with them.
+    if (start_.clock && !clock_follows_ticks_ && replay_->last_reading()) {
         live_clock_ = HostClock(*replay_->last_reading(), true);
     }
     replay_.reset();
@@ -147,6 +153,10 @@ void ChannelBackend::serve(const Envelope& request) {
             channel_.send_text(Message::text, text, 0, capture_flags());
             return;
         }
+        case Message::leave:
+            // Another program takes the window: a trace, say, keeps what this one wrote.
+            std::fflush(nullptr);
+            std::_Exit(0);
         default:
             return;  // nothing the program answers
     }
@@ -199,6 +209,9 @@ void ChannelBackend::wait_retrace() {
     if (Clock::now() < free_until_) {
         picture_wanted_ = false;
         arrived_fresh_ = true;
+        if (free_ticks_ > 0 && --free_ticks_ == 0) {
+            free_until_ = {};
+        }
         return;
     }
     const KeyMap& keys = key_map_ != nullptr ? *key_map_ : kHorizontalKeyMap;
@@ -208,8 +221,14 @@ void ChannelBackend::wait_retrace() {
     end_requested_ = (go.flags & kGoEndRequested) != 0;
     picture_wanted_ = (go.flags & kGoPicture) != 0;
     present_waits_ = (go.flags & kGoPresentWaits) != 0;
-    free_until_ =
-        go.value == 0 ? Clock::time_point{} : Clock::now() + std::chrono::microseconds(go.value);
+    const FreeRun run = free_run_of(go.value);
+    free_until_ = run.microseconds == 0
+                      ? Clock::time_point{}
+                      : Clock::now() + std::chrono::microseconds(run.microseconds);
+    free_ticks_ = run.ticks;
+    if ((go.flags & kGoScriptOver) != 0 && script_over_) {
+        script_over_();
+    }
 }
 
 void ChannelBackend::take_scan_codes(std::vector<uint8_t>& codes) {

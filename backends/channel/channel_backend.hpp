@@ -47,16 +47,16 @@ class ChannelBackend final : public WindowBackend, public ProgramSession {
 
     const SessionStart& session_start() const override { return start_; }
     void when_live(std::function<void()> live) override;
+    void when_script_over(std::function<void()> over) override { script_over_ = std::move(over); }
     void ended(int status) override;
-    void set_live_clock(HostClock live) override { live_clock_ = std::move(live); }
+    void set_live_clock(HostClock live, bool follows_ticks) override;
     HostDateTime read_clock() override;
     uint16_t load(const char* path, void* block, uint16_t length,
                   const std::function<uint16_t()>& read_file) override;
     uint16_t write(FileExtra kind, const char* path, uint16_t length,
                    const std::function<uint16_t()>& write_file) override;
 
-    // The ticks begun so far.
-    uint64_t ticks() const { return ticks_; }
+    uint64_t ticks() const override { return ticks_; }
     // For what the session tells the window beside the backend (clock readings, file extras).
     Channel& channel() { return channel_; }
 
@@ -84,9 +84,11 @@ class ChannelBackend final : public WindowBackend, public ProgramSession {
     SharedPicture picture_;
     SessionStart start_;
     HostClock live_clock_;
+    bool clock_follows_ticks_ = false;
     std::optional<JournalReplay> replay_;  // while the program replays
     std::optional<SilentStreams> silent_;
     std::function<void()> when_live_;
+    std::function<void()> script_over_;
     Clock::time_point next_progress_{};
     uint64_t ticks_ = 0;
     std::vector<uint8_t> arrived_;  // what the last go brought, for the tick's keyboard read
@@ -95,6 +97,7 @@ class ChannelBackend final : public WindowBackend, public ProgramSession {
     bool picture_wanted_ = true;
     bool present_waits_ = false;
     Clock::time_point free_until_{};  // the window lets the ticks run unasked until then
+    uint32_t free_ticks_ = 0;         // and this many more of them; 0: as many as come
     const KeyMap* key_map_ = nullptr;
     StateViewSource* view_source_ = nullptr;
     CaptureControl* capture_ = nullptr;

@@ -1,12 +1,10 @@
 // The window's side of the channel.
 #include "backends/channel/program_link.hpp"
 
-#include "backends/channel/view_payload.hpp"
-
 namespace biosrt {
 
-ProgramLink::ProgramLink(Channel channel, SharedPicture picture, std::string program)
-    : channel_(std::move(channel)), picture_(std::move(picture)), program_(std::move(program)) {}
+ProgramLink::ProgramLink(Channel channel, SharedPicture picture)
+    : channel_(std::move(channel)), picture_(std::move(picture)) {}
 
 bool ProgramLink::next(Envelope& message) {
     if (!kept_.empty()) {
@@ -20,6 +18,15 @@ bool ProgramLink::next(Envelope& message) {
     }
     note_flags(message);
     return true;
+}
+
+bool ProgramLink::readable(int timeout_ms) const {
+    return !kept_.empty() || !alive_ || channel_.readable(timeout_ms);
+}
+
+void ProgramLink::put_back(std::deque<Envelope> messages) {
+    kept_.insert(kept_.begin(), std::make_move_iterator(messages.begin()),
+                 std::make_move_iterator(messages.end()));
 }
 
 bool ProgramLink::answer(Message kind, uint64_t value, uint16_t flags,
@@ -59,43 +66,6 @@ void ProgramLink::note_flags(const Envelope& message) {
         default:
             break;
     }
-}
-
-StateViewChanges ProgramLink::Views::update_views() {
-    const std::optional<Envelope> answer = link_.request(Message::update_views, Message::views);
-    if (!answer) {
-        return {};  // the last views stay as the program left them
-    }
-    return decode_views(answer->payload, images_, status_).value_or(StateViewChanges{});
-}
-
-std::string ProgramLink::Views::describe(StateView view, int x, int y) {
-    const std::optional<Envelope> answer =
-        link_.request(Message::describe, Message::text, encode_point({view, x, y}));
-    return answer ? std::string(answer->payload_text()) : std::string();
-}
-
-std::string ProgramLink::Views::dump_now() {
-    const std::optional<Envelope> answer = link_.request(Message::dump_now, Message::text);
-    return answer ? std::string(answer->payload_text())
-                  : link_.program_ + ": no state dump: the program is gone";
-}
-
-void ProgramLink::Views::set_picture_toggles(const PictureToggles& toggles) {
-    link_.answer(Message::picture_toggles, 0, 0, encode_toggles(toggles));
-}
-
-std::string ProgramLink::Capture::start_capture(const std::string& path) {
-    const std::optional<Envelope> answer =
-        link_.request(Message::start_capture, Message::text,
-                      {reinterpret_cast<const uint8_t*>(path.data()), path.size()});
-    return answer ? std::string(answer->payload_text())
-                  : link_.program_ + ": no GIF: the program is gone";
-}
-
-std::string ProgramLink::Capture::stop_capture() {
-    const std::optional<Envelope> answer = link_.request(Message::stop_capture, Message::text);
-    return answer ? std::string(answer->payload_text()) : std::string();
 }
 
 }  // namespace biosrt

@@ -12,6 +12,7 @@ std::vector<uint8_t> encode_session_start(const SessionStart& start) {
         out.date_time(*start.clock);
     }
     out.wide(start.replay_until);
+    out.word(start.script_over ? 1 : 0);
     out.bytes(start.journal.encode());
     return std::move(out.out());
 }
@@ -30,9 +31,11 @@ std::optional<SessionStart> decode_session_start(const std::vector<uint8_t>& pay
         }
         start.clock = clock;
     }
-    if (!in.wide(start.replay_until)) {
+    uint32_t script_over = 0;
+    if (!in.wide(start.replay_until) || !in.word(script_over) || script_over > 1) {
         return std::nullopt;
     }
+    start.script_over = script_over == 1;
     std::vector<uint8_t> journal(in.left());
     in.bytes(journal.data(), journal.size());
     std::optional<SessionJournal> decoded = SessionJournal::decode(journal);

@@ -23,6 +23,8 @@ struct SessionStart {
     // unpaced, shows the last of them and goes on from there; 0: no replay.
     uint64_t replay_until = 0;
     SessionJournal journal;
+    // The keyboard took over from the script --play plays before the program was started.
+    bool script_over = false;
 };
 
 std::vector<uint8_t> encode_session_start(const SessionStart& start);
@@ -36,11 +38,16 @@ class ProgramSession {
     // Calls `live` once the replay the session starts with is over: from the first tick the
     // program runs live (at once when there is none).
     virtual void when_live(std::function<void()> live) = 0;
+    // Calls `over` when the keyboard takes over from the script --play plays.
+    virtual void when_script_over(std::function<void()> over) = 0;
     // The run ended through a way out with `status`: the window ends with the program.
     virtual void ended(int status) = 0;
 
-    // The clock the program reads, as it would read without a session.
-    virtual void set_live_clock(HostClock live) = 0;
+    // The clock the program reads, as it would read without a session; one that
+    // `follows_ticks` reads the same at the same tick however fast the ticks came.
+    virtual void set_live_clock(HostClock live, bool follows_ticks) = 0;
+    // The ticks begun so far.
+    virtual uint64_t ticks() const = 0;
     // One reading of the program's clock.
     virtual HostDateTime read_clock() = 0;
     // A file extra's access: `load` reads the file into `block` as a load without a session

@@ -183,8 +183,10 @@ bool SdlBackend::picture_wanted() {
 std::chrono::microseconds SdlBackend::free_run() const {
     // Events are asked for at most once a millisecond while fast-forwarding (see
     // pump_events_unless_fresh); a key still to deliver, or a cap to pace, needs each tick.
-    const bool unpaced = play_.fast_forwarding() && !play_.paused() && play_.fast_forward_cap() == 0;
-    return unpaced && pending_.empty() ? std::chrono::milliseconds(1) : std::chrono::microseconds(0);
+    const bool unpaced =
+        play_.fast_forwarding() && !play_.paused() && play_.fast_forward_cap() == 0;
+    return unpaced && pending_.empty() ? std::chrono::milliseconds(1)
+                                       : std::chrono::microseconds(0);
 }
 
 void SdlBackend::present(const HostScreen& screen, const HostColourTable& colours) {
@@ -204,7 +206,7 @@ void SdlBackend::draw() {
     }
     picture_.draw(*target, redraw_);
     const SDL_Rect shown = picture_rect(*target);
-    if (!crash_note_.empty()) {
+    if (crashed_) {
         draw_crash_mark(renderer_, shown);
     } else if (shown_paused_) {
         draw_pause_mark(renderer_, shown);
@@ -220,7 +222,7 @@ void SdlBackend::wait_retrace() {
     // Paused, the tick waits here, and the window goes on answering: drawn again when
     // uncovered, closed when the user closes it.
     while (window_ != nullptr && play_.paused() && !end_requested_ && !signalled() &&
-           !play_.take_step()) {
+           !reload_pending() && !play_.take_step()) {
         catch_up_viewer();
         if (redraw_ && shown_) {
             draw();
@@ -421,6 +423,9 @@ void SdlBackend::handle_key(const SDL_KeyboardEvent& key) {
         case HostAction::capture:
             toggle_capture();
             break;
+        case HostAction::reload:
+            reload_requested_ = true;
+            break;
         case HostAction::fast_forward_on:
             play_.fast_forward(true);
             break;
@@ -443,23 +448,71 @@ void SdlBackend::show_pause_state() {
 }
 
 std::string SdlBackend::window_title() const {
-    if (!crash_note_.empty()) {
-        return options_.title + " " + crash_note_;
+    const std::string note = title_note_.empty() ? "" : " " + title_note_;
+    if (crashed_) {
+        return options_.title + note;
     }
     const bool capturing = capture_ != nullptr && capture_->capturing();
-    return options_.title + (shown_paused_ ? " (PAUSED)" : "") + (capturing ? " (RECORDING)" : "");
+    return options_.title + (shown_paused_ ? " (PAUSED)" : "") + (capturing ? " (RECORDING)" : "") +
+           note;
 }
 
-void SdlBackend::hold_crashed(const std::string& note) {
-    crash_note_ = note;
+void SdlBackend::set_title_note(const std::string& note) {
+    if (note != title_note_) {
+        title_note_ = note;
+        show_pause_state();
+    }
+}
+
+bool SdlBackend::hold_crashed(const std::string& note) {
+    crashed_ = true;
+    title_note_ = note;
     show_pause_state();
-    while (window_ != nullptr && !end_requested_ && !signalled()) {
+    while (window_ != nullptr && !end_requested_ && !signalled() && !reload_pending()) {
         if (redraw_ && shown_) {
             draw();
         }
         await_events();
         pending_.clear();  // no program takes them
     }
+    if (!reload_pending()) {
+        return false;
+    }
+    crashed_ = false;
+    title_note_.clear();
+    pause();
+    return true;
+}
+
+bool SdlBackend::reload_pending() {
+    if (!reload_requested_ && reload_due_ && reload_due_()) {
+        reload_requested_ = true;
+    }
+    return reload_requested_;
+}
+
+bool SdlBackend::take_reload_request() {
+    const bool requested = reload_pending();
+    reload_requested_ = false;
+    return requested;
+}
+
+void SdlBackend::attend(std::chrono::milliseconds wait) {
+    if (redraw_ && shown_) {
+        draw();
+    }
+    // Keys typed meanwhile wait for the program that comes.
+    if (wait.count() > 0) {
+        SDL_Delay(static_cast<Uint32>(wait.count()));
+    }
+    pump_events();
+}
+
+void SdlBackend::pause() {
+    if (!play_.paused()) {
+        play_.toggle_pause();
+    }
+    show_pause_state();
 }
 
 void SdlBackend::toggle_capture() {

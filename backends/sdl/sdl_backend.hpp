@@ -54,7 +54,12 @@ class SdlBackend final : public SessionWindow {
     bool picture_wanted() override;
     std::chrono::microseconds free_run() const override;
     bool state_viewer_open() const override { return viewer_ != nullptr; }
-    void hold_crashed(const std::string& note) override;
+    bool hold_crashed(const std::string& note) override;
+    bool take_reload_request() override;
+    void watch_for_reload(std::function<bool()> due) override { reload_due_ = std::move(due); }
+    void attend(std::chrono::milliseconds wait) override;
+    void pause() override;
+    void set_title_note(const std::string& note) override;
 
   private:
     friend SessionWindowResult create_sdl_backend(const WindowOptions& options);
@@ -97,6 +102,7 @@ class SdlBackend final : public SessionWindow {
     void deliver(std::vector<uint8_t>& codes);
     bool wait_terminal_key(std::vector<uint8_t>& codes);
     bool signalled() const;  // an end signal arrived
+    bool reload_pending();   // F5 or the session's look at the file asked for a reload
 
     WindowOptions options_;
     RetraceClock retrace_;
@@ -115,7 +121,10 @@ class SdlBackend final : public SessionWindow {
     HostKeys host_keys_;
     PlayControl play_;
     bool shown_paused_ = false;           // what the title and the mark say
-    std::string crash_note_;              // the title's, once the program crashed
+    bool crashed_ = false;                // the program is gone: the crash mark shows
+    std::string title_note_;
+    bool reload_requested_ = false;
+    std::function<bool()> reload_due_;
     std::unique_ptr<Gamepads> gamepads_;  // none when SDL's controller support did not start
     const KeyMap* key_map_ = nullptr;
 

@@ -160,6 +160,7 @@ void WebBackend::act(HostAction action) {
         case HostAction::state_viewer:
         case HostAction::state_dump:
         case HostAction::capture:
+        case HostAction::reload:
             break;
     }
 }

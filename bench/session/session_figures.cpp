@@ -63,7 +63,7 @@ double replay_seconds(const std::string& demo, uint64_t ticks) {
     argv.push_back(nullptr);
     const auto began = std::chrono::steady_clock::now();
     std::string error;
-    std::optional<ProgramProcess> process = start_program(demo, argv.data(), "figures", error);
+    std::optional<ProgramProcess> process = start_program(demo, argv.data(), error);
     if (!process) {
         std::fprintf(stderr, "cannot start %s: %s\n", demo.c_str(), error.c_str());
         return -1;
