@@ -17,7 +17,7 @@ constexpr WindowKey kWindowKeys[] = {
      .help = "start the program again from its file (a rebuilt\n"
              "one is taken) and replay the session to the tick the\n"
              "window shows, paused if it was; after a crash, to the\n"
-             "crash's tick, paused"},
+             "tick before the crash, paused"},
     {.presses = {plain_key(0x40, "F6")},
      .press = HostAction::capture,
      .help = "start and stop recording a GIF as --gif does, into\n"

@@ -105,7 +105,7 @@ class WindowSession {
     void note_read(const Envelope& message);
 
     // F5 or --reload: the program started again from its file and replayed to the tick the
-    // window shows (after a crash, to the tick of the crash); true once it took the window.
+    // window shows (after a crash, to the tick before it); true once it took the window.
     bool reload(bool after_crash);
     // Waits for the new program's replay, the window answering meanwhile.
     Replay await_replay(ProgramProcess& candidate, uint64_t until);
@@ -364,7 +364,8 @@ void WindowSession::show_progress(std::chrono::steady_clock::time_point began, u
 }
 
 bool WindowSession::reload(bool after_crash) {
-    const uint64_t until = after_crash ? tick_ : shown_tick_;
+    // After a crash, to the tick before the one it crashed in, whose keys it has yet to read.
+    const uint64_t until = after_crash ? (tick_ > 0 ? tick_ - 1 : 0) : shown_tick_;
     SessionJournal journal = journal_;
     journal.keep_until(until);
     for (;;) {
