@@ -556,6 +556,7 @@ RunEnd run(const HostOptions& options, const std::string& program, char** argv,
 }  // namespace biosrt
 
 extern "C" int biosrt_run(int argc, char** argv, void (*client_start)(void)) {
+    biosrt::take_program_streams();
     // Before anything opens a file that could take a closed stream's number.
     biosrt::open_closed_standard_streams();
     const std::string program = biosrt::program_name(argc, argv);

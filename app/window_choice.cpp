@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "app/session/program_process.hpp"
-#include "app/window_failure.hpp"
 #include "app/session/window_session.hpp"
 #include "app/session/window_session_start.hpp"
+#include "app/window_failure.hpp"
 #include "backends/channel/channel_backend.hpp"
 
 namespace biosrt {
@@ -118,11 +118,15 @@ bool program_of_window_session() {
     return program_channel_named();
 }
 
+void take_program_streams() {
+    restore_program_streams();
+}
+
 std::optional<WindowSessionEnd> run_window_session(const WindowSessionStart& start) {
     SessionWindowResult opened = open_window_module(start.window);
     if (opened.backend == nullptr) {
-        return WindowSessionEnd{report_window_failure(opened.failure, opened.message,
-                                                      start.program)};
+        return WindowSessionEnd{
+            report_window_failure(opened.failure, opened.message, start.program)};
     }
     return keep_window_session(*opened.backend, start);
 }
@@ -136,6 +140,8 @@ WindowBackendResult open_window_backend(const WindowOptions&) {
         return result;
     }
     result.backend = ChannelBackend::join(channel->channel_fd, channel->picture_fd, result.message);
+    // The program's end signals are in place by now.
+    unblock_end_signals();
     if (result.backend != nullptr) {
         result.failure = WindowFailure::none;
     }

@@ -22,6 +22,10 @@ struct WindowSessionEnd {
 
 // Whether this process is the program's process of a window session, started by the window's.
 bool program_of_window_session();
+// First thing in biosrt_run: the program's process of a window session takes back its
+// standard output and error, which were put aside while its main did again what the window's
+// process had done already. Nothing elsewhere.
+void take_program_streams();
 
 // Runs the window session in the process that is to keep the window, and tells how it ended;
 // nothing where the program runs beside its window in this process (a page), whose window

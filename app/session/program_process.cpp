@@ -1,12 +1,16 @@
-// Starting the program's process: fork and exec, its two descriptors opened to it alone, and a
-// pipe closed on exec that carries exec's error back when there is one.
+// Starting the program's process: fork and exec, its descriptors opened to it alone, and a pipe
+// closed on exec that carries exec's error back when there is one. The end signals wait,
+// blocked, until the program's own handlers are in place; its standard output and error are
+// /dev/null until biosrt_run gives them back.
 #include "app/session/program_process.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -20,8 +24,19 @@ extern char** environ;
 namespace biosrt {
 namespace {
 
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The descriptors the program's process is given: the channel, the picture memory, and its
+// standard output and error for later.
+struct Given {
+    int channel = -1;
+    int picture = -1;
+    int output = -1;
+    int error = -1;
+};
+
 // The environment of this process with the channel's variable set to name the descriptors.
-std::vector<std::string> program_environment(int channel_fd, int picture_fd) {
+std::vector<std::string> program_environment(const Given& given) {
     const std::string prefix = std::string(kProgramChannelVariable) + "=";
     std::vector<std::string> variables;
     for (char** variable = environ; *variable != nullptr; ++variable) {
@@ -29,19 +44,31 @@ std::vector<std::string> program_environment(int channel_fd, int picture_fd) {
             variables.emplace_back(*variable);
         }
     }
-    variables.push_back(prefix + std::to_string(channel_fd) + "," + std::to_string(picture_fd));
+    variables.push_back(prefix + std::to_string(given.channel) + "," +
+                        std::to_string(given.picture) + "," + std::to_string(given.output) + "," +
+                        std::to_string(given.error));
     return variables;
 }
 
 // Between fork and exec only what a signal handler may do: the child of a threaded process.
-[[noreturn]] void become_program(const char* path, char** argv, char** envp, int channel_fd,
-                                 int picture_fd, int error_pipe, pid_t window) {
+[[noreturn]] void become_program(const char* path, char** argv, char** envp, const Given& given,
+                                 int nothing, int error_pipe, pid_t window) {
     // Gone with the window, should the window go first: nobody could see it or end it.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    sigset_t end_signals;
+    sigemptyset(&end_signals);
+    for (const int number : kEndSignals) {
+        sigaddset(&end_signals, number);
+    }
+    ::sigprocmask(SIG_BLOCK, &end_signals, nullptr);
+    // Ignored by the window's end signals; the program ignores it only while it runs.
+    ::signal(SIGPIPE, SIG_DFL);
     int error = 0;
     if (::getppid() != window) {
         error = ESRCH;
-    } else if (::fcntl(channel_fd, F_SETFD, 0) != 0 || ::fcntl(picture_fd, F_SETFD, 0) != 0) {
+    } else if (::fcntl(given.channel, F_SETFD, 0) != 0 || ::fcntl(given.picture, F_SETFD, 0) != 0 ||
+               ::fcntl(given.output, F_SETFD, 0) != 0 || ::fcntl(given.error, F_SETFD, 0) != 0 ||
+               ::dup2(nothing, STDOUT_FILENO) < 0 || ::dup2(nothing, STDERR_FILENO) < 0) {
         error = errno;
     } else {
         ::execve(path, argv, envp);
@@ -56,16 +83,28 @@ std::vector<std::string> program_environment(int channel_fd, int picture_fd) {
 
 std::optional<ProgramProcess> start_program(const std::string& path, char** argv,
                                             std::string& error) {
+    Given given;
     int window_end = -1;
-    int program_end = -1;
     std::optional<SharedPicture> picture = SharedPicture::create();
     int error_pipe[2] = {-1, -1};
-    if (!picture || !make_channel_pair(window_end, program_end) ||
-        ::pipe2(error_pipe, O_CLOEXEC) != 0) {
+    const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    given.output = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    given.error = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    const auto close_given = [&given, nothing] {
+        for (const int fd : {given.channel, given.output, given.error, nothing}) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    };
+    if (!picture || nothing < 0 || given.output < 0 || given.error < 0 ||
+        !make_channel_pair(window_end, given.channel) || ::pipe2(error_pipe, O_CLOEXEC) != 0) {
         error = std::strerror(errno);
+        close_given();
         return std::nullopt;
     }
-    std::vector<std::string> variables = program_environment(program_end, picture->fd());
+    given.picture = picture->fd();
+    std::vector<std::string> variables = program_environment(given);
     std::vector<char*> envp;
     for (std::string& variable : variables) {
         envp.push_back(variable.data());
@@ -75,11 +114,10 @@ std::optional<ProgramProcess> start_program(const std::string& path, char** argv
     std::fflush(nullptr);  // what this process has buffered is not the program's to write
     const pid_t pid = ::fork();
     if (pid == 0) {
-        become_program(path.c_str(), argv, envp.data(), program_end, picture->fd(), error_pipe[1],
-                       window);
+        become_program(path.c_str(), argv, envp.data(), given, nothing, error_pipe[1], window);
     }
     const int fork_error = errno;
-    ::close(program_end);
+    close_given();
     ::close(error_pipe[1]);
     if (pid < 0) {
         ::close(window_end);
@@ -118,24 +156,52 @@ bool program_channel_named() {
     return std::getenv(kProgramChannelVariable) != nullptr;
 }
 
-std::optional<ProgramChannel> take_program_channel() {
+namespace {
+
+// The four numbers the environment names; false when it names none or is malformed.
+bool named_descriptors(int (&fds)[4]) {
     const char* named = std::getenv(kProgramChannelVariable);
-    if (named == nullptr) {
-        return std::nullopt;
-    }
-    ProgramChannel channel;
     char tail = 0;
-    const bool parsed =
-        std::sscanf(named, "%d,%d%c", &channel.channel_fd, &channel.picture_fd, &tail) == 2 &&
-        channel.channel_fd > 2 && channel.picture_fd > 2;
+    if (named == nullptr ||
+        std::sscanf(named, "%d,%d,%d,%d%c", &fds[0], &fds[1], &fds[2], &fds[3], &tail) != 4) {
+        return false;
+    }
+    return std::all_of(std::begin(fds), std::end(fds), [](int fd) { return fd > 2; });
+}
+
+}  // namespace
+
+void restore_program_streams() {
+    int fds[4];
+    if (!named_descriptors(fds)) {
+        return;
+    }
+    ::dup2(fds[2], STDOUT_FILENO);
+    ::dup2(fds[3], STDERR_FILENO);
+    ::close(fds[2]);
+    ::close(fds[3]);
+}
+
+std::optional<ProgramChannel> take_program_channel() {
+    int fds[4];
+    const bool named = named_descriptors(fds);
     ::unsetenv(kProgramChannelVariable);
-    if (!parsed) {
+    if (!named) {
         return std::nullopt;
     }
     // Closed on exec from here on: the program's own children are not the window's.
-    ::fcntl(channel.channel_fd, F_SETFD, FD_CLOEXEC);
-    ::fcntl(channel.picture_fd, F_SETFD, FD_CLOEXEC);
-    return channel;
+    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+    return ProgramChannel{fds[0], fds[1]};
+}
+
+void unblock_end_signals() {
+    sigset_t end_signals;
+    sigemptyset(&end_signals);
+    for (const int number : kEndSignals) {
+        sigaddset(&end_signals, number);
+    }
+    ::sigprocmask(SIG_UNBLOCK, &end_signals, nullptr);
 }
 
 }  // namespace biosrt

@@ -1,6 +1,7 @@
 // The program's process of a window session: the program's executable started again, told by
-// its environment which descriptors lead to the window (the channel and the picture memory).
-// It ends when the window's process does, whatever it was doing.
+// its environment which descriptors lead to the window (the channel and the picture memory)
+// and which hold its standard output and error. It ends when the window's process does,
+// whatever it was doing.
 #pragma once
 
 #include <sys/types.h>
@@ -36,8 +37,15 @@ struct ProgramChannel {
     int picture_fd = -1;
 };
 
+// Its standard output and error back: until biosrt_run comes, what the program's main does was
+// done by the window's process already, and says nothing twice.
+void restore_program_streams();
+
 // The descriptors the environment names, which it then names no more, so that the
 // program's own children do not take them for theirs; nothing when it names none.
 std::optional<ProgramChannel> take_program_channel();
+
+// The end signals, blocked until the program's own handlers are in place, come to them.
+void unblock_end_signals();
 
 }  // namespace biosrt

@@ -18,6 +18,8 @@ bool program_of_window_session() {
     return false;
 }
 
+void take_program_streams() {}
+
 std::optional<WindowSessionEnd> run_window_session(const WindowSessionStart&) {
     return std::nullopt;  // the page's program runs in the page's own instance
 }
