@@ -614,9 +614,19 @@ an unreadable or malformed key script, key file or pad map, or an output that
 cannot be written, found before the program starts; 1 when no window can be
 opened, when an output could not be written at the end or by a snap, or at
 --warn=error's first warning; 3 when the program called a service before
-starting the runtime; else 4 when a key script's expect did not pass. A
-headless run with a set clock reads the clock as the ticks run, so the same
-script and clock give the same screens and state.
+starting the runtime; else 4 when a key script's expect did not pass; in a
+window, 128 + N when the program crashed with signal N (the window keeps its
+picture until it is closed). A headless run with a set clock reads the clock as
+the ticks run, so the same script and clock give the same screens and state.
+
+In a window the program runs in a process of its own, and the window keeps a
+journal of what it read through the runtime: keys, clock readings and files.
+A crash leaves the window and the session's key script (the --record file, or
+a new biosrt-YYYYMMDD-HHMMSS-NNN.keys in the current folder). F5 and --reload
+start the program again and replay the journal unseen to the tick shown: the
+clock and the loads answer from it, and no file is written. A program replays
+as it ran when it reads time, keys and files only through the runtime; one
+that reads time(), /dev/urandom or files behind its back may go elsewhere.
 )";
     return out;
 }

@@ -47,7 +47,7 @@ crash_session() {
 }
 
 start_session
-program=$(pgrep -P "$DEMO_PID")
+program=$(children_of "$DEMO_PID")
 [ -n "$program" ] || fail "the window's process has no program process"
 grep -q libSDL2 "/proc/$DEMO_PID/maps" || fail "the window's process maps no SDL library"
 ! grep -q 'SDL\|biosrt-sdl' "/proc/$program/maps" ||
@@ -80,11 +80,13 @@ note "ok: $KEYS replays headless to the crash after tick $TICK"
 # F5 after a crash: the program again, at the tick before the crash, paused.
 start_session
 crash_session
+wait_until "the crashed window shows no mark in its corner" marked
 xdotool key F5
+# The mark says PAUSED at once; the picture changes once the program is back, a tick before.
 paused_again() {
     [ "$(xdotool getwindowname "$WIN")" = "client (PAUSED)" ] && capture reloaded.xwd &&
-        [ "$("$PROBE" pixel reloaded.xwd 5 4)" = ffffff ] &&
-        [ "$("$PROBE" pixel reloaded.xwd 4 4)" = ffffff ]
+        [ "$("$PROBE" pixel reloaded.xwd 4 4)" = ffffff ] &&
+        set -- $("$PROBE" compare crashed.xwd reloaded.xwd) && [ $(($3 + $5)) -gt 28 ]
 }
 wait_until "F5 after the crash did not show the program again, paused" paused_again
 xdotool key F12
