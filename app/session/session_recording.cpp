@@ -65,6 +65,10 @@ std::string SessionRecording::end(uint32_t tick, bool from_outside) {
     return close();
 }
 
+std::string SessionRecording::problem() const {
+    return recorder_ && recorder_->error() != 0 ? std::strerror(recorder_->error()) : std::string();
+}
+
 std::string SessionRecording::close() {
     if (!recorder_) {
         return {};

@@ -36,6 +36,8 @@ class SessionRecording {
     std::string end(uint32_t tick, bool from_outside);
     // Closes the file as it stands; the same words as end.
     std::string close();
+    // Why a line could not be written so far, in strerror's words; empty when all were.
+    std::string problem() const;
 
     bool recording() const { return recorder_.has_value(); }
     const std::string& path() const { return path_; }

@@ -312,8 +312,14 @@ void WindowSession::answer_retrace(const Envelope& retrace) {
     if (present_waits_) {
         flags |= kGoPresentWaits;
     }
-    const auto free_run = static_cast<uint32_t>(window_.free_run().count());
-    current_.link->answer(Message::go, free_run_value({free_run, 0}), flags, codes);
+    FreeRun run{static_cast<uint32_t>(window_.free_run().count()), 0};
+    // A fast-forward runs unasked only up to the script's next key event.
+    if (const std::optional<uint64_t> next = player_ ? player_->next_key_tick(tick_) : std::nullopt;
+        next && run.microseconds > 0) {
+        run.ticks = static_cast<uint32_t>(std::min<uint64_t>(*next - tick_ - 1, UINT32_MAX));
+        run.microseconds = run.ticks > 0 ? run.microseconds : 0;
+    }
+    current_.link->answer(Message::go, free_run_value(run), flags, codes);
 }
 
 void WindowSession::answer_unseen() {
@@ -476,25 +482,31 @@ int WindowSession::crashed(int wait_status) {
 
 std::string WindowSession::crash_key_script() {
     const uint32_t at = tick();
-    if (!recording_.recording()) {
-        const std::optional<std::string> name = create_screenshot_file(std::time(nullptr), "keys");
-        if (!name) {
-            return std::string("no file could take the session's key script: ") +
-                   std::strerror(errno);
-        }
-        // The clock the program read first, so that a replay reads what it read.
-        const std::optional<HostDateTime> clock =
-            journal_.clock().empty() ? start_.clock : journal_.clock().front().time;
-        recording_.open(*name, clock, start_.options.frames);
-        recording_.rewrite(journal_);
+    if (recording_.recording()) {
+        // --record's file ends at the crash, and goes on should the program be reloaded.
+        recording_.crashed(at);
+        const std::string failed = recording_.problem();
+        return failed.empty() ? "the session's key script is " + path_quote(recording_.path())
+                              : "its key script " + path_quote(recording_.path()) +
+                                    " could not be written: " + failed;
     }
-    recording_.crashed(at);
-    const std::string path = recording_.path();
-    const std::string failed = recording_.close();
-    if (!failed.empty()) {
-        return "its key script " + path_quote(path) + " could not be written: " + failed;
+    const std::optional<std::string> name = create_screenshot_file(std::time(nullptr), "keys");
+    if (!name) {
+        return std::string("no file could take the session's key script: ") + std::strerror(errno);
     }
-    return "the session's key script is " + path_quote(path);
+    // The clock the program read first, so that a replay reads what it read.
+    const std::optional<HostDateTime> clock =
+        journal_.clock().empty() ? start_.clock : journal_.clock().front().time;
+    SessionRecording script;
+    std::string failed = script.open(*name, clock, start_.options.frames);
+    if (failed.empty()) {
+        script.rewrite(journal_);
+        script.crashed(at);
+        failed = script.close();
+    }
+    return failed.empty()
+               ? "the session's key script is " + path_quote(*name)
+               : "its key script " + path_quote(*name) + " could not be written: " + failed;
 }
 
 }  // namespace
