@@ -180,9 +180,11 @@ measure-window: build-demo
 	@echo "fast-forward:"; MEASURE_FAST_FORWARD=1 $(MEASURE_WINDOW)
 
 # A window session's replay of a one-hour session and its reload of a ten-minute one, with the
-# demo's real program process; figures only.
+# demo's real program process; then F5 in the demo's window under Xvfb. Figures only.
 measure-session: build
+	$(call install_missing,xvfb xauth xdotool x11-apps)
 	$(BUILD)/bench/biosrt-session-figures $(BUILD)/biosrt-demo
+	tests/e2e/measure_reload.sh $(BUILD)/biosrt-demo
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
