@@ -401,6 +401,8 @@ int run_program(const ChosenBackend& chosen, ProgramSession* session,
     Runtime runtime(pc);
     if (session_files) {
         runtime.file_extras = &*session_files;
+        // A replay's ticks are seen from the one it shows.
+        runtime.first_seen_tick = session->session_start().replay_until;
     }
     const CallTrace* call_trace = nullptr;
     const int exit_code = run_client(runtime, options, program, chosen.window, checks, gif,

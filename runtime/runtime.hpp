@@ -44,6 +44,9 @@ struct Runtime {
 
     // A host option: the exit path follows the tick that completes this many ticks.
     std::optional<uint64_t> frame_limit;
+    // The ticks before this one are seen by nobody (a replay's): they put no picture on the
+    // screen. 0: every tick is seen.
+    uint64_t first_seen_tick = 0;
     uint64_t ticks_completed = 0;
     // The host's look at each completed tick, before the tick's ways out: the screen is then
     // what a dump at the end would hold.
