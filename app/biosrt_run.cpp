@@ -487,7 +487,8 @@ RunEnd run(const HostOptions& options, const std::string& program, char** argv,
         return {kUsageError};
     }
     // --keys plays its script headless, --play in the window.
-    const std::string& script_path = !options.keys_path.empty() ? options.keys_path : options.play_path;
+    const std::string& script_path =
+        !options.keys_path.empty() ? options.keys_path : options.play_path;
     KeyScriptResult script;
     if (!script_path.empty()) {
         auto loaded = load_key_script(script_path, program);

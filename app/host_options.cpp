@@ -523,9 +523,9 @@ HostOptionsResult parse_host_options(int argc, char** argv) {
         }
     }
     const bool windowless = o.headless || !o.keys_path.empty();
-    for (const auto& [name, given] :
-         {std::pair{"--record", !o.window.record_path.empty()},
-          std::pair{"--play", !o.play_path.empty()}, std::pair{"--pause-at", o.pause_at.has_value()}}) {
+    for (const auto& [name, given] : {std::pair{"--record", !o.window.record_path.empty()},
+                                      std::pair{"--play", !o.play_path.empty()},
+                                      std::pair{"--pause-at", o.pause_at.has_value()}}) {
         if (given && windowless) {
             return fail(std::string("option ") + name +
                         " needs the window, which --headless and --keys leave out");

@@ -50,7 +50,7 @@ class HostClock {
 
   private:
     std::optional<HostDateTime> start_;
-    ElapsedTime elapsed_;  // empty: the clock stands still
+    ElapsedTime elapsed_;     // empty: the clock stands still
     ClockReadings readings_;  // when set, every reading comes from it
 };
 

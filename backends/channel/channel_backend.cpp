@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "backends/channel/payload_words.hpp"
 #include "backends/channel/view_payload.hpp"
@@ -65,7 +64,8 @@ bool ChannelBackend::replay_tick() {
     // Only the moment the window is to show again is presented.
     picture_wanted_ = ticks_ == replay_->until();
     present_waits_ = false;
-    // A look at the clock costs little against the tick itself, every 1024 ticks nothing.
+    // The window hears how far the replay got ten times a second; the clock is looked at
+    // every 1024 ticks only.
     if ((ticks_ & 1023) == 0 && Clock::now() >= next_progress_) {
         next_progress_ = Clock::now() + std::chrono::milliseconds(100);
         channel_.send(Message::replay_progress, ticks_);

@@ -120,8 +120,8 @@ class SdlBackend final : public SessionWindow {
 
     HostKeys host_keys_;
     PlayControl play_;
-    bool shown_paused_ = false;           // what the title and the mark say
-    bool crashed_ = false;                // the program is gone: the crash mark shows
+    bool shown_paused_ = false;  // what the title and the mark say
+    bool crashed_ = false;       // the program is gone: the crash mark shows
     std::string title_note_;
     bool reload_requested_ = false;
     std::function<bool()> reload_due_;
