@@ -45,7 +45,7 @@ FORMAT_CHECK := tools/format_check.sh
 
 .PHONY: all deps deps-run deps-test deps-fuzz deps-web build-demo build build-asan build-web web \
         serve-web test format-check release-check run bench fuzz soak measure-startup \
-        measure-window clean
+        measure-window measure-session clean
 
 all: build
 
@@ -211,6 +211,13 @@ measure-window: build-demo
 	@echo "state viewer open, idle:"; MEASURE_VIEWER=1 $(MEASURE_WINDOW)
 	@echo "state viewer open, D held:"; MEASURE_VIEWER=1 MEASURE_HOLD=d $(MEASURE_WINDOW)
 	@echo "fast-forward:"; MEASURE_FAST_FORWARD=1 $(MEASURE_WINDOW)
+
+# A window session's replay of a one-hour session and its reload of a ten-minute one, with the
+# demo's real program process; then F5 in the demo's window under Xvfb. Figures only.
+measure-session: build
+	$(call install_missing,xvfb xauth xdotool x11-apps)
+	$(BUILD)/bench/biosrt-session-figures $(BUILD)/biosrt-demo
+	tests/e2e/measure_reload.sh $(BUILD)/biosrt-demo
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

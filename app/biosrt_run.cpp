@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/call_watch_setup.hpp"
 #include "app/gif_capture.hpp"
@@ -19,11 +21,15 @@
 #include "app/screen_checks.hpp"
 #include "app/screen_dump.hpp"
 #include "app/script_files.hpp"
+#include "app/session/window_session_start.hpp"
+#include "app/session_file_extras.hpp"
 #include "app/standard_streams.hpp"
 #include "app/state_dump.hpp"
 #include "app/window_capture.hpp"
 #include "app/window_choice.hpp"
+#include "app/window_failure.hpp"
 #include "app/window_files.hpp"
+#include "backends/channel/program_session.hpp"
 #include "backends/headless/headless_backend.hpp"
 #include "extras/file_save.hpp"
 #include "extras/pixel_explain.hpp"
@@ -238,27 +244,11 @@ std::optional<WindowOptions> window_options_for(const HostOptions& options,
     return window_options;
 }
 
-ChosenBackend choose_window(const WindowOptions& window_options, const HostOptions& options,
-                            const std::string& program) {
+ChosenBackend choose_window(const WindowOptions& window_options, const std::string& program) {
     WindowBackendResult opened = open_window_backend(window_options);
-    if (opened.failure == WindowBackendResult::Failure::record_file) {
-        std::cerr << program << ": cannot write " << echo_quote(options.window.record_path) << ": "
-                  << opened.message << '\n';
-        return {nullptr, nullptr, nullptr, kUsageError};
-    }
-    if (opened.failure == WindowBackendResult::Failure::no_such_display) {
-        std::cerr << program << ": " << opened.message << '\n';
-        return {nullptr, nullptr, nullptr, kUsageError};
-    }
-    if (opened.failure == WindowBackendResult::Failure::no_module) {
-        std::cerr << program << ": cannot load the window module: " << opened.message
-                  << " (--headless runs without one)\n";
-        return {nullptr, nullptr, nullptr, 1};
-    }
     if (opened.backend == nullptr) {
-        std::cerr << program << ": cannot open a window: " << opened.message
-                  << " (--headless runs without one)\n";
-        return {nullptr, nullptr, nullptr, 1};
+        return {nullptr, nullptr, nullptr,
+                report_window_failure(opened.failure, opened.message, program)};
     }
     WindowBackend* window = opened.backend.get();
     return {std::move(opened.backend), window, nullptr, 0};
@@ -280,19 +270,18 @@ ChosenBackend choose_headless(const HostOptions& options, KeyScript script) {
 }
 
 // The host clock: the local time, or the start set, running on with real time from its first
-// reading or, unpaced, with the ticks run, so that a run reads the same times, and starts
-// with the same TickCount, whenever and however fast it runs.
-HostClock host_clock(const std::optional<HostDateTime>& start, const HeadlessBackend* unpaced,
+// reading or, unpaced, with the ticks run (`ticks` counts them), so that a run reads the same
+// times, and starts with the same TickCount, whenever and however fast it runs.
+HostClock host_clock(const std::optional<HostDateTime>& start, std::function<uint64_t()> ticks,
                      double refresh_hz) {
     if (!start) {
         return {};
     }
-    if (unpaced == nullptr) {
+    if (!ticks) {
         return {*start, true};
     }
-    return {*start, [unpaced, refresh_hz] {
-                return static_cast<int64_t>(static_cast<double>(unpaced->retraces()) * 100 /
-                                            refresh_hz);
+    return {*start, [ticks = std::move(ticks), refresh_hz] {
+                return static_cast<int64_t>(static_cast<double>(ticks()) * 100 / refresh_hz);
             }};
 }
 
@@ -313,7 +302,21 @@ int run_client(Runtime& runtime, const HostOptions& options, const std::string& 
         checks.after_tick(r.ticks_completed, r.pc.screen, r.pc.colours,
                           get_output_layout(r.screen_output));
     };
-    call_trace = watch_calls(runtime, options, program, trace);
+    // A program that replays a session's moment is watched from where it goes on live.
+    ProgramSession* const session = window != nullptr ? window->program_session() : nullptr;
+    const auto watch = [&runtime, &options, &program, &trace, &call_trace] {
+        call_trace = watch_calls(runtime, options, program, trace);
+    };
+    if (session != nullptr) {
+        session->when_live(watch);
+        // Taken over by the keyboard, --play's script asks no more of the run.
+        session->when_script_over([&runtime, &checks, &options] {
+            checks.drop_remaining();
+            runtime.frame_limit = options.frames;
+        });
+    } else {
+        watch();
+    }
     if (options.stats) {
         runtime.tick_stats = std::make_unique<TickStats>(1.0 / options.window.refresh_hz);
     }
@@ -403,84 +406,37 @@ bool write_end_dumps(const HostOptions& options, const VirtualPc& pc, const Runt
     return dumped;
 }
 
-int run(const HostOptions& options, const std::string& program, void (*client_start)()) {
-    KeyScriptResult script;
-    if (!options.keys_path.empty()) {
-        auto loaded = load_key_script(options.keys_path, options.expect_output_path, program);
-        if (!loaded) {
-            return kUsageError;
-        }
-        script = std::move(*loaded);
+// The program on the backend chosen, until a way out ends it; then the dumps and reports. The
+// status the run ends with.
+int run_program(const ChosenBackend& chosen, ProgramSession* session,
+                const std::optional<HostDateTime>& start, const HostOptions& options,
+                const std::string& program, ScreenChecks& checks, GifCapture& gif,
+                void (*client_start)(), TraceFile& trace) {
+    std::function<uint64_t()> ticks;
+    if (chosen.unpaced != nullptr) {
+        ticks = [unpaced = chosen.unpaced] { return unpaced->retraces(); };
     }
-    if (!files_usable(options,
-                      event_files(script.tick_events, script_folder(options.keys_path),
-                                  options.expect_output_path, options.update_expected),
-                      program)) {
-        return kUsageError;
+    // A session that plays a script or runs to a tick reads the clock as its headless run does.
+    const bool follows_ticks =
+        session != nullptr && (!options.play_path.empty() || options.pause_at.has_value());
+    if (follows_ticks) {
+        ticks = [session] { return session->ticks(); };
     }
-    // A script without an end, where no --frames limits the run, leaves its end to the
-    // program. A screen test refuses it, as it would hold CTest until its time ran out.
-    const bool open_end = !options.keys_path.empty() && !options.frames && !has_end_event(script);
-    const uint64_t script_done = std::max<uint64_t>(last_event_tick(script), 1);
-    const char* const screen_test = std::getenv("BIOSRT_SCREEN_TEST");
-    const bool in_screen_test = screen_test != nullptr && *screen_test != '\0';
-    if (open_end && in_screen_test) {
-        std::cerr << program << ": the key script " << echo_quote(options.keys_path)
-                  << " has no end event and no --frames N limits the run, which would go on "
-                     "until the test's time runs out: add a line \""
-                  << script_done << " end\" after its last event\n";
-        return kUsageError;
+    HostClock clock = host_clock(start, ticks, options.window.refresh_hz);
+    std::optional<SessionFileExtras> session_files;
+    if (session != nullptr) {
+        // A window session's program reads the clock and the files through its session.
+        session->set_live_clock(std::move(clock), follows_ticks);
+        clock = HostClock([session] { return session->read_clock(); });
+        session_files.emplace(*session);
     }
-    // The command line's clock goes over the script's.
-    std::optional<HostDateTime> start = options.clock ? options.clock : script.clock;
-    std::optional<WindowOptions> window_options;
-    if (!options.headless && options.keys_path.empty()) {
-        window_options = window_options_for(options, program);
-        if (!window_options) {
-            return kUsageError;
-        }
-        if (!window_options->record_path.empty()) {
-            // A recording starts with the clock the run starts with, so it replays alone.
-            start = start ? start : HostClock().now();
-            window_options->record_frames = options.frames;
-        }
-        // A page's recording, always made, starts with the clock where one was set.
-        window_options->record_clock = start;
-    }
-    TraceFile trace;
-    if (!options.trace_path.empty()) {
-        if (const std::string problem = trace.open(options.trace_path); !problem.empty()) {
-            std::cerr << program << ": cannot write " << echo_quote(options.trace_path) << ": "
-                      << problem << '\n';
-            return kUsageError;
-        }
-    }
-    GifSettings gif_settings = options.gif;
-    gif_settings.refresh_hz = options.window.refresh_hz;
-    GifCapture gif(gif_settings);
-    if (!options.gif_path.empty()) {
-        gif.start(options.gif_path);
-    }
-    ExpectSettings expect_settings{options.update_expected, options.expect_output_path,
-                                   options.expect_report_path, "--update-expected"};
-    if (in_screen_test) {
-        expect_settings.update_hint =
-            "BIOSRT_UPDATE_EXPECTED=1 ctest -R " + std::string(screen_test);
-    }
-    ScreenChecks checks(std::move(script.tick_events), options.keys_path,
-                        std::move(expect_settings), program, std::cerr, gif);
-    if (open_end) {
-        checks.tell_open_end_after(script_done);
-    }
-    // From here on an end signal ends the run through the exit path, window or not.
-    const EndSignals end_signals(remove_unfinished_save);
-    ChosenBackend chosen = window_options ? choose_window(*window_options, options, program)
-                                          : choose_headless(options, std::move(script.script));
-    if (chosen.backend == nullptr) {
-        return chosen.failure_status;
-    }
-    VirtualPc pc(*chosen.backend, host_clock(start, chosen.unpaced, options.window.refresh_hz));
+    VirtualPc pc(*chosen.backend, std::move(clock));
     Runtime runtime(pc);
+    if (session_files) {
+        runtime.file_extras = &*session_files;
+        // A replay's ticks are seen from the one it shows.
+        runtime.first_seen_tick = session->session_start().replay_until;
+    }
     const CallTrace* call_trace = nullptr;
     const int exit_code = run_client(runtime, options, program, chosen.window, checks, gif,
                                      client_start, call_trace, trace);
@@ -506,10 +462,171 @@ int run(const HostOptions& options, const std::string& program, void (*client_st
     return exit_code != 0 ? exit_code : checked;
 }
 
+// How a run ended: with its status, and whether this was the window's process of a window
+// session whose program ran, which ends as its program did without going back to the
+// program's main.
+struct RunEnd {
+    int status = 0;
+    bool window_session = false;
+};
+
+// The CTest screen test that runs the program (BIOSRT_SCREEN_TEST), or null outside one.
+const char* screen_test_name() {
+    const char* const name = std::getenv("BIOSRT_SCREEN_TEST");
+    return name != nullptr && *name != '\0' ? name : nullptr;
+}
+
+// How the expects compare and report; in a screen test a missing picture names the ctest
+// line that writes it.
+ExpectSettings expect_settings(const HostOptions& options, const char* screen_test) {
+    ExpectSettings settings{options.update_expected, options.expect_output_path,
+                            options.expect_report_path, "--update-expected"};
+    if (screen_test != nullptr) {
+        settings.update_hint = "BIOSRT_UPDATE_EXPECTED=1 ctest -R " + std::string(screen_test);
+    }
+    return settings;
+}
+
+// Opens --trace's file; one line and false when it cannot be written.
+bool open_trace(TraceFile& trace, const HostOptions& options, const std::string& program,
+                bool append) {
+    if (options.trace_path.empty()) {
+        return true;
+    }
+    if (const std::string problem = trace.open(options.trace_path, append); !problem.empty()) {
+        std::cerr << program << ": cannot write " << echo_quote(options.trace_path) << ": "
+                  << problem << '\n';
+        return false;
+    }
+    return true;
+}
+
+// The program of a window session on its side of the channel: the clock the session started
+// with, and, when it replays, its trace going on after the earlier program's and nothing
+// written that the replayed ticks wrote then.
+int run_session_program(const ChosenBackend& chosen, ProgramSession& session,
+                        const HostOptions& options, const std::string& program,
+                        KeyScriptResult& script, void (*client_start)()) {
+    const uint64_t replayed = session.session_start().replay_until;
+    TraceFile trace;
+    if (!open_trace(trace, options, program, replayed > 0)) {
+        return kUsageError;
+    }
+    GifSettings gif_settings = options.gif;
+    gif_settings.refresh_hz = options.window.refresh_hz;
+    GifCapture gif(gif_settings);
+    if (!options.gif_path.empty() && replayed == 0) {
+        gif.start(options.gif_path);
+    }
+    std::erase_if(script.tick_events, [replayed](const TickEvent& event) {
+        return event.tick <= replayed && event.action != TickAction::end;
+    });
+    if (session.session_start().script_over) {
+        script.tick_events.clear();
+    }
+    ScreenChecks checks(std::move(script.tick_events), options.play_path,
+                        expect_settings(options, screen_test_name()), program, std::cerr, gif);
+    return run_program(chosen, &session, session.session_start().clock, options, program, checks,
+                       gif, client_start, trace);
+}
+
+RunEnd run(const HostOptions& options, const std::string& program, char** argv,
+           void (*client_start)()) {
+    // --keys plays its script headless, --play in the window.
+    const std::string& script_path =
+        !options.keys_path.empty() ? options.keys_path : options.play_path;
+    KeyScriptResult script;
+    if (!script_path.empty()) {
+        auto loaded = load_key_script(script_path, options.expect_output_path, program);
+        if (!loaded) {
+            return {kUsageError};
+        }
+        script = std::move(*loaded);
+    }
+    if (!files_usable(options,
+                      event_files(script.tick_events, script_folder(script_path),
+                                  options.expect_output_path, options.update_expected),
+                      program)) {
+        return {kUsageError};
+    }
+    // A script without an end, where no --frames limits the run, leaves its end to the
+    // program. A screen test refuses it, as it would hold CTest until its time ran out.
+    const bool open_end = !options.keys_path.empty() && !options.frames && !has_end_event(script);
+    const uint64_t script_done = std::max<uint64_t>(last_event_tick(script), 1);
+    const char* const screen_test = screen_test_name();
+    if (open_end && screen_test != nullptr) {
+        std::cerr << program << ": the key script " << echo_quote(options.keys_path)
+                  << " has no end event and no --frames N limits the run, which would go on "
+                     "until the test's time runs out: add a line \""
+                  << script_done << " end\" after its last event\n";
+        return {kUsageError};
+    }
+    // The command line's clock goes over the script's.
+    std::optional<HostDateTime> start = options.clock ? options.clock : script.clock;
+    std::optional<WindowOptions> window_options;
+    if (!options.headless && options.keys_path.empty()) {
+        window_options = window_options_for(options, program);
+        if (!window_options) {
+            return {kUsageError};
+        }
+        if (!window_options->record_path.empty()) {
+            // A recording starts with the clock the run starts with, so it replays alone.
+            start = start ? start : HostClock().now();
+            window_options->record_frames = options.frames;
+        }
+        // A page's recording, always made, starts with the clock where one was set.
+        window_options->record_clock = start;
+    }
+    const bool session_program = window_options && program_of_window_session();
+    // The program's process of a session opens the trace once it knows what it goes on from.
+    TraceFile trace;
+    if (!session_program && !open_trace(trace, options, program, false)) {
+        return {kUsageError};
+    }
+    // From here on an end signal ends the run through the exit path, window or not.
+    std::optional<EndSignals> end_signals;
+    if (window_options && !session_program) {
+        end_signals.emplace(remove_unfinished_save);
+        const WindowSessionStart session{options, *window_options, program, argv, start, script};
+        if (const std::optional<WindowSessionEnd> ended = run_window_session(session)) {
+            return {ended->status, ended->program_started};
+        }
+    }
+    if (!end_signals) {
+        end_signals.emplace(remove_unfinished_save);
+    }
+    ChosenBackend chosen = window_options ? choose_window(*window_options, program)
+                                          : choose_headless(options, std::move(script.script));
+    if (chosen.backend == nullptr) {
+        return {chosen.failure_status};
+    }
+    if (ProgramSession* const session =
+            chosen.window != nullptr ? chosen.window->program_session() : nullptr) {
+        const int status =
+            run_session_program(chosen, *session, options, program, script, client_start);
+        session->ended(status);
+        return {status};
+    }
+    GifSettings gif_settings = options.gif;
+    gif_settings.refresh_hz = options.window.refresh_hz;
+    GifCapture gif(gif_settings);
+    if (!options.gif_path.empty()) {
+        gif.start(options.gif_path);
+    }
+    ScreenChecks checks(std::move(script.tick_events), options.keys_path,
+                        expect_settings(options, screen_test), program, std::cerr, gif);
+    if (open_end) {
+        checks.tell_open_end_after(script_done);
+    }
+    return {
+        run_program(chosen, nullptr, start, options, program, checks, gif, client_start, trace)};
+}
+
 }  // namespace
 }  // namespace biosrt
 
 extern "C" int biosrt_run(int argc, char** argv, void (*client_start)(void)) {
+    biosrt::take_program_streams();
     // Before anything opens a file that could take a closed stream's number.
     biosrt::open_closed_standard_streams();
     const std::string program = biosrt::program_name(argc, argv);
@@ -536,5 +653,10 @@ extern "C" int biosrt_run(int argc, char** argv, void (*client_start)(void)) {
         std::cerr << program << ": no start-up code given\n";
         return biosrt::kUsageError;
     }
-    return biosrt::run(parsed.options, program, client_start);
+    const biosrt::RunEnd end = biosrt::run(parsed.options, program, argv, client_start);
+    if (end.window_session) {
+        // The program's process ran the program's main; this one ends as it did.
+        std::exit(end.status);
+    }
+    return end.status;
 }

@@ -16,12 +16,12 @@ TraceFile::~TraceFile() {
     close(0);
 }
 
-std::string TraceFile::open(const std::string& path) {
+std::string TraceFile::open(const std::string& path, bool append) {
     if (path == "-") {
         stream_ = stderr;
         return {};
     }
-    stream_ = std::fopen(path.c_str(), "w");
+    stream_ = std::fopen(path.c_str(), append ? "a" : "w");
     if (stream_ == nullptr) {
         return std::strerror(errno);
     }

@@ -17,8 +17,9 @@ class TraceFile {
     TraceFile(const TraceFile&) = delete;
     TraceFile& operator=(const TraceFile&) = delete;
 
-    // Opens --trace's file ("-": the standard error); the strerror words when it cannot.
-    std::string open(const std::string& path);
+    // Opens --trace's file ("-": the standard error), to go on after what it holds with
+    // `append`; the strerror words when it cannot.
+    std::string open(const std::string& path, bool append = false);
     std::FILE* stream() const { return stream_; }
     // Flushes and closes it; the errno of the first failed write or of the close, else 0.
     int close(int write_error);

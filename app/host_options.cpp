@@ -357,6 +357,31 @@ constexpr HostOption kOptions[] = {
              "has the keyboard focus",
      .window = true,
      .take = [](HostOptions& o, std::string_view) { return o.window.pause_on_focus_loss = true; }},
+    {.name = "--play",
+     .value_name = "FILE",
+     .help = "play a key script in the window at the refresh rate,\n"
+             "as --keys plays it; the keyboard and pads take over at\n"
+             "the first program key typed or after its last event",
+     .expected = "a file name",
+     .file = FileUse::read,
+     .window = true,
+     .take = [](HostOptions& o, std::string_view v) { return take_path(o.play_path, v); }},
+    {.name = "--pause-at",
+     .value_name = "N",
+     .help = "run ticks 1 to N-1 unseen and as fast as they go, then\n"
+             "show tick N paused",
+     .expected = "a whole number of 1 or more",
+     .window = true,
+     .take =
+         [](HostOptions& o, std::string_view v) {
+             o.pause_at = parse_decimal(v);
+             return o.pause_at.has_value() && *o.pause_at > 0;
+         }},
+    {.name = "--reload",
+     .help = "start the program again, as F5 does, once its file is\n"
+             "replaced (rebuilt)",
+     .window = true,
+     .take = [](HostOptions& o, std::string_view) { return o.reload = true; }},
     {.name = "--fast-forward",
      .value_name = "N",
      .help = "fast-forward at most N times the refresh (default: as\n"
@@ -513,8 +538,14 @@ HostOptionsResult parse_host_options(int argc, char** argv) {
             }
         }
     }
-    if (!o.window.record_path.empty() && (o.headless || !o.keys_path.empty())) {
-        return fail("option --record needs the window, which --headless and --keys leave out");
+    const bool windowless = o.headless || !o.keys_path.empty();
+    for (const auto& [name, given] : {std::pair{"--record", !o.window.record_path.empty()},
+                                      std::pair{"--play", !o.play_path.empty()},
+                                      std::pair{"--pause-at", o.pause_at.has_value()}}) {
+        if (given && windowless) {
+            return fail(std::string("option ") + name +
+                        " needs the window, which --headless and --keys leave out");
+        }
     }
     return result;
 }
@@ -603,9 +634,19 @@ cannot be written or is on a stream closed at the start, or two uses of one
 file, found before the program starts; 1 when no window can be
 opened, when an output could not be written at the end or by a snap, or at
 --warn=error's first warning; 3 when the program called a service before
-starting the runtime; else 4 when a key script's expect did not pass. A
-headless run with a set clock reads the clock as the ticks run, so the same
-script and clock give the same screens and state.
+starting the runtime; else 4 when a key script's expect did not pass; in a
+window, 128 + N when the program crashed with signal N (the window keeps its
+picture until it is closed). A headless run with a set clock reads the clock as
+the ticks run, so the same script and clock give the same screens and state.
+
+In a window the program runs in a process of its own, and the window keeps a
+journal of what it read through the runtime: keys, clock readings and files.
+A crash leaves the window and the session's key script (the --record file, or
+a new biosrt-YYYYMMDD-HHMMSS-NNN.keys in the current folder). F5 and --reload
+start the program again and replay the journal unseen to the tick shown: the
+clock and the loads answer from it, and no file is written. A program replays
+as it ran when it reads time, keys and files only through the runtime; one
+that reads time(), /dev/urandom or files behind its back may go elsewhere.
 )";
     return out;
 }

@@ -75,6 +75,9 @@ class ScreenChecks {
     void after_tick(uint64_t tick, const HostScreen& screen, const HostColourTable& colours,
                     uint16_t layout);
 
+    // The events not met yet are dropped: the run goes on without them.
+    void drop_remaining() { events_.resize(next_); }
+
     // Saves the GIF being recorded; tells of each event after the last tick run, which the
     // run never met; writes the report; then the status the events give: 0, 1 when a file
     // could not be written, else kExpectFailed when an expect did not pass.

@@ -1,3 +1,6 @@
+// A window run on a PC: the process the program was started in keeps the window and runs the
+// window session, the program in a child process of the same executable, which reaches the
+// window through its side of the channel and never loads SDL.
 // The window is SDL's, in a module of its own that is loaded only here, when a window is wanted:
 // a run without one maps none of SDL's libraries. The module is the file BIOSRT_WINDOW_MODULE
 // names (a bare name is a file in the current folder); else biosrt-sdl.so in the first of these
@@ -28,15 +31,20 @@
 
 // Defined by the package's own programs alone (client/package_program.c).
 extern "C" const int biosrt_package_program __attribute__((weak));
+#include "app/session/program_process.hpp"
+#include "app/session/window_session.hpp"
+#include "app/session/window_session_start.hpp"
+#include "app/window_failure.hpp"
+#include "backends/channel/channel_backend.hpp"
 
 namespace biosrt {
 namespace {
 
 constexpr const char* kWindowModuleFile = "biosrt-sdl.so";
 
-WindowBackendResult no_module(std::string message) {
-    WindowBackendResult result;
-    result.failure = WindowBackendResult::Failure::no_module;
+SessionWindowResult no_module(std::string message) {
+    SessionWindowResult result;
+    result.failure = WindowFailure::no_module;
     result.message = std::move(message);
     return result;
 }
@@ -97,9 +105,7 @@ std::string module_path() {
     return "";
 }
 
-}  // namespace
-
-WindowBackendResult open_window_backend(const WindowOptions& options) {
+SessionWindowResult open_window_module(const WindowOptions& options) {
     const std::string file = module_path();
     if (file.empty()) {
         return no_module(std::string(kWindowModuleFile) +
@@ -120,6 +126,42 @@ WindowBackendResult open_window_backend(const WindowOptions& options) {
         return no_module(entry.error);
     }
     return entry.module->open(options);
+}
+
+}  // namespace
+
+bool program_of_window_session() {
+    return program_channel_named();
+}
+
+void take_program_streams() {
+    restore_program_streams();
+}
+
+std::optional<WindowSessionEnd> run_window_session(const WindowSessionStart& start) {
+    SessionWindowResult opened = open_window_module(start.window);
+    if (opened.backend == nullptr) {
+        return WindowSessionEnd{
+            report_window_failure(opened.failure, opened.message, start.program)};
+    }
+    return keep_window_session(*opened.backend, start);
+}
+
+WindowBackendResult open_window_backend(const WindowOptions&) {
+    WindowBackendResult result;
+    result.failure = WindowFailure::no_display;
+    const std::optional<ProgramChannel> channel = take_program_channel();
+    if (!channel) {
+        result.message = std::string(kProgramChannelVariable) + " names no channel";
+        return result;
+    }
+    result.backend = ChannelBackend::join(channel->channel_fd, channel->picture_fd, result.message);
+    // The program's end signals are in place by now.
+    unblock_end_signals();
+    if (result.backend != nullptr) {
+        result.failure = WindowFailure::none;
+    }
+    return result;
 }
 
 }  // namespace biosrt

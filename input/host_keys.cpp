@@ -12,6 +12,12 @@ constexpr WindowKeyPress plain_key(uint8_t make, std::string_view name) {
 }
 
 constexpr WindowKey kWindowKeys[] = {
+    {.presses = {plain_key(0x3F, "F5")},
+     .press = HostAction::reload,
+     .help = "start the program again from its file (a rebuilt\n"
+             "one is taken) and replay the session to the tick the\n"
+             "window shows, paused if it was; after a crash, to the\n"
+             "tick before the crash, paused"},
     {.presses = {plain_key(0x40, "F6")},
      .press = HostAction::capture,
      .help = "start and stop recording a GIF as --gif does, into\n"

@@ -22,6 +22,7 @@ enum class HostAction {
     step,
     screenshot,
     capture,  // start or stop a GIF
+    reload,   // start the program again from its file, at the tick the window shows
     fast_forward_on,
     fast_forward_off,
 };

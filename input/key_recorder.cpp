@@ -67,16 +67,24 @@ void KeyRecorder::record(uint32_t tick, uint8_t code) {
 }
 
 void KeyRecorder::finish(uint32_t tick, bool ended_from_outside) {
-    flush_prefix();
-    if (finished_) {
-        return;
-    }
     // Script ticks count from 1 and fit 32 bits: a run ended before its first tick ends at
     // the first, and the last tick has none after it.
     const uint32_t end =
         std::max<uint32_t>(ended_from_outside || tick == UINT32_MAX ? tick : tick + 1, 1);
-    put(std::to_string(end) + ' ' + std::string(script_words::end) +
-        (ended_from_outside ? "  # ended from outside" : "  # the program ended itself"));
+    write_end(end, ended_from_outside ? "ended from outside" : "the program ended itself");
+}
+
+void KeyRecorder::crashed(uint32_t tick) {
+    write_end(std::max<uint32_t>(tick == UINT32_MAX ? tick : tick + 1, 1),
+              "the program crashed at tick " + std::to_string(tick));
+}
+
+void KeyRecorder::write_end(uint32_t end, const std::string& why) {
+    flush_prefix();
+    if (finished_) {
+        return;
+    }
+    put(std::to_string(end) + ' ' + std::string(script_words::end) + "  # " + why);
     finished_ = true;
 }
 

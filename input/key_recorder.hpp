@@ -29,6 +29,9 @@ class KeyRecorder {
     // which its replay never completes. Written again only when something was recorded
     // since, so a run ending twice still ends in one such line.
     void finish(uint32_t tick, bool ended_from_outside);
+    // Ends the script of a session whose program crashed after `tick` began: at the tick
+    // after, which a replay that crashes where the session did never completes.
+    void crashed(uint32_t tick);
 
     // 0, or the errno of the first line the stream did not take (a full disk, /dev/full);
     // the recording goes on being tried, but the script is not whole.
@@ -42,6 +45,7 @@ class KeyRecorder {
 
     void write_raw(uint32_t tick, uint8_t code);
     void write_line(uint32_t tick, std::string_view action, const char* key);
+    void write_end(uint32_t end, const std::string& why);
     void put(const std::string& line);
     void flush_prefix();
 

@@ -98,7 +98,12 @@ HostClock::HostClock(const HostDateTime& start, bool advancing) : start_(start) 
 HostClock::HostClock(const HostDateTime& start, ElapsedTime elapsed)
     : start_(start), elapsed_(std::move(elapsed)) {}
 
+HostClock::HostClock(ClockReadings readings) : readings_(std::move(readings)) {}
+
 HostDateTime HostClock::now() const {
+    if (readings_) {
+        return readings_();
+    }
     if (!start_) {
         const auto now = std::chrono::system_clock::now();
         const std::time_t seconds = std::chrono::system_clock::to_time_t(now);

@@ -27,6 +27,8 @@ inline constexpr uint16_t kLastClockYear = 2099;
 
 // Hundredths of a second that have passed since a set clock was started.
 using ElapsedTime = std::function<int64_t()>;
+// A whole reading, from somewhere else than the machine's clock (a session's journal).
+using ClockReadings = std::function<HostDateTime()>;
 
 class HostClock {
   public:
@@ -38,6 +40,8 @@ class HostClock {
     HostClock(const HostDateTime& start, bool advancing);
     // Starts at `start` and moves on as `elapsed` tells, at every reading.
     HostClock(const HostDateTime& start, ElapsedTime elapsed);
+    // Reads what `readings` gives, as it is.
+    explicit HostClock(ClockReadings readings);
 
     // One reading: date and time of the same moment. The local time and a clock that
     // advances stay within kFirstClockYear to kLastClockYear: a moment after the last
@@ -46,7 +50,8 @@ class HostClock {
 
   private:
     std::optional<HostDateTime> start_;
-    ElapsedTime elapsed_;  // empty: the clock stands still
+    ElapsedTime elapsed_;     // empty: the clock stands still
+    ClockReadings readings_;  // when set, every reading comes from it
 };
 
 // A date and time as key scripts and --clock write it: "YYYY-MM-DD HH:MM:SS.CC".

@@ -177,6 +177,12 @@ void output_frame(ScreenOutput& output, const FrameBuffer& frame, HostScreen& sc
 template void output_frame<PixelForm::k2bpp>(ScreenOutput&, const FrameBuffer&, HostScreen&);
 template void output_frame<PixelForm::k4bpp>(ScreenOutput&, const FrameBuffer&, HostScreen&);
 
+void skip_frame_output(ScreenOutput& output) {
+    if (get_output_layout(output) == 1) {
+        output.column_drop_phase = static_cast<uint8_t>(output.column_drop_phase ^ 5);
+    }
+}
+
 void draw_screen_frame(const ScreenOutput& output, HostScreen& screen) {
     screen.fill(0);
     switch (get_output_layout(output)) {

@@ -37,6 +37,10 @@ struct ScreenOutput {
 template <PixelForm Form>
 void output_frame(ScreenOutput& output, const FrameBuffer& frame, HostScreen& screen);
 
+// A frame that nobody sees (a replay's) leaves the screen as it is; the output moves on as
+// output_frame moves it, so that the next frame seen is output as it would have been.
+void skip_frame_output(ScreenOutput& output);
+
 // Clears the whole HostScreen and draws the border of the current layout.
 void draw_screen_frame(const ScreenOutput& output, HostScreen& screen);
 

@@ -26,8 +26,12 @@ void tick_frame(Runtime& runtime) {
         stats->waited();
     }
     // The FrameBuffer still holds the previous composition: it goes out first, in the
-    // colours of the DisplayState as it is now.
-    if (runtime.display.uses_4bpp_form()) {
+    // colours of the DisplayState as it is now. A tick nobody sees needs no picture: the
+    // first one seen puts one on the screen as it is then. The colours are loaded all the
+    // same, since a mode's upload leaves the entries of the others as earlier ones left them.
+    if (runtime.ticks_completed + 1 < runtime.first_seen_tick) {
+        skip_frame_output(runtime.screen_output);
+    } else if (runtime.display.uses_4bpp_form()) {
         output_frame<PixelForm::k4bpp>(runtime.screen_output, runtime.frame_buffer, pc.screen);
     } else {
         output_frame<PixelForm::k2bpp>(runtime.screen_output, runtime.frame_buffer, pc.screen);

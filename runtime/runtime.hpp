@@ -13,6 +13,7 @@
 #include "render/layer_planes.hpp"
 #include "render/screen_output.hpp"
 #include "runtime/call_watch.hpp"
+#include "runtime/file_extras.hpp"
 #include "runtime/service_group.hpp"
 #include "runtime/tick_stats.hpp"
 
@@ -43,6 +44,9 @@ struct Runtime {
 
     // A host option: the exit path follows the tick that completes this many ticks.
     std::optional<uint64_t> frame_limit;
+    // The ticks before this one are seen by nobody (a replay's): they put no picture on the
+    // screen. 0: every tick is seen.
+    uint64_t first_seen_tick = 0;
     uint64_t ticks_completed = 0;
     // The host's look at each completed tick, before the tick's ways out: the screen is then
     // what a dump at the end would hold.
@@ -52,6 +56,8 @@ struct Runtime {
     std::unique_ptr<CallWatch> watch;
     // The tick phases' times, for --stats; null otherwise.
     std::unique_ptr<TickStats> tick_stats;
+    // Where the file extras go, in a window session's program; null: straight to the files.
+    FileExtras* file_extras = nullptr;
 
     ServiceGroup display_group{"display", ServiceGroupId::display};
     ServiceGroup key_group{"key", ServiceGroupId::key};

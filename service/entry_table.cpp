@@ -50,6 +50,12 @@ Runtime* runtime_for(const char* entry) {
     return bound_runtime;
 }
 
+// Where the memory block files go: the memory block entries work before the runtime start
+// too, so they do not ask for one.
+FileExtras* file_extras() {
+    return bound_runtime != nullptr ? bound_runtime->file_extras : nullptr;
+}
+
 Registers call(const char* entry, ServiceGroup Runtime::*group, Registers regs,
                const void* ds_dx = nullptr) {
     Runtime* const runtime = runtime_for(entry);
@@ -401,12 +407,16 @@ void debug_print(uint16_t column, uint16_t row, const char* text, uint16_t foreg
 uint16_t save_memory(const char* file_name, const void* block, uint16_t length) {
     WatchedRoutine watched("save_memory", {arg("length", length)}, text_arg("file_name", file_name),
                            {}, true);
-    return watched.answer(biosrt::save_memory(file_name, block, length));
+    biosrt::FileExtras* const files = biosrt::file_extras();
+    return watched.answer(files != nullptr ? files->save_memory(file_name, block, length)
+                                           : biosrt::save_memory(file_name, block, length));
 }
 uint16_t load_memory(const char* file_name, void* block, uint16_t length) {
     WatchedRoutine watched("load_memory", {arg("length", length)}, text_arg("file_name", file_name),
                            {}, true);
-    return watched.answer(biosrt::load_memory(file_name, block, length));
+    biosrt::FileExtras* const files = biosrt::file_extras();
+    return watched.answer(files != nullptr ? files->load_memory(file_name, block, length)
+                                           : biosrt::load_memory(file_name, block, length));
 }
 uint16_t save_screenshot(const char* file_name) {
     biosrt::Runtime* const runtime = biosrt::runtime_for(__func__);
@@ -415,7 +425,10 @@ uint16_t save_screenshot(const char* file_name) {
     }
     WatchedRoutine watched("save_screenshot", {}, text_arg("file_name", file_name), {}, true);
     return watched.answer(
-        biosrt::write_screenshot(file_name, runtime->display, runtime->frame_buffer));
+        runtime->file_extras != nullptr
+            ? runtime->file_extras->save_screenshot(file_name, runtime->display,
+                                                    runtime->frame_buffer)
+            : biosrt::write_screenshot(file_name, runtime->display, runtime->frame_buffer));
 }
 
 void set_shade_rgb_table(const void* table) {

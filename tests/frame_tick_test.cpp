@@ -165,6 +165,38 @@ TEST(FrameTickTest, ColoursRunOneTickAheadOfThePicture) {
     EXPECT_TRUE(picture_is(run.pc.screen, 0x4F));
 }
 
+// Ticks nobody sees (a replay's) put no picture on the screen, and the first tick seen shows
+// what it would have shown after them all: the screen and its colours alike, in every layout.
+TEST(FrameTickTest, TheFirstTickSeenShowsWhatEveryTickSeenWouldHaveShown) {
+    const auto changes = [](DisplayState& display, int tick) {
+        display.colour_mode = static_cast<uint8_t>(tick % 4);
+        display.control = static_cast<uint16_t>((tick % 16) << 8 | 0x0200);
+        display.rgb_2bpp[tick % 16] = {static_cast<uint8_t>(tick), 3, 5, 0};
+    };
+    for (const auto& [layout, first_seen] :
+         {std::pair{0, 1}, {0, 2}, {0, 6}, {1, 5}, {1, 6}, {2, 3}}) {
+        HeadlessRun seen;
+        HeadlessRun unseen;
+        for (HeadlessRun* run : {&seen, &unseen}) {
+            set_output_layout(run->runtime.screen_output, run->runtime.keyboard, run->pc.screen,
+                              static_cast<uint16_t>(layout * 2), nullptr);
+        }
+        unseen.runtime.first_seen_tick = static_cast<uint64_t>(first_seen);
+        for (int tick = 1; tick <= 6; ++tick) {
+            changes(seen.runtime.display, tick);
+            changes(unseen.runtime.display, tick);
+            seen.tick();
+            unseen.tick();
+            if (tick >= first_seen) {
+                EXPECT_EQ(unseen.pc.screen, seen.pc.screen)
+                    << "layout " << layout << ", from " << first_seen << ", tick " << tick;
+                EXPECT_EQ(unseen.pc.colours, seen.pc.colours)
+                    << "layout " << layout << ", from " << first_seen << ", tick " << tick;
+            }
+        }
+    }
+}
+
 TEST(FrameTickTest, EveryTickMovesTheLayoutOnePhase) {
     HeadlessRun run;
     Runtime& rt = run.runtime;

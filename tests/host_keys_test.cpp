@@ -30,6 +30,7 @@ TEST(HostKeysTest, EachKeyOfTheWindowAndItsRelease) {
         HostAction press;
         HostAction release;
     } cases[] = {
+        {{0x3F, false}, false, HostAction::reload, HostAction::none},        // F5
         {{0x40, false}, false, HostAction::capture, HostAction::none},       // F6
         {{0x41, false}, false, HostAction::state_viewer, HostAction::none},  // F7
         {{0x42, false}, false, HostAction::state_dump, HostAction::none},    // F8
@@ -75,8 +76,8 @@ TEST(HostKeysTest, HelpNamesEachKeyByItsPressesInTheTablesOrder) {
     for (const WindowKey& key : window_keys()) {
         labels.push_back(window_key_label(key));
     }
-    EXPECT_EQ(labels, (std::vector<std::string>{"F6", "F7", "F8", "F11, Alt+Enter", "F9", "F10",
-                                                "F12", "Tab held"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"F5", "F6", "F7", "F8", "F11, Alt+Enter", "F9",
+                                                "F10", "F12", "Tab held"}));
 }
 
 TEST(HostKeysTest, ATabAfterTheKeyMapsEndMarkIsNotUsed) {

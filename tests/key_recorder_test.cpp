@@ -159,6 +159,16 @@ TEST(KeyRecording, EndsOnceUnlessKeysCameAfterTheEnd) {
               "5 end  # ended from outside\n5 press enter\n5 end  # ended from outside\n");
 }
 
+// A replay of a crashed session crashes where it did, before the end the tick after.
+TEST(KeyRecording, ACrashEndsTheScriptTheTickAfterItAndOnlyOnce) {
+    std::ostringstream out;
+    KeyRecorder recorder(out);
+    recorder.record(2, 0x39);
+    recorder.crashed(9);
+    recorder.finish(9, true);
+    EXPECT_EQ(out.str(), "2 press space\n10 end  # the program crashed at tick 9\n");
+}
+
 TEST(KeyRecording, ARecordingStartsWithItsClockAndEndsWhereItsReplayMust) {
     const HostDateTime start{2024, 2, 29, 4, 23, 59, 58, 7};
     struct Case {

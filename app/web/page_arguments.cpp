@@ -41,6 +41,9 @@ constexpr Refusal kRefusals[] = {
     {"fullscreen", "a browser goes fullscreen only when asked from the page itself"},
     {"title", "a page has the title it was built with (biosrt_page)"},
     {"pause-on-focus-loss", "a page pauses while its tab is hidden"},
+    {"play", "a page has no files to read (keys= plays a key script on the page)"},
+    {"pause-at", "a page keeps no session to run ahead in"},
+    {"reload", "a page is reloaded by the browser"},
 };
 
 std::optional<int> hex_digit(char c) {

@@ -1,9 +1,11 @@
-// On a page, the window is the page's canvas, and a key script of its address plays on it.
+// On a page, the window is the page's canvas, beside the program in the page's own instance,
+// and a key script of its address plays on it.
 #include "app/window_choice.hpp"
 
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/key_script.hpp"
@@ -11,6 +13,16 @@
 #include "backends/web/web_backend.hpp"
 
 namespace biosrt {
+
+bool program_of_window_session() {
+    return false;
+}
+
+void take_program_streams() {}
+
+std::optional<WindowSessionEnd> run_window_session(const WindowSessionStart&) {
+    return std::nullopt;  // the page's program runs in the page's own instance
+}
 
 WindowBackendResult open_window_backend(const WindowOptions& options) {
     KeyScript script;

@@ -1,15 +1,10 @@
-// SDL2 window, renderer and events behind the WindowBackend interface.
+// SDL2 window, renderer and events behind the SessionWindow interface.
 #include "backends/sdl/sdl_backend.hpp"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <string_view>
 
@@ -21,7 +16,6 @@
 #include "backends/sdl/sdl_scancodes.hpp"
 #include "backends/sdl/sdl_video.hpp"
 #include "os/terminal_keys.hpp"
-#include "os/waiting_io.hpp"
 
 namespace biosrt {
 namespace {
@@ -31,9 +25,9 @@ constexpr int kEventPollMs = 5;   // how often a wait in the window looks for ev
 
 }  // namespace
 
-WindowBackendResult create_sdl_backend(const WindowOptions& options) {
-    WindowBackendResult result;
-    result.failure = WindowBackendResult::Failure::no_display;
+SessionWindowResult create_sdl_backend(const WindowOptions& options) {
+    SessionWindowResult result;
+    result.failure = WindowFailure::no_display;
     if (!display_named()) {
         result.message = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return result;
@@ -48,29 +42,7 @@ WindowBackendResult create_sdl_backend(const WindowOptions& options) {
         result.message = error;
         return result;
     }
-    result.failure = WindowBackendResult::Failure::none;
-    if (!options.record_path.empty()) {
-        // A FIFO's reader is waited for here, until an end signal: the stream's own open
-        // would wait past it. Held open, the reader stays for the stream's open.
-        const int waited = open_waiting(options.record_path.c_str(), O_WRONLY | O_CLOEXEC, 0,
-                                        options.end_signal_received);
-        errno = waited < 0 && errno == EINTR ? EINTR : 0;
-        if (errno == 0) {
-            backend->record_file_.open(options.record_path, std::ios::out | std::ios::trunc);
-        }
-        if (waited >= 0) {
-            const int opened_error = errno;
-            ::close(waited);
-            errno = opened_error;
-        }
-        if (!backend->record_file_.is_open()) {
-            result.failure = WindowBackendResult::Failure::record_file;
-            result.message = std::strerror(errno != 0 ? errno : EIO);
-            return result;
-        }
-        backend->recorder_.emplace(backend->record_file_, options.record_clock,
-                                   options.record_frames);
-    }
+    result.failure = WindowFailure::none;
     result.backend = std::move(backend);
     return result;
 }
@@ -87,26 +59,8 @@ SdlBackend::SdlBackend(const WindowOptions& options)
     }
 }
 
-std::string SdlBackend::end_recording() {
-    if (!recorder_) {
-        return {};
-    }
-    recorder_->finish(retraces_, end_requested_ || signalled());
-    int error = recorder_->error();
-    recorder_.reset();
-    errno = 0;
-    record_file_.close();
-    if (error == 0 && record_file_.fail()) {
-        error = errno != 0 ? errno : EIO;
-    }
-    return error == 0 ? std::string() : std::strerror(error);
-}
-
 SdlBackend::~SdlBackend() {
     viewer_.reset();
-    if (recorder_) {
-        recorder_->finish(retraces_, end_requested_ || signalled());
-    }
     gamepads_.reset();
     close_window();
     SDL_Quit();
@@ -207,9 +161,6 @@ void SdlBackend::close_window() {
 void SdlBackend::set_graphics_mode(bool graphics) {
     if (!graphics) {
         close_viewer();
-        if (recorder_) {
-            recorder_->finish(retraces_, end_requested_ || signalled());
-        }
         close_window();
         return;
     }
@@ -227,12 +178,8 @@ void SdlBackend::set_graphics_mode(bool graphics) {
 
 void SdlBackend::present(const HostScreen& screen, const HostColourTable& colours) {
     // While fast-forwarding, the state viewer too shows only the ticks the window shows.
-    const RetraceClock::Clock::time_point now = RetraceClock::Clock::now();
-    if (!play_.shows_picture(now, retrace_.period())) {
-        return;
-    }
     if (viewer_) {
-        viewer_->follow(now);
+        viewer_->follow(RetraceClock::Clock::now());
     }
     if (picture_.opened() && shown_ && picture_.take(screen, colours, redraw_)) {
         draw();
@@ -246,7 +193,9 @@ void SdlBackend::draw() {
     }
     picture_.draw(*target, redraw_);
     const SDL_Rect shown = picture_rect(*target);
-    if (shown_paused_) {
+    if (crashed_) {
+        draw_crash_mark(renderer_, shown);
+    } else if (shown_paused_) {
         draw_pause_mark(renderer_, shown);
     }
     if (capture_ != nullptr && capture_->capturing()) {
@@ -260,7 +209,7 @@ void SdlBackend::wait_retrace() {
     // Paused, the tick waits here, and the window goes on answering: drawn again when
     // uncovered, closed when the user closes it.
     while (window_ != nullptr && play_.paused() && !end_requested_ && !signalled() &&
-           !play_.take_step()) {
+           !reload_pending() && !play_.take_step()) {
         catch_up_viewer();
         if (redraw_ && shown_) {
             draw();
@@ -268,7 +217,6 @@ void SdlBackend::wait_retrace() {
         await_events();
     }
     RetraceClock::wait_until(play_.next_retrace(RetraceClock::Clock::now(), retrace_));
-    ++retraces_;
     // Once a tick at the refresh; while fast-forwarding at most once a millisecond, since
     // asking the display costs more than a tick.
     pump_events_unless_fresh();
@@ -327,11 +275,6 @@ bool SdlBackend::signalled() const {
     return options_.end_signal_received != nullptr && options_.end_signal_received();
 }
 
-void SdlBackend::write_text(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-}
-
 bool SdlBackend::end_requested() {
     pump_events_unless_fresh();
     return end_requested_ || signalled();
@@ -339,11 +282,6 @@ bool SdlBackend::end_requested() {
 
 void SdlBackend::deliver(std::vector<uint8_t>& codes) {
     const auto now = pending_.begin() + static_cast<std::ptrdiff_t>(bytes_for_one_tick(pending_));
-    if (recorder_) {
-        for (auto code = pending_.begin(); code != now; ++code) {
-            recorder_->record(retraces_, *code);
-        }
-    }
     codes.insert(codes.end(), pending_.begin(), now);
     pending_.erase(pending_.begin(), now);
 }
@@ -472,6 +410,9 @@ void SdlBackend::handle_key(const SDL_KeyboardEvent& key) {
         case HostAction::capture:
             toggle_capture();
             break;
+        case HostAction::reload:
+            reload_requested_ = true;
+            break;
         case HostAction::fast_forward_on:
             play_.fast_forward(true);
             break;
@@ -494,8 +435,13 @@ void SdlBackend::show_pause_state() {
 }
 
 std::string SdlBackend::window_title() const {
+    const std::string note = title_note_.empty() ? "" : " " + title_note_;
+    if (crashed_) {
+        return options_.title + note;
+    }
     const bool capturing = capture_ != nullptr && capture_->capturing();
-    return options_.title + (shown_paused_ ? " (PAUSED)" : "") + (capturing ? " (RECORDING)" : "");
+    return options_.title + (shown_paused_ ? " (PAUSED)" : "") + (capturing ? " (RECORDING)" : "") +
+           note;
 }
 
 void SdlBackend::toggle_capture() {

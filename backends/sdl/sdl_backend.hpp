@@ -1,11 +1,10 @@
 // The windowed backend: shows the HostScreen in an SDL window, paces the retrace from a
-// high-resolution clock, turns key and gamepad events into set-1 scan codes and can record
-// them as a key script; its own keys pause, step, fast-forward and take screenshots. SDL's
-// own headers stay inside backends/sdl/.
+// high-resolution clock and turns key and gamepad events into set-1 scan codes, for the
+// program the window session runs; its own keys pause, step, fast-forward and take
+// screenshots. SDL's own headers stay inside backends/sdl/.
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,7 +17,6 @@
 #include "backends/sdl/window_picture.hpp"
 #include "backends/window_backend.hpp"
 #include "input/host_keys.hpp"
-#include "input/key_recorder.hpp"
 #include "input/keyboard.hpp"
 
 struct SDL_Point;
@@ -32,11 +30,11 @@ namespace biosrt {
 class SdlBackend;
 class Gamepads;
 
-// No backend when there is no display to open (the caller may run headless instead), when
-// the recording cannot be written or when the display has no monitor of that number.
-WindowBackendResult create_sdl_backend(const WindowOptions& options);
+// No backend when there is no display to open (the caller may run headless instead) or when
+// the display has no monitor of that number.
+SessionWindowResult create_sdl_backend(const WindowOptions& options);
 
-class SdlBackend final : public WindowBackend {
+class SdlBackend final : public SessionWindow {
   public:
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
@@ -47,17 +45,24 @@ class SdlBackend final : public WindowBackend {
     void wait_retrace() override;
     void take_scan_codes(std::vector<uint8_t>& codes) override;
     bool wait_scan_codes(std::vector<uint8_t>& codes) override;
-    void write_text(std::string_view text) override;
     bool end_requested() override;
 
     // F7's state viewer window shows it and F8 dumps it.
     void set_state_view_source(StateViewSource* view_source) override;
     void set_capture_control(CaptureControl* capture) override;
     void follow_key_map(const KeyMap& active) override { key_map_ = &active; }
-    std::string end_recording() override;
+    bool picture_wanted() override;
+    std::chrono::microseconds free_run() const override;
+    bool state_viewer_open() const override { return viewer_ != nullptr; }
+    bool hold_crashed(const std::string& note) override;
+    bool take_reload_request() override;
+    void watch_for_reload(std::function<bool()> due) override { reload_due_ = std::move(due); }
+    void attend(std::chrono::milliseconds wait) override;
+    void pause() override;
+    void set_title_note(const std::string& note) override;
 
   private:
-    friend WindowBackendResult create_sdl_backend(const WindowOptions& options);
+    friend SessionWindowResult create_sdl_backend(const WindowOptions& options);
     explicit SdlBackend(const WindowOptions& options);
 
     bool open_window(std::string& error);
@@ -97,10 +102,10 @@ class SdlBackend final : public WindowBackend {
     void deliver(std::vector<uint8_t>& codes);
     bool wait_terminal_key(std::vector<uint8_t>& codes);
     bool signalled() const;  // an end signal arrived
+    bool reload_pending();   // F5 or the session's look at the file asked for a reload
 
     WindowOptions options_;
     RetraceClock retrace_;
-    uint32_t retraces_ = 0;  // completed waits: the tick a delivered code belongs to
     RetraceClock::Clock::time_point last_pump_{};
 
     SDL_Window* window_ = nullptr;
@@ -115,12 +120,13 @@ class SdlBackend final : public WindowBackend {
 
     HostKeys host_keys_;
     PlayControl play_;
-    bool shown_paused_ = false;           // what the title and the mark say
+    bool shown_paused_ = false;  // what the title and the mark say
+    bool crashed_ = false;       // the program is gone: the crash mark shows
+    std::string title_note_;
+    bool reload_requested_ = false;
+    std::function<bool()> reload_due_;
     std::unique_ptr<Gamepads> gamepads_;  // none when SDL's controller support did not start
     const KeyMap* key_map_ = nullptr;
-
-    std::ofstream record_file_;
-    std::optional<KeyRecorder> recorder_;
 
     StateViewSource* view_source_ = nullptr;
     CaptureControl* capture_ = nullptr;

@@ -28,7 +28,7 @@ bool display_named() {
            std::getenv("SDL_VIDEODRIVER") != nullptr;
 }
 
-bool start_sdl_video(int display, WindowBackendResult& result) {
+bool start_sdl_video(int display, SessionWindowResult& result) {
     // The end signals are the program's own, in a window as without one.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -46,7 +46,7 @@ bool start_sdl_video(int display, WindowBackendResult& result) {
     }
     const int displays = SDL_GetNumVideoDisplays();
     if (display < 0 || display >= displays) {
-        result.failure = WindowBackendResult::Failure::no_such_display;
+        result.failure = WindowFailure::no_such_display;
         result.message = "no monitor " + std::to_string(display) + ": the display has " +
                          std::to_string(displays) + " (from 0)";
         SDL_Quit();

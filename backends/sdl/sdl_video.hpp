@@ -12,6 +12,6 @@ bool display_named();
 // Starts SDL's video for a window on monitor `display`. False when it cannot, with why in
 // `result`'s message (and the failure no_such_display for a monitor the display lacks), SDL
 // quit again.
-bool start_sdl_video(int display, WindowBackendResult& result);
+bool start_sdl_video(int display, SessionWindowResult& result);
 
 }  // namespace biosrt

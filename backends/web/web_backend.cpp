@@ -171,6 +171,7 @@ void WebBackend::act(HostAction action) {
             break;
         case HostAction::deliver:
         case HostAction::none:
+        case HostAction::reload:
             break;
     }
 }

@@ -298,7 +298,14 @@ enum {
 /* ==== Running a program ==== */
 
 /* What biosrt_run returns. A main that returns it as its exit status maps
- * BIOSRT_RUN_INFO_PRINTED to 0 and skips what it does after a run (a save, a report). */
+ * BIOSRT_RUN_INFO_PRINTED to 0 and skips what it does after a run (a save, a report).
+ * In a window the program runs in a process of its own, started again from the same
+ * executable, whose biosrt_run returns these to its main; in the process the program was
+ * started in, which keeps the window, biosrt_run does not return once that process started:
+ * it ends the process with the status the program's process ended with, or, when the program
+ * crashed (died of signal N, such as SIGSEGV or SIGABRT), with 128 + N once the window,
+ * which keeps the crash's picture, is closed. What main does before biosrt_run it does in
+ * both processes. */
 enum {
     BIOSRT_RUN_ENDED = 0,         /* the program ended by a way out (an end signal included) */
     BIOSRT_RUN_FAILED = 1,        /* a screen or state dump, the trace or the key recording it

@@ -96,3 +96,15 @@ wait_demo_end() {
 field() {
     echo "$1" | cut -d ' ' -f "$2"
 }
+
+# The process ids whose parent is the given one (no pgrep: procps is not always there).
+children_of() {
+    for stat in /proc/[0-9]*/stat; do
+        # The command's name, in parentheses, may hold blanks; the parent's id follows it.
+        parent=$(cut -d ')' -f 2- "$stat" 2>/dev/null | awk '{ print $2 }')
+        if [ "$parent" = "$1" ]; then
+            pid=${stat#/proc/}
+            echo "${pid%/stat}"
+        fi
+    done
+}

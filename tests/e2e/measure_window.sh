@@ -1,6 +1,7 @@
 #!/bin/sh
 # Measures the demo in a window under Xvfb at its default refresh (70.086 Hz), with no key held:
-# the process's CPU use over MEASURE_SECONDS (20) of running and, where perf is installed, the
+# the CPU use of the window's process, and of the program's process it runs, over
+# MEASURE_SECONDS (20) of running and, where perf is installed, the
 # ticks in that time (otherwise over 700 ticks, the difference of a 71-tick and a 771-tick run,
 # so start-up and shutdown cancel out); 20 s make one tick 0.07 % of the rate. Prints figures,
 # asserts nothing, and is no part of `make test`. Extra arguments go to the demo (e.g.
@@ -50,8 +51,11 @@ if [ -n "${MEASURE_HOLD:-}" ]; then
     xdotool keydown "$MEASURE_HOLD"
 fi
 sleep 2  # past start-up
+PROGRAM_PID=$(children_of "$DEMO_PID" | head -n 1)
+[ -n "$PROGRAM_PID" ] || fail "the window's process runs no program's process"
 t0=$(now)
 c0=$(cpu_ticks "$DEMO_PID")
+p0=$(cpu_ticks "$PROGRAM_PID")
 if command -v perf >/dev/null 2>&1; then
     # Each tick's wait for the retrace is one sleep of the main thread.
     sleeps=$(perf stat -x , -e syscalls:sys_enter_clock_nanosleep -t "$DEMO_PID" -- \
@@ -66,11 +70,13 @@ case "${sleeps:-}" in
 esac
 t1=$(now)
 c1=$(cpu_ticks "$DEMO_PID")
+p1=$(cpu_ticks "$PROGRAM_PID")
 kill "$DEMO_PID"
 wait "$DEMO_PID"
-awk -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" -v t0="$t0" -v t1="$t1" \
-    -v n="${sleeps:-}" -v s="$SECONDS_MEASURED" 'BEGIN {
+awk -v c="$((c1 - c0))" -v p="$((p1 - p0))" -v hz="$(getconf CLK_TCK)" -v t0="$t0" \
+    -v t1="$t1" -v n="${sleeps:-}" -v s="$SECONDS_MEASURED" 'BEGIN {
     printf "cpu: %.2f %% of one core over %.2f s\n", 100 * c / hz / (t1 - t0), t1 - t0
+    printf "program cpu: %.2f %% of one core\n", 100 * p / hz / (t1 - t0)
     if (n != "") {
         printf "ticks: %d in %d s = %.3f per second (%+.3f %% of 70.086)\n", n, s, n / s,
             100 * (n / s / 70.086 - 1)

@@ -6,4 +6,4 @@
 extern "C" __attribute__((visibility("default"))) const biosrt::WindowModule biosrt_window_module;
 
 const biosrt::WindowModule biosrt_window_module{
-    nullptr, [](const biosrt::WindowOptions&) -> biosrt::WindowBackendResult { std::abort(); }};
+    nullptr, [](const biosrt::WindowOptions&) -> biosrt::SessionWindowResult { std::abort(); }};

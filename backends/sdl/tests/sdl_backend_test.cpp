@@ -1,5 +1,5 @@
 // The windowed backend on SDL's dummy display, which needs no screen: key events become
-// scan codes at the tick that reads them and go into the recording; the ways out.
+// scan codes at the tick that reads them and go into the session's recording; the ways out.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/session/session_recording.hpp"
 #include "backends/sdl/sdl_backend.hpp"
 #include "temp_dir.hpp"
 
@@ -29,6 +30,44 @@ uint32_t window_titled(const char* title) {
     return 0;
 }
 
+// The window as the window session drives it for --record: each retrace begins a tick, the
+// codes the keyboard reads get are recorded at it, and the end event follows text mode or
+// the window's end (app/session/window_session.cpp).
+class SessionKeys {
+  public:
+    SessionKeys(SessionWindow& window, const std::filesystem::path& path) : window_(window) {
+        EXPECT_EQ(recording_.open(path.string(), {}, {}), "");
+    }
+    ~SessionKeys() { recording_.finish(tick_, window_.end_requested()); }
+    SessionKeys(const SessionKeys&) = delete;
+    SessionKeys& operator=(const SessionKeys&) = delete;
+
+    void wait_retrace() {
+        window_.wait_retrace();
+        ++tick_;
+    }
+    void take_scan_codes(std::vector<uint8_t>& codes) {
+        const std::size_t before = codes.size();
+        window_.take_scan_codes(codes);
+        recording_.record(tick_, std::span(codes).subspan(before));
+    }
+    bool wait_scan_codes(std::vector<uint8_t>& codes) {
+        const std::size_t before = codes.size();
+        const bool came = window_.wait_scan_codes(codes);
+        recording_.record(tick_, std::span(codes).subspan(before));
+        return came;
+    }
+    void text_mode() {
+        recording_.finish(tick_, window_.end_requested());
+        window_.set_graphics_mode(false);
+    }
+
+  private:
+    SessionWindow& window_;
+    SessionRecording recording_;
+    uint32_t tick_ = 0;
+};
+
 class SdlBackendTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -39,8 +78,8 @@ class SdlBackendTest : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove(record_path_); }
 
-    std::unique_ptr<WindowBackend> open(WindowOptions options = {}) {
-        WindowBackendResult result = create_sdl_backend(options);
+    std::unique_ptr<SessionWindow> open(WindowOptions options = {}) {
+        SessionWindowResult result = create_sdl_backend(options);
         if (result.backend == nullptr) {
             ADD_FAILURE() << "the offscreen display would not open: " << result.message;
         }
@@ -63,7 +102,7 @@ class SdlBackendTest : public ::testing::Test {
     }
 
     // Opens the state viewer on `source` with F7, which reaches no program; its window's id.
-    static uint32_t open_viewer(WindowBackend& backend, StateViewSource& source) {
+    static uint32_t open_viewer(SessionWindow& backend, StateViewSource& source) {
         backend.set_graphics_mode(true);
         backend.set_state_view_source(&source);
         tap(SDL_SCANCODE_F7);
@@ -83,11 +122,10 @@ class SdlBackendTest : public ::testing::Test {
 };
 
 TEST_F(SdlBackendTest, KeysReachTheTickThatReadsThemAndAreRecorded) {
-    WindowOptions options;
-    options.record_path = record_path_.string();
+    auto backend = open();
+    ASSERT_NE(backend, nullptr);
     {
-        auto backend = open(options);
-        ASSERT_NE(backend, nullptr);
+        SessionKeys keys(*backend, record_path_);
         backend->set_graphics_mode(true);
         HostScreen screen{};
         HostColourTable colours{};
@@ -96,31 +134,31 @@ TEST_F(SdlBackendTest, KeysReachTheTickThatReadsThemAndAreRecorded) {
         }
         colours[7] = {63, 32, 1};
         std::vector<uint8_t> codes;
-        backend->wait_retrace();
+        keys.wait_retrace();
         backend->present(screen, colours);
-        backend->take_scan_codes(codes);
+        keys.take_scan_codes(codes);
         EXPECT_TRUE(codes.empty());
 
-        backend->wait_retrace();
+        keys.wait_retrace();
         push_key(SDL_SCANCODE_E, true);
         push_key(SDL_SCANCODE_E, true, true);
         push_key(SDL_SCANCODE_F11, true);  // the window's key, not the program's
         push_key(SDL_SCANCODE_F11, false);
         push_key(SDL_SCANCODE_E, false);
         backend->present(screen, colours);
-        backend->take_scan_codes(codes);
+        keys.take_scan_codes(codes);
         // The release waits for the next tick, so that one tick sees the key down.
         EXPECT_EQ(codes, (std::vector<uint8_t>{0x12, 0x12}));
 
         codes.clear();
         push_key(SDL_SCANCODE_UP, true);
-        backend->wait_retrace();  // a key that comes while waiting is kept for the next read
-        backend->take_scan_codes(codes);
+        keys.wait_retrace();  // a key that comes while waiting is kept for the next read
+        keys.take_scan_codes(codes);
         EXPECT_EQ(codes, (std::vector<uint8_t>{0x92, 0xE0, 0x48}));
 
         codes.clear();
         push_key(SDL_SCANCODE_HOME, true);
-        EXPECT_TRUE(backend->wait_scan_codes(codes));
+        EXPECT_TRUE(keys.wait_scan_codes(codes));
         EXPECT_EQ(codes, (std::vector<uint8_t>{0xE0, 0x47}));
         EXPECT_FALSE(backend->end_requested());
     }
@@ -146,17 +184,17 @@ TEST_F(SdlBackendTest, TheWindowsKeysNeverReachTheProgramAndMappedKeysArriveAsTh
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(shots.file(""));
     WindowOptions options;
-    options.record_path = record_path_.string();
     options.write_png = write_shot;
     ASSERT_EQ(options.key_remap.assign({0, "w", "d"}), "");
+    auto backend = open(options);
+    ASSERT_NE(backend, nullptr);
     {
-        auto backend = open(options);
-        ASSERT_NE(backend, nullptr);
+        SessionKeys keys(*backend, record_path_);
         backend->set_graphics_mode(true);
         HostScreen screen{};
         screen[5] = 9;
         std::vector<uint8_t> codes;
-        backend->wait_retrace();
+        keys.wait_retrace();
         backend->present(screen, HostColourTable{});
 
         // Paused, one F10 lets one tick through; W arrives as D.
@@ -164,8 +202,8 @@ TEST_F(SdlBackendTest, TheWindowsKeysNeverReachTheProgramAndMappedKeysArriveAsTh
         push_key(SDL_SCANCODE_W, true);
         tap(SDL_SCANCODE_F10);
         tap(SDL_SCANCODE_F12);
-        backend->wait_retrace();
-        backend->take_scan_codes(codes);
+        keys.wait_retrace();
+        keys.take_scan_codes(codes);
         EXPECT_EQ(codes, (std::vector<uint8_t>{0x20}));
         EXPECT_EQ(g_shot_screen, screen);
 
@@ -179,8 +217,8 @@ TEST_F(SdlBackendTest, TheWindowsKeysNeverReachTheProgramAndMappedKeysArriveAsTh
         tap(SDL_SCANCODE_RETURN, KMOD_LALT);
         tap(SDL_SCANCODE_RETURN, KMOD_LALT);
         push_key(SDL_SCANCODE_W, false);
-        backend->wait_retrace();
-        backend->take_scan_codes(codes);
+        keys.wait_retrace();
+        keys.take_scan_codes(codes);
         EXPECT_EQ(codes, (std::vector<uint8_t>{0xA0}));
     }
     std::filesystem::current_path(before);
@@ -271,14 +309,13 @@ TEST_F(SdlBackendTest, F12WritesWhatTheWindowShowsNotWhatWasDrawnAfterTheTick) {
 }
 
 TEST_F(SdlBackendTest, APadPressesTheKeysOfTheProgramsKeyMapAndIsRecordedLikeAKeyboard) {
-    WindowOptions options;
-    options.record_path = record_path_.string();
     // The dummy display gives its window no keyboard focus, without which SDL drops pad
     // presses.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    auto backend = open();
+    ASSERT_NE(backend, nullptr);
     {
-        auto backend = open(options);
-        ASSERT_NE(backend, nullptr);
+        SessionKeys keys(*backend, record_path_);
         Keyboard keyboard;
         backend->follow_key_map(keyboard.active_key_map());
         backend->set_graphics_mode(true);
@@ -292,8 +329,8 @@ TEST_F(SdlBackendTest, APadPressesTheKeysOfTheProgramsKeyMapAndIsRecordedLikeAKe
         std::vector<uint8_t> codes;
         const auto tick = [&] {
             codes.clear();
-            backend->wait_retrace();
-            backend->take_scan_codes(codes);
+            keys.wait_retrace();
+            keys.take_scan_codes(codes);
             return codes;
         };
         tick();
@@ -322,9 +359,9 @@ TEST_F(SdlBackendTest, APadPressesTheKeysOfTheProgramsKeyMapAndIsRecordedLikeAKe
 TEST_F(SdlBackendTest, AMonitorTheDisplayLacksIsReported) {
     WindowOptions options;
     options.display = 7;
-    const WindowBackendResult result = create_sdl_backend(options);
+    const SessionWindowResult result = create_sdl_backend(options);
     EXPECT_EQ(result.backend, nullptr);
-    EXPECT_EQ(result.failure, WindowBackendResult::Failure::no_such_display);
+    EXPECT_EQ(result.failure, WindowFailure::no_such_display);
     EXPECT_EQ(result.message, "no monitor 7: the display has 1 (from 0)");
 }
 
@@ -447,16 +484,16 @@ TEST_F(SdlBackendTest, QuitAsksTheProgramToEnd) {
 
 TEST_F(SdlBackendTest, TextModeClosesTheWindowAndEndsTheRecording) {
     WindowOptions options;
-    options.record_path = record_path_.string();
     options.integer_scale = true;
     options.square_pixels = true;
     auto backend = open(options);
     ASSERT_NE(backend, nullptr);
+    SessionKeys keys(*backend, record_path_);
     backend->set_graphics_mode(true);
     HostScreen screen{};
-    backend->wait_retrace();
+    keys.wait_retrace();
     backend->present(screen, HostColourTable{});
-    backend->set_graphics_mode(false);
+    keys.text_mode();
     EXPECT_EQ(recording(), "2 end  # the program ended itself\n");
     // Presenting without a window does nothing, and with standard input not a terminal
     // no key can come.
@@ -467,34 +504,6 @@ TEST_F(SdlBackendTest, TextModeClosesTheWindowAndEndsTheRecording) {
     EXPECT_TRUE(codes.empty());
 }
 
-TEST_F(SdlBackendTest, UnwritableRecordingIsReported) {
-    WindowOptions options;
-    options.record_path = (record_path_ / "no" / "such" / "folder").string();
-    const WindowBackendResult result = create_sdl_backend(options);
-    EXPECT_EQ(result.backend, nullptr);
-    EXPECT_EQ(result.failure, WindowBackendResult::Failure::record_file);
-}
-
-TEST_F(SdlBackendTest, ARecordingThatCannotBeWrittenSaysWhyAtItsEnd) {
-    WindowOptions options;
-    options.record_path = "/dev/full";
-    auto backend = open(options);
-    ASSERT_NE(backend, nullptr);
-    backend->set_graphics_mode(true);
-    backend->wait_retrace();
-    push_key(SDL_SCANCODE_E, true);
-    std::vector<uint8_t> codes;
-    backend->take_scan_codes(codes);
-    EXPECT_EQ(backend->end_recording(), "No space left on device");
-    EXPECT_EQ(backend->end_recording(), "") << "ended once";
-
-    options.record_path = record_path_.string();
-    auto fine = open(options);
-    ASSERT_NE(fine, nullptr);
-    EXPECT_EQ(fine->end_recording(), "");
-    EXPECT_EQ(recording(), "1 end  # the program ended itself\n");
-}
-
 TEST_F(SdlBackendTest, NoDisplayMeansNoBackend) {
     unsetenv("SDL_VIDEODRIVER");
     const char* display = std::getenv("DISPLAY");
@@ -503,9 +512,9 @@ TEST_F(SdlBackendTest, NoDisplayMeansNoBackend) {
     const std::string saved_wayland = wayland != nullptr ? wayland : "";
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    const WindowBackendResult result = create_sdl_backend({});
+    const SessionWindowResult result = create_sdl_backend({});
     EXPECT_EQ(result.backend, nullptr);
-    EXPECT_EQ(result.failure, WindowBackendResult::Failure::no_display);
+    EXPECT_EQ(result.failure, WindowFailure::no_display);
     if (display != nullptr) {
         setenv("DISPLAY", saved_display.c_str(), 1);
     }
