@@ -70,9 +70,18 @@ const char* result_word(ExpectResult result) {
 
 std::string rects_text(const std::vector<PictureRect>& rects) {
     std::string text;
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) of "" + a string.
     for (const PictureRect& r : rects) {
-        text += (text.empty() ? "" : " ") + std::to_string(r.x) + ',' + std::to_string(r.y) + ',' +
-                std::to_string(r.width) + ',' + std::to_string(r.height);
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += std::to_string(r.x);
+        text += ',';
+        text += std::to_string(r.y);
+        text += ',';
+        text += std::to_string(r.width);
+        text += ',';
+        text += std::to_string(r.height);
     }
     return text;
 }

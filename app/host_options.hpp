@@ -63,10 +63,10 @@ struct HostOptions {
     std::string title;                    // empty: the program's name
     std::optional<std::string> key_file;  // a file or "none"; unset: the default one if any
     std::string pad_map_path;
-    std::vector<Assignment> map_keys;            // --map-key, applied over the key file
-    bool reload = false;  // the window starts the program again once its file is replaced
-    std::string play_path;            // a key script the window plays
-    std::optional<uint64_t> pause_at;  // the tick the window shows first, paused
+    std::vector<Assignment> map_keys;  // --map-key, applied over the key file
+    bool reload = false;    // the window starts the program again once its file is replaced
+    std::string play_path;  // a key script the window plays
+    std::optional<uint64_t> pause_at;            // the tick the window shows first, paused
     std::vector<std::string> program_arguments;  // what is not a host option: the command tail
     std::vector<NamedFile> files;  // every file an option named, in command-line order
 };

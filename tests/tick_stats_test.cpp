@@ -90,7 +90,12 @@ TEST(TickStats, TheSummaryGivesEachPhasesRanksAndAHistogramOfEveryTick) {
     }
     const char* const buckets[] = {"   < 25%", "  25-50%", "  50-75%", " 75-100%", "  > 100%"};
     for (std::size_t b = 0; b < 5; ++b) {
-        const std::string bar = expected[b] == 0 ? "" : " " + std::string(8 * expected[b], '#');
+        // Built piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) of " " + a string.
+        std::string bar;
+        if (expected[b] != 0) {
+            bar = ' ';
+            bar.append(8 * expected[b], '#');
+        }
         char count[16];
         std::snprintf(count, sizeof count, "%7zu", expected[b]);
         EXPECT_EQ(lines[6 + b], "  " + std::string(buckets[b]) + " " + count + bar);

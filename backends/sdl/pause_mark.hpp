@@ -1,6 +1,6 @@
 // The marks the window draws over the picture: "PAUSED" while paused, "CRASHED" once the
-// program crashed, "REC" while a GIF is recorded. Drawn into the window after the picture, so that the HostScreen, its dumps,
-// screenshots and GIFs never hold them.
+// program crashed, "REC" while a GIF is recorded. Drawn into the window after the picture, so that
+// the HostScreen, its dumps, screenshots and GIFs never hold them.
 #pragma once
 
 struct SDL_Renderer;

@@ -349,8 +349,10 @@ std::string option_help(std::string_view short_name, std::string_view name,
         left += std::string(short_name) + ", ";
     }
     left += name;
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) of " " + a string.
     if (!value_name.empty()) {
-        left += " " + std::string(value_name);
+        left += ' ';
+        left += value_name;
     }
     left.resize(std::max(left.size() + 2, kHelpColumn), ' ');
     std::string out;
