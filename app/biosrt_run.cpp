@@ -530,16 +530,25 @@ int run_session_program(const ChosenBackend& chosen, ProgramSession& session,
                        gif, client_start, trace);
 }
 
-RunEnd run(const HostOptions& options, const std::string& program, char** argv,
-           void (*client_start)()) {
+// The run's key script, read and checked, and whether the program alone ends it.
+struct RunScript {
+    KeyScriptResult script;
+    bool open_end = false;     // no end event and no --frames
+    uint64_t script_done = 1;  // the tick of its last event
+};
+
+// Nothing when the script or the files the run names cannot be used (said on stderr).
+std::optional<RunScript> read_run_script(const HostOptions& options, const std::string& program,
+                                         const char* screen_test) {
     // --keys plays its script headless, --play in the window.
     const std::string& script_path =
         !options.keys_path.empty() ? options.keys_path : options.play_path;
-    KeyScriptResult script;
+    RunScript run_script;
+    KeyScriptResult& script = run_script.script;
     if (!script_path.empty()) {
         auto loaded = load_key_script(script_path, options.expect_output_path, program);
         if (!loaded) {
-            return {kUsageError};
+            return std::nullopt;
         }
         script = std::move(*loaded);
     }
@@ -547,20 +556,30 @@ RunEnd run(const HostOptions& options, const std::string& program, char** argv,
                       event_files(script.tick_events, script_folder(script_path),
                                   options.expect_output_path, options.update_expected),
                       program)) {
-        return {kUsageError};
+        return std::nullopt;
     }
     // A script without an end, where no --frames limits the run, leaves its end to the
     // program. A screen test refuses it, as it would hold CTest until its time ran out.
-    const bool open_end = !options.keys_path.empty() && !options.frames && !has_end_event(script);
-    const uint64_t script_done = std::max<uint64_t>(last_event_tick(script), 1);
-    const char* const screen_test = screen_test_name();
-    if (open_end && screen_test != nullptr) {
+    run_script.open_end = !options.keys_path.empty() && !options.frames && !has_end_event(script);
+    run_script.script_done = std::max<uint64_t>(last_event_tick(script), 1);
+    if (run_script.open_end && screen_test != nullptr) {
         std::cerr << program << ": the key script " << echo_quote(options.keys_path)
                   << " has no end event and no --frames N limits the run, which would go on "
                      "until the test's time runs out: add a line \""
-                  << script_done << " end\" after its last event\n";
+                  << run_script.script_done << " end\" after its last event\n";
+        return std::nullopt;
+    }
+    return run_script;
+}
+
+RunEnd run(const HostOptions& options, const std::string& program, char** argv,
+           void (*client_start)()) {
+    const char* const screen_test = screen_test_name();
+    std::optional<RunScript> run_script = read_run_script(options, program, screen_test);
+    if (!run_script) {
         return {kUsageError};
     }
+    KeyScriptResult& script = run_script->script;
     // The command line's clock goes over the script's.
     std::optional<HostDateTime> start = options.clock ? options.clock : script.clock;
     std::optional<WindowOptions> window_options;
@@ -615,8 +634,8 @@ RunEnd run(const HostOptions& options, const std::string& program, char** argv,
     }
     ScreenChecks checks(std::move(script.tick_events), options.keys_path,
                         expect_settings(options, screen_test), program, std::cerr, gif);
-    if (open_end) {
-        checks.tell_open_end_after(script_done);
+    if (run_script->open_end) {
+        checks.tell_open_end_after(run_script->script_done);
     }
     return {
         run_program(chosen, nullptr, start, options, program, checks, gif, client_start, trace)};
