@@ -19,6 +19,7 @@
 #include "tools/assets/conversion.hpp"
 #include "tools/assets/png_picture.hpp"
 #include "tools/assets/tests/png_header.hpp"
+#include "tools/assets/tests/run_assets.hpp"
 
 namespace biosrt::assets {
 namespace {
@@ -26,27 +27,6 @@ namespace {
 using biosrt::testing::png_header_only;
 using biosrt::testing::read_file;
 using biosrt::testing::TempDir;
-
-struct ProgramRun {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
-
-ProgramRun run_assets(std::vector<std::string> args) {
-    args.insert(args.begin(), "biosrt-assets");
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    std::ostringstream out;
-    std::ostringstream err;
-    ProgramRun run;
-    run.status = assets_main(static_cast<int>(argv.size()), argv.data(), out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
 
 // A 16 x 8 picture: a red tile and the same tile turned, with a pixel of #123456 and one of
 // #00FF00 in each.

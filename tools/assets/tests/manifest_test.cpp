@@ -20,6 +20,7 @@
 #include "tools/assets/preview.hpp"
 #include "tools/assets/project.hpp"
 #include "tools/assets/tests/png_header.hpp"
+#include "tools/assets/tests/run_assets.hpp"
 
 namespace biosrt::assets {
 namespace {
@@ -27,27 +28,6 @@ namespace {
 using biosrt::testing::png_header_only;
 using biosrt::testing::read_file;
 using biosrt::testing::TempDir;
-
-struct ProgramRun {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
-
-ProgramRun run_assets(std::vector<std::string> args) {
-    args.insert(args.begin(), "biosrt-assets");
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    std::ostringstream out;
-    std::ostringstream err;
-    ProgramRun run;
-    run.status = assets_main(static_cast<int>(argv.size()), argv.data(), out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
 
 // The manifest's build as the build command makes it, with no outputs to keep its files from.
 Project build_manifest(const std::string& manifest, const ProjectOptions& options) {
